@@ -1,0 +1,22 @@
+# The build's asset folder: authored content plus the system fonts the app draws with.
+# Fonts are found here, at configure time, and copied; they are never committed.
+set(HIJAIYAH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+
+find_file(HIJAIYAH_ARABIC_FONT NAMES NotoNaskhArabic-Regular.ttf Amiri-Regular.ttf
+  PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/opentype/fonts-hosny-amiri
+        /usr/share/fonts/truetype/amiri /usr/share/fonts
+  NO_DEFAULT_PATH REQUIRED)
+find_file(HIJAIYAH_LATIN_FONT NAMES DejaVuSans.ttf
+  PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts NO_DEFAULT_PATH REQUIRED)
+find_file(HIJAIYAH_LATIN_BOLD_FONT NAMES DejaVuSans-Bold.ttf
+  PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts NO_DEFAULT_PATH REQUIRED)
+
+file(MAKE_DIRECTORY ${HIJAIYAH_ASSET_DIR}/fonts)
+configure_file(${HIJAIYAH_ARABIC_FONT} ${HIJAIYAH_ASSET_DIR}/fonts/arabic.ttf COPYONLY)
+configure_file(${HIJAIYAH_LATIN_FONT} ${HIJAIYAH_ASSET_DIR}/fonts/latin.ttf COPYONLY)
+configure_file(${HIJAIYAH_LATIN_BOLD_FONT} ${HIJAIYAH_ASSET_DIR}/fonts/latin-bold.ttf COPYONLY)
+
+# Content is copied on every build so edits to content/ show up without a reconfigure.
+add_custom_target(assets
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${HIJAIYAH_ASSET_DIR}/content
+  COMMENT "Copying content to the asset folder")
