@@ -1,0 +1,383 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+
+// The children of a node as raw pointers, so hooks may add or move children
+// while a walk is under way.
+std::vector<Node*> childrenOf(const Node& node) {
+  std::vector<Node*> result;
+  result.reserve(node.childCount());
+  for (const auto& child : node.children()) result.push_back(child.get());
+  return result;
+}
+}  // namespace
+
+Runtime::Runtime(int screenWidth, int screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {
+  previous_ = g_current;
+  g_current = this;
+  Log::setMainThread();
+}
+
+Runtime::~Runtime() {
+  g_current = this;
+  pendingNodeDestroys_.clear();
+  pendingComponentDestroys_.clear();
+  unloadScene();
+  for (auto& root : persistent_) {
+    markDestroyed(*root);
+    notifyDestroyed(*root);
+  }
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  g_current = previous_;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+Runtime& Runtime::require() {
+  if (!g_current) throw std::logic_error("no player is running");
+  return *g_current;
+}
+
+void Runtime::setScreenSize(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+// ---- the frame ----
+
+void Runtime::frame(double deltaTime, const std::vector<InputEvent>& input) {
+  g_current = this;
+  inFrame_ = true;
+  ++frameCount_;
+  deltaTime_ = deltaTime;
+  time_ += deltaTime;
+  input_.sample(input);
+  runStage(FrameStage::PointerEvents);
+  runStarts();
+  runUpdates();
+  runStage(FrameStage::Network);
+  routines_.resumeDue(*this);
+  timers_.fireDue(*this);
+  runStage(FrameStage::Tweens);
+  endOfFrame();
+  inFrame_ = false;
+  runStage(FrameStage::Render);
+}
+
+void Runtime::runStage(FrameStage stage) {
+  for (size_t i = 0; i < systems_.size(); ++i)
+    if (systems_[i].stage == stage) systems_[i].system->onFrame(*this);
+}
+
+void Runtime::runStarts() {
+  std::vector<Ref<Component>> due;
+  due.swap(startQueue_);
+  std::vector<Ref<Component>> waiting;
+  for (auto& ref : due) {
+    Component* component = ref.get();
+    if (!component || component->started_) continue;
+    if (!component->isActiveAndEnabled() || component->enabledFrame_ >= frameCount_) {
+      waiting.push_back(ref);
+      continue;
+    }
+    component->started_ = true;
+    component->startQueued_ = false;
+    safeCall(component, "start", [component] { component->start(); });
+  }
+  // Components enabled during these starts wait for the next frame, behind the rest.
+  waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
+  startQueue_.swap(waiting);
+}
+
+void Runtime::runUpdates() {
+  updateList_.clear();
+  std::vector<Node*> stack;
+  const std::vector<Node*> rootNodes = roots();
+  for (auto it = rootNodes.rbegin(); it != rootNodes.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    Node* node = stack.back();
+    stack.pop_back();
+    if (!node->activeSelf() || !node->alive()) continue;
+    for (const auto& component : node->components())
+      if (component->enabled() && component->started_) updateList_.push_back(Ref(component.get()));
+    for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
+      stack.push_back(it->get());
+  }
+  for (auto& ref : updateList_) {
+    Component* component = ref.get();
+    if (component && component->isActiveAndEnabled())
+      safeCall(component, "update", [component] { component->update(); });
+  }
+}
+
+void Runtime::endOfFrame() {
+  processDestroys();
+  if (!pendingScene_.empty()) {
+    const std::string name = std::exchange(pendingScene_, std::string());
+    loadSceneNow(name);
+    processDestroys();
+  }
+  graveyard_.clear();
+  componentGraveyard_.clear();
+}
+
+void Runtime::safeCall(const Component* owner, const char* hook, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    std::string trace = owner ? owner->typeName() + "." + hook : std::string(hook);
+    if (owner && owner->node_) trace += " at " + owner->node_->path();
+    Log::exception(e.what(), trace);
+  } catch (...) {
+    Log::exception("unknown exception", owner ? owner->typeName() + "." + hook : hook);
+  }
+}
+
+// ---- systems ----
+
+FrameSystem* Runtime::findSystem(std::type_index type) const {
+  for (const auto& entry : systems_)
+    if (entry.type == type) return entry.system.get();
+  return nullptr;
+}
+
+void Runtime::addSystem(FrameStage stage, std::type_index type,
+                        std::unique_ptr<FrameSystem> system) {
+  systems_.push_back({stage, type, std::move(system)});
+}
+
+// ---- scenes ----
+
+std::vector<Node*> Runtime::roots() const {
+  std::vector<Node*> result;
+  if (scene_)
+    for (const auto& root : scene_->roots_) result.push_back(root.get());
+  for (const auto& root : persistent_) result.push_back(root.get());
+  return result;
+}
+
+bool Runtime::loadSceneNow(const std::string& name) {
+  const SceneManager::Builder* builder = SceneManager::builder(name);
+  if (!builder) {
+    const std::string current = scene_ ? scene_->name() : std::string();
+    Log::error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name" +
+               (current.empty() ? std::string() : "; staying in \"" + current + "\""));
+    return false;
+  }
+  unloadScene();
+  auto scene = std::make_unique<Scene>(name);
+  try {
+    (*builder)(*scene);
+  } catch (const std::exception& e) {
+    Log::exception(e.what(), "building scene " + name);
+  }
+  scene_ = std::move(scene);
+  scene_->runtime_ = this;
+  sceneLoadTime_ = time_;
+  for (auto& root : scene_->roots_) setRuntime(*root, this);
+  for (Node* root : roots())
+    if (root->isLive() && root->activeSelf() && root->alive()) activateTree(*root);
+  return true;
+}
+
+void Runtime::unloadScene() {
+  if (!scene_) return;
+  for (auto& entry : systems_) entry.system->onSceneUnload(*this);
+  for (auto& root : scene_->roots_) {
+    markDestroyed(*root);
+    notifyDestroyed(*root);
+  }
+  for (auto& root : scene_->roots_) graveyard_.push_back(std::move(root));
+  scene_.reset();
+}
+
+void Runtime::keepAcrossLoads(Node& root) {
+  if (!scene_ || root.parent()) {
+    Log::warning("Only a root node of the scene can be kept across loads: " + root.path());
+    return;
+  }
+  auto& roots = scene_->roots_;
+  auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == &root; });
+  if (it == roots.end()) return;
+  persistent_.push_back(std::move(*it));
+  roots.erase(it);
+}
+
+// ---- lifecycle ----
+
+void Runtime::wake(Component& component) {
+  if (component.awoken_ || !component.alive()) return;
+  component.awoken_ = true;
+  safeCall(&component, "awake", [&component] { component.awake(); });
+}
+
+void Runtime::enable(Component& component) {
+  if (!component.enabled_ || component.enableNotified_ || !component.alive()) return;
+  if (!component.node_->activeInHierarchy()) return;
+  component.enableNotified_ = true;
+  if (!component.started_ && !component.startQueued_) {
+    component.startQueued_ = true;
+    component.enabledFrame_ = frameCount_;
+    startQueue_.push_back(Ref(&component));
+  }
+  safeCall(&component, "onEnable", [&component] { component.onEnable(); });
+}
+
+void Runtime::disable(Component& component) {
+  if (!component.enableNotified_) return;
+  component.enableNotified_ = false;
+  safeCall(&component, "onDisable", [&component] { component.onDisable(); });
+}
+
+void Runtime::activateTree(Node& node) {
+  for (size_t i = 0; i < node.components().size(); ++i) {
+    if (!node.activeInHierarchy() || !node.alive()) return;
+    Component& component = *node.components()[i];
+    wake(component);
+    enable(component);
+  }
+  for (Node* child : childrenOf(node))
+    if (child->activeSelf() && child->parent() == &node && node.activeInHierarchy())
+      activateTree(*child);
+}
+
+void Runtime::deactivateTree(Node& node) {
+  for (size_t i = 0; i < node.components().size(); ++i) {
+    Component& component = *node.components()[i];
+    if (component.enableNotified_) routines_.stopAll(component);
+    disable(component);
+  }
+  for (Node* child : childrenOf(node))
+    if (child->activeSelf() && child->parent() == &node) deactivateTree(*child);
+}
+
+void Runtime::nodeAttached(Node& node) {
+  setRuntime(node, this);
+  if (node.activeInHierarchy()) activateTree(node);
+}
+
+void Runtime::nodeActivated(Node& node) { activateTree(node); }
+void Runtime::nodeDeactivated(Node& node) { deactivateTree(node); }
+
+void Runtime::componentAdded(Component& component) {
+  if (!component.node_->activeInHierarchy()) return;
+  wake(component);
+  enable(component);
+}
+
+void Runtime::componentEnabledChanged(Component& component) {
+  if (component.enabled_) {
+    if (component.node_->activeInHierarchy()) enable(component);
+  } else {
+    disable(component);
+  }
+}
+
+void Runtime::setRuntime(Node& node, Runtime* runtime) {
+  node.runtime_ = runtime;
+  for (const auto& child : node.children_) setRuntime(*child, runtime);
+}
+
+// ---- destruction ----
+
+void Runtime::markDestroyed(Node& node) {
+  node.markDestroyed();
+  for (auto& component : node.components_) component->markDestroyed();
+  for (auto& child : node.children_) markDestroyed(*child);
+}
+
+void Runtime::notifyDestroyed(Component& component) {
+  if (component.destroyNotified_) return;
+  component.destroyNotified_ = true;
+  routines_.stopAll(component);
+  timers_.cancelAll(component);
+  disable(component);
+  if (component.awoken_) safeCall(&component, "onDestroy", [&component] { component.onDestroy(); });
+}
+
+void Runtime::notifyDestroyed(Node& node) {
+  for (size_t i = 0; i < node.components_.size(); ++i) notifyDestroyed(*node.components_[i]);
+  for (Node* child : childrenOf(node)) notifyDestroyed(*child);
+}
+
+void Runtime::destroyLater(Node& node) {
+  if (!node.alive()) return;
+  markDestroyed(node);
+  pendingNodeDestroys_.push_back(&node);
+}
+
+void Runtime::destroyLater(Component& component) {
+  if (!component.alive()) return;
+  if (&component == static_cast<Component*>(&component.node().rect())) {
+    Log::error("A node's rect transform cannot be destroyed: " + component.node().path());
+    return;
+  }
+  component.markDestroyed();
+  pendingComponentDestroys_.push_back(&component);
+}
+
+void Runtime::destroyNow(Node& node) {
+  if (!node.alive()) return;
+  markDestroyed(node);
+  notifyDestroyed(node);
+  // Freed at the end of the frame, so a hook or routine of the node that is
+  // running right now can finish safely.
+  detach(node);
+}
+
+void Runtime::detach(Node& node) {
+  auto take = [&](std::vector<std::unique_ptr<Node>>& owners) {
+    auto it = std::find_if(owners.begin(), owners.end(), [&](auto& n) { return n.get() == &node; });
+    if (it == owners.end()) return false;
+    graveyard_.push_back(std::move(*it));
+    owners.erase(it);
+    return true;
+  };
+  if (node.parent_) {
+    take(node.parent_->children_);
+  } else if (!(scene_ && take(scene_->roots_))) {
+    take(persistent_);
+  }
+}
+
+void Runtime::processDestroys() {
+  while (!pendingNodeDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+    std::vector<Node*> nodes;
+    nodes.swap(pendingNodeDestroys_);
+    const std::unordered_set<Node*> batch(nodes.begin(), nodes.end());
+    for (Node* node : nodes) {
+      bool insideAnother = false;
+      for (Node* up = node->parent_; up && !insideAnother; up = up->parent_)
+        insideAnother = batch.count(up) > 0;
+      if (insideAnother) continue;
+      notifyDestroyed(*node);
+      detach(*node);
+    }
+    std::vector<Component*> components;
+    components.swap(pendingComponentDestroys_);
+    for (Component* component : components) {
+      notifyDestroyed(*component);
+      auto& owned = component->node_->components_;
+      auto it = std::find_if(owned.begin(), owned.end(),
+                             [&](auto& c) { return c.get() == component; });
+      if (it == owned.end()) continue;
+      componentGraveyard_.push_back(std::move(*it));
+      owned.erase(it);
+    }
+  }
+}
+
+}  // namespace engine

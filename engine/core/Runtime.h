@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TimerScheduler.h"
+
+namespace engine {
+
+class Runtime;
+
+// The frame steps that belong to other modules (pointer events, network,
+// tweens, rendering) plug in here, so the core loop stays free of them.
+enum class FrameStage { PointerEvents, Network, Tweens, Render };
+
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void onFrame(Runtime& runtime) = 0;
+  // The scene is about to be replaced.
+  virtual void onSceneUnload(Runtime&) {}
+};
+
+// The world of a running player: the scene, the persistent roots, the clock,
+// the input and the queues of the lifecycle. One is current at a time.
+class Runtime {
+ public:
+  Runtime(int screenWidth, int screenHeight);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* current();
+  // The current runtime, or an exception when no player is running.
+  static Runtime& require();
+
+  // One whole frame, in the engine's fixed order.
+  void frame(double deltaTime, const std::vector<InputEvent>& input);
+
+  // Scenes.
+  bool loadSceneNow(const std::string& name);
+  void requestSceneLoad(const std::string& name) { pendingScene_ = name; }
+  Scene* scene() const { return scene_.get(); }
+  void keepAcrossLoads(Node& root);
+  // The scene's roots, then the persistent roots.
+  std::vector<Node*> roots() const;
+
+  // Lifecycle, called by nodes and components.
+  void nodeAttached(Node& node);
+  void nodeActivated(Node& node);
+  void nodeDeactivated(Node& node);
+  void componentAdded(Component& component);
+  void componentEnabledChanged(Component& component);
+  void destroyLater(Node& node);
+  void destroyLater(Component& component);
+  void destroyNow(Node& node);
+
+  // Runs fn, catching and logging whatever it throws as an exception line.
+  void safeCall(const Component* owner, const char* hook, const std::function<void()>& fn);
+
+  RoutineScheduler& routines() { return routines_; }
+  TimerScheduler& timers() { return timers_; }
+
+  // Frame systems, one per type, created on first use.
+  template <class T>
+  T& system(FrameStage stage) {
+    if (FrameSystem* found = findSystem(typeid(T))) return static_cast<T&>(*found);
+    auto created = std::make_unique<T>();
+    T& ref = *created;
+    addSystem(stage, typeid(T), std::move(created));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    return static_cast<T*>(findSystem(typeid(T)));
+  }
+  void addSystem(FrameStage stage, std::type_index type, std::unique_ptr<FrameSystem> system);
+
+  // Clock and input.
+  double deltaTime() const { return deltaTime_; }
+  double time() const { return time_; }
+  double sceneLoadTime() const { return sceneLoadTime_; }
+  uint64_t frameCount() const { return frameCount_; }
+  const InputState& input() const { return input_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void setScreenSize(int width, int height);
+
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  struct SystemEntry {
+    FrameStage stage;
+    std::type_index type;
+    std::unique_ptr<FrameSystem> system;
+  };
+
+  FrameSystem* findSystem(std::type_index type) const;
+  void runStage(FrameStage stage);
+  void runStarts();
+  void runUpdates();
+  void endOfFrame();
+  void processDestroys();
+  void unloadScene();
+
+  void wake(Component& component);
+  void enable(Component& component);
+  void disable(Component& component);
+  void activateTree(Node& node);
+  void deactivateTree(Node& node);
+  void markDestroyed(Node& node);
+  void notifyDestroyed(Node& node);
+  void notifyDestroyed(Component& component);
+  void detach(Node& node);
+  void setRuntime(Node& node, Runtime* runtime);
+
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::unique_ptr<Node>> persistent_;
+  std::vector<SystemEntry> systems_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Node*> pendingNodeDestroys_;
+  std::vector<Component*> pendingComponentDestroys_;
+  std::vector<std::unique_ptr<Node>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<Ref<Component>> updateList_;
+  std::string pendingScene_;
+  RoutineScheduler routines_;
+  TimerScheduler timers_;
+  InputState input_;
+  double deltaTime_ = 0;
+  double time_ = 0;
+  double sceneLoadTime_ = 0;
+  uint64_t frameCount_ = 0;
+  int screenWidth_;
+  int screenHeight_;
+  bool quitRequested_ = false;
+  bool inFrame_ = false;
+  Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/gfx/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+Texture::Texture(int width, int height, Color fillColor)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      bytes_(static_cast<size_t>(width_) * height_ * 4) {
+  fill(fillColor);
+}
+
+uint8_t Texture::toByte(float channel) {
+  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Texture::getPixel(int x, int y) const {
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
+}
+
+void Texture::setPixel(int x, int y, Color color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
+  p[0] = toByte(color.r);
+  p[1] = toByte(color.g);
+  p[2] = toByte(color.b);
+  p[3] = toByte(color.a);
+}
+
+void Texture::checkBlock(int x, int y, int blockWidth, int blockHeight) const {
+  if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width_ ||
+      y + blockHeight > height_)
+    throw std::out_of_range("pixel block (" + std::to_string(x) + ", " + std::to_string(y) +
+                            ", " + std::to_string(blockWidth) + ", " +
+                            std::to_string(blockHeight) + ") is outside the " +
+                            std::to_string(width_) + " x " + std::to_string(height_) +
+                            " texture");
+}
+
+std::vector<Color> Texture::getPixels(int x, int y, int blockWidth, int blockHeight) const {
+  checkBlock(x, y, blockWidth, blockHeight);
+  std::vector<Color> colors(static_cast<size_t>(blockWidth) * blockHeight);
+  size_t i = 0;
+  for (int row = y; row < y + blockHeight; ++row) {
+    const uint8_t* p = &bytes_[(static_cast<size_t>(row) * width_ + x) * 4];
+    for (int column = 0; column < blockWidth; ++column, p += 4)
+      colors[i++] = {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
+  }
+  return colors;
+}
+
+void Texture::setPixels(int x, int y, int blockWidth, int blockHeight,
+                        const std::vector<Color>& colors) {
+  checkBlock(x, y, blockWidth, blockHeight);
+  if (colors.size() != static_cast<size_t>(blockWidth) * blockHeight)
+    throw std::out_of_range("pixel block needs " + std::to_string(blockWidth * blockHeight) +
+                            " colours, got " + std::to_string(colors.size()));
+  size_t i = 0;
+  for (int row = y; row < y + blockHeight; ++row) {
+    uint8_t* p = &bytes_[(static_cast<size_t>(row) * width_ + x) * 4];
+    for (int column = 0; column < blockWidth; ++column, p += 4) {
+      const Color& c = colors[i++];
+      p[0] = toByte(c.r);
+      p[1] = toByte(c.g);
+      p[2] = toByte(c.b);
+      p[3] = toByte(c.a);
+    }
+  }
+}
+
+std::vector<Color> Texture::getPixels() const { return getPixels(0, 0, width_, height_); }
+
+void Texture::setPixels(const std::vector<Color>& colors) {
+  setPixels(0, 0, width_, height_, colors);
+}
+
+void Texture::fill(Color color) {
+  const uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+  for (size_t i = 0; i < bytes_.size(); i += 4) std::copy(rgba, rgba + 4, &bytes_[i]);
+}
+
+void Texture::apply() {
+  ++applyCount_;
+  ++version_;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// An RGBA picture with 8 bits per channel and (0, 0) at the lower left, read
+// and written as float colours. Writes reach the screen after apply(): the
+// renderer uploads each texture marked dirty once, in the frame's render step.
+class Texture {
+ public:
+  Texture(int width, int height, Color fill = Color::white());
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  std::string name;
+
+  Color getPixel(int x, int y) const;  // coordinates are clamped to the picture
+  void setPixel(int x, int y, Color color);
+  // A block, row by row from its bottom row up, left to right. Throws
+  // std::out_of_range for a block outside the picture or of the wrong length.
+  std::vector<Color> getPixels(int x, int y, int blockWidth, int blockHeight) const;
+  void setPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
+  std::vector<Color> getPixels() const;
+  void setPixels(const std::vector<Color>& colors);
+  void fill(Color color);
+
+  void apply();
+  int applyCount() const { return applyCount_; }
+  // Bumped by every apply(); the renderer re-uploads when it changes.
+  uint64_t version() const { return version_; }
+
+  // Raw bytes, RGBA, bottom row first: for the renderer and fast paths.
+  const uint8_t* bytes() const { return bytes_.data(); }
+  uint8_t* bytes() { return bytes_.data(); }
+
+  static uint8_t toByte(float channel);
+  static float toFloat(uint8_t byte) { return byte / 255.0f; }
+
+ private:
+  void checkBlock(int x, int y, int blockWidth, int blockHeight) const;
+
+  int width_;
+  int height_;
+  std::vector<uint8_t> bytes_;
+  int applyCount_ = 0;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// The root of a screen-space UI: its rect covers the screen, and its scale
+// factor maps the reference resolution onto the screen's pixels.
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  enum class ScaleMode {
+    MatchWidthOrHeight,  // blend of width and height by matchWidthOrHeight (0 width, 1 height)
+    Expand,              // the whole reference area stays visible
+    Shrink               // the reference area fills the screen, cut at the sides
+  };
+
+  Vec2 referenceResolution{1080, 1920};
+  ScaleMode scaleMode = ScaleMode::Expand;
+  float matchWidthOrHeight = 0;
+  // Canvases draw and take the pointer in this order, higher on top.
+  int sortingOrder = 0;
+
+  float scaleFactor() const;
+  void visitFields(FieldVisitor& visitor) override;
+
+ protected:
+  void attached() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+template <class Handler>
+bool hasHandler(const Node& node) {
+  for (const auto& component : node.components())
+    if (component->alive() && component->enabled() && dynamic_cast<Handler*>(component.get()))
+      return true;
+  return false;
+}
+
+// The nearest node, from NODE upwards, with an active handler of the kind.
+template <class Handler>
+Node* handlerNode(Node* node) {
+  for (; node; node = node->parent())
+    if (node->alive() && node->activeInHierarchy() && hasHandler<Handler>(*node)) return node;
+  return nullptr;
+}
+
+template <class Handler, class Call>
+void send(Runtime& runtime, Node* node, const char* hook, Call call) {
+  if (!node || !node->alive()) return;
+  std::vector<Ref<Component>> components;
+  for (const auto& component : node->components()) components.push_back(Ref(component.get()));
+  for (auto& ref : components) {
+    Component* component = ref.get();
+    if (!component || !component->enabled()) continue;
+    if (auto* handler = dynamic_cast<Handler*>(component))
+      runtime.safeCall(component, hook, [&] { call(*handler); });
+  }
+}
+
+bool contains(const std::vector<Ref<Node>>& chain, const Node* node) {
+  return std::any_of(chain.begin(), chain.end(), [&](auto& r) { return r.raw() == node; });
+}
+
+}  // namespace
+
+Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
+  const std::vector<Graphic*> graphics = UiTree::graphicsInDrawOrder(runtime);
+  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+    Graphic* graphic = *it;
+    if (!graphic->raycastTarget || !CanvasGroup::raycastsAllowed(graphic->node())) continue;
+    if (graphic->rect().containsScreenPoint(point)) return graphic;
+  }
+  return nullptr;
+}
+
+void EventSystem::onFrame(Runtime& runtime) {
+  const InputState& input = runtime.input();
+  Graphic* hitGraphic = raycast(runtime, input.pointer);
+  Node* hit = hitGraphic ? &hitGraphic->node() : nullptr;
+  PointerEventData event{input.pointer, pressPosition_};
+
+  updateHover(runtime, hit, event);
+
+  if (input.pressed) {
+    pressPosition_ = event.pressPosition = input.pointer;
+    pressNode_ = handlerNode<PointerDownHandler>(hit);
+    clickNode_ = handlerNode<PointerClickHandler>(hit);
+    send<PointerDownHandler>(runtime, pressNode_.get(), "onPointerDown",
+                             [&](PointerDownHandler& h) { h.onPointerDown(event); });
+  }
+  if (input.released) {
+    send<PointerUpHandler>(runtime, handlerNode<PointerUpHandler>(pressNode_.get()), "onPointerUp",
+                           [&](PointerUpHandler& h) { h.onPointerUp(event); });
+    Node* releaseClick = handlerNode<PointerClickHandler>(hit);
+    if (releaseClick && clickNode_ && releaseClick == clickNode_.get())
+      send<PointerClickHandler>(runtime, releaseClick, "onPointerClick",
+                                [&](PointerClickHandler& h) { h.onPointerClick(event); });
+    pressNode_ = nullptr;
+    clickNode_ = nullptr;
+  }
+}
+
+void EventSystem::updateHover(Runtime& runtime, Node* hit, const PointerEventData& event) {
+  std::vector<Ref<Node>> chain;
+  for (Node* node = hit; node; node = node->parent()) chain.push_back(Ref(node));
+  for (auto& old : hovered_)
+    if (old && !contains(chain, old.get()))
+      send<PointerExitHandler>(runtime, old.get(), "onPointerExit",
+                               [&](PointerExitHandler& h) { h.onPointerExit(event); });
+  for (auto& now : chain)
+    if (now && !contains(hovered_, now.get()))
+      send<PointerEnterHandler>(runtime, now.get(), "onPointerEnter",
+                                [&](PointerEnterHandler& h) { h.onPointerEnter(event); });
+  hovered_ = std::move(chain);
+}
+
+void EventSystem::onSceneUnload(Runtime&) {
+  hovered_.clear();
+  pressNode_ = nullptr;
+  clickNode_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class Graphic;
+
+// Turns the sampled pointer into UI events each frame: enter and exit as the
+// pointer moves over graphics (pressed or not), down on a press, up to the node
+// that took the press, and a click when press and release land on the same
+// click handler.
+class EventSystem : public FrameSystem {
+ public:
+  void onFrame(Runtime& runtime) override;
+  void onSceneUnload(Runtime& runtime) override;
+
+  // The topmost raycast target under a screen point, or nullptr.
+  static Graphic* raycast(const Runtime& runtime, Vec2 point);
+
+ private:
+  void updateHover(Runtime& runtime, Node* hit, const PointerEventData& event);
+
+  std::vector<Ref<Node>> hovered_;  // the node under the pointer and its parents
+  Ref<Node> pressNode_;
+  Ref<Node> clickNode_;
+  Vec2 pressPosition_;
+};
+
+}  // namespace engine

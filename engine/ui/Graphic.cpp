@@ -1,0 +1,10 @@
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Graphic::visitFields(FieldVisitor& visitor) {
+  visitor.field("color", color);
+  visitor.field("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine
