@@ -1,1 +1,54 @@
-int main() { return 0; }
+// The hijaiyah program: a window, or a headless run on a fixed clock.
+#include <cstdio>
+#include <string>
+
+#include "app/scenes/AppScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/HeadlessHost.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+
+namespace {
+
+int runWindow(const engine::ProgramOptions&, const std::string&) {
+  std::fprintf(stderr, "This build has no window yet; run with --headless.\n");
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::ProgramOptions options;
+  try {
+    options = engine::CommandLine::parse(argc, argv);
+  } catch (const engine::UsageError& e) {
+    std::fprintf(stderr, "hijaiyah: %s\n\n%s", e.what(), engine::CommandLine::usage("hijaiyah").c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", engine::CommandLine::usage("hijaiyah").c_str());
+    return 0;
+  }
+  if (!options.logFile.empty() && !engine::Log::setFile(options.logFile)) {
+    std::fprintf(stderr, "hijaiyah: cannot write the log file \"%s\"\n", options.logFile.c_str());
+    return 2;
+  }
+  try {
+    if (!options.settingsFile.empty()) engine::Settings::global().loadFile(options.settingsFile);
+  } catch (const engine::SettingsError& e) {
+    std::fprintf(stderr, "hijaiyah: %s\n", e.what());
+    return 2;
+  }
+  engine::Application::configureFromSettings();
+  registerAppScenes();
+
+  const std::string firstScene = options.scene.empty() ? firstSceneName() : options.scene;
+  if (!engine::SceneManager::isRegistered(firstScene)) {
+    std::fprintf(stderr, "hijaiyah: there is no scene named \"%s\"\n", firstScene.c_str());
+    return 2;
+  }
+  return options.headless ? engine::HeadlessHost::run(options, firstScene)
+                          : runWindow(options, firstScene);
+}

@@ -1,0 +1,64 @@
+#include "app/scenes/DemoScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// Moves the panel to the other side each time the button is clicked.
+class PanelMover : public engine::ComponentOf<PanelMover> {
+ public:
+  engine::Ref<engine::Button> button;
+  engine::Ref<engine::RectTransform> panel;
+
+  void start() override {
+    button->onClick.addListener([this] { move(); });
+  }
+
+  void visitFields(engine::FieldVisitor& visitor) override {
+    visitor.field("button", button);
+    visitor.field("panel", panel);
+  }
+
+ private:
+  void move() {
+    onLeft_ = !onLeft_;
+    panel->anchoredPosition.x = onLeft_ ? -250.0f : 250.0f;
+    engine::Log::info(onLeft_ ? "Panel moved left" : "Panel moved right");
+  }
+  bool onLeft_ = false;
+};
+
+}  // namespace
+
+void DemoScene::build(engine::Scene& scene) {
+  using namespace engine;
+  Node& canvas = scene.createRoot("Canvas");
+  canvas.addComponent<Canvas>();
+  Node& background = canvas.addChild("Background");
+  background.rect().stretch();
+  background.addComponent<Image>().color = Color::hex(0xFFF6E0);
+
+  Node& panel = canvas.addChild("panel");
+  panel.rect().place({0.5f, 0.6f}, {250, 0}, {400, 400});
+  panel.addComponent<Image>().color = Color::hex(0x2E9E6B);
+
+  Node& buttonNode = canvas.addChild("button");
+  buttonNode.rect().place({0.5f, 0.25f}, {0, 0}, {600, 200});
+  buttonNode.addComponent<Image>().color = Color::hex(0xF2A33A);
+  Button& button = buttonNode.addComponent<Button>();
+  Node& label = buttonNode.addChild("label");
+  label.rect().stretch();
+  Text& text = label.addComponent<Text>();
+  text.text = "Geser";
+  text.fontSize = 90;
+
+  PanelMover& mover = canvas.addComponent<PanelMover>();
+  mover.button = &button;
+  mover.panel = &panel.rect();
+}
