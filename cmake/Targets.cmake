@@ -47,7 +47,7 @@ function(hijaiyah_tests dir lib)
   file(GLOB support_sources CONFIGURE_DEPENDS ${support}/*.cpp)
   add_executable(${dir}_tests ${sources} ${support_sources})
   target_include_directories(${dir}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${HTTPLIB_INCLUDE_DIR})
-  target_link_libraries(${dir}_tests PRIVATE ${lib} hijaiyah_app GTest::gtest GTest::gmock Threads::Threads)
+  target_link_libraries(${dir}_tests PRIVATE ${lib} hijaiyah_app GTest::gtest_main GTest::gmock Threads::Threads)
   add_dependencies(${dir}_tests assets hijaiyah)
   gtest_discover_tests(${dir}_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "HIJAIYAH_ASSETS=${HIJAIYAH_ASSET_DIR}")

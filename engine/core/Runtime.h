@@ -148,4 +148,26 @@ class Runtime {
   Runtime* previous_ = nullptr;
 };
 
+// The first component of type T on an active node of the scene (then of the
+// persistent roots), in tree order; nullptr when there is none.
+template <class T>
+T* findObjectOfType() {
+  Runtime* runtime = Runtime::current();
+  if (!runtime) return nullptr;
+  for (Node* root : runtime->roots())
+    if (root->alive())
+      if (T* found = root->getComponentInChildren<T>()) return found;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> findObjectsOfType() {
+  std::vector<T*> found;
+  if (Runtime* runtime = Runtime::current())
+    for (Node* root : runtime->roots())
+      if (root->alive())
+        for (T* component : root->getComponentsInChildren<T>()) found.push_back(component);
+  return found;
+}
+
 }  // namespace engine

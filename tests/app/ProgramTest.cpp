@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/Program.h"
+
+using testing_support::runProgram;
+using testing_support::TempDir;
+
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+TEST(ProgramTest, ScriptedDemoRunsEndToEndAndDumpsTheTree) {
+  TempDir dir;
+  const auto dump = dir.path() / "tree.json";
+  const auto script = dir.file("demo.txt", "wait 0.2\ntap button\nwait 0.5\ndump " + dump.string() + "\n");
+  const auto result = runProgram("hijaiyah", "--headless --scene Demo --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("info: Panel moved left"), std::string::npos) << result.output;
+
+  std::ifstream in(dump);
+  const nlohmann::json tree = nlohmann::json::parse(in);
+  EXPECT_EQ(tree["scene"], "Demo");
+  bool sawButton = false;
+  for (const auto& node : tree["nodes"])
+    if (node["path"] == "Canvas/button") {
+      sawButton = true;
+      EXPECT_EQ(node["corners"].size(), 4u);
+      EXPECT_EQ(node["components"][2]["type"], "Button");
+    }
+  EXPECT_TRUE(sawButton);
+}
+
+TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"malformed script line", "--headless --scene Demo --script " +
+                                    quoted(dir.file("bad.txt", "wait 1\n\ntap 10\nfly away\n")),
+       "bad.txt:4: unknown command \"fly\""},
+      {"script line with a bad number", "--headless --scene Demo --script " +
+                                            quoted(dir.file("num.txt", "wait soon\n")),
+       "num.txt:1: \"soon\" is not a number"},
+      {"script loads an unknown scene", "--headless --scene Demo --script " +
+                                            quoted(dir.file("load.txt", "load Nowhere\n")),
+       "load.txt:1: there is no scene named \"Nowhere\""},
+      {"tap on a missing node", "--headless --scene Demo --script " +
+                                    quoted(dir.file("tap.txt", "wait 0.1\ntap ghost\n")),
+       "tap.txt:2: no active node is named \"ghost\""},
+      {"unknown scene", "--headless --scene Nowhere", "there is no scene named \"Nowhere\""},
+      {"unknown option", "--fly", "unknown option \"--fly\""},
+      {"settings not JSON", "--headless --scene Demo --settings " + quoted(dir.file("s.json", "{oops")),
+       "is not valid JSON"},
+      {"settings key of the wrong type", "--headless --scene Demo --settings " +
+                                             quoted(dir.file("t.json", R"({"ads": {"network": {"fill": "full"}}})")),
+       "key \"ads.network.fill\" must be a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runProgram("hijaiyah", c.arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+}
+
+TEST(ProgramTest, SecretsFromSettingsNeverReachTheLogOrTheDump) {
+  TempDir dir;
+  const auto dump = dir.path() / "tree.json";
+  const auto settings = dir.file("secret.json", R"({"crypto": {"passPhrase": "TopSecret1234"}})");
+  const auto script = dir.file("s.txt", "wait 0.1\ndump " + dump.string() + "\n");
+  const auto result = runProgram("hijaiyah", "--headless --scene Demo --settings " + quoted(settings) +
+                                                 " --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::ifstream in(dump);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("TopSecret1234"), std::string::npos);
+  EXPECT_EQ(result.output.find("TopSecret1234"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "support/LogCapture.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+using testing_support::LogCapture;
+using testing_support::playScene;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Writes "label.hook" for every hook the engine calls.
+class Recorder : public ComponentOf<Recorder> {
+ public:
+  explicit Recorder(std::string label = "") : label(std::move(label)) {}
+  std::string label;
+  void awake() override { record("awake"); }
+  void onEnable() override { record("onEnable"); }
+  void start() override { record("start"); }
+  void update() override { record("update"); }
+  void onDisable() override { record("onDisable"); }
+  void onDestroy() override { record("onDestroy"); }
+
+ private:
+  void record(const char* hook) { g_calls.push_back(label + "." + hook); }
+};
+
+Recorder& addRecorder(Node& node, const std::string& label) {
+  return node.addComponent<Recorder>(label);
+}
+
+int countOf(const std::string& call) {
+  return static_cast<int>(std::count(g_calls.begin(), g_calls.end(), call));
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(LifecycleTest, SceneWakesWholeTreeBeforeAnyStartThenStartsOnceBeforeUpdate) {
+  auto player = playScene([](Scene& scene) {
+    Node& root = scene.createRoot("root");
+    addRecorder(root, "a");
+    addRecorder(root.addChild("child"), "b");
+  });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+
+  player->step();
+  player->step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable",
+                                               "a.start", "b.start", "a.update", "b.update",
+                                               "a.update", "b.update"}));
+}
+
+TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenFirstActivated) {
+  Node* hidden = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    hidden = &scene.createRoot("hidden");
+    addRecorder(*hidden, "h");
+    hidden->setActive(false);
+  });
+  player->stepFrames(3);
+  EXPECT_TRUE(g_calls.empty());
+
+  hidden->setActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"h.awake", "h.onEnable"}));
+  player->step();
+  EXPECT_EQ(countOf("h.start"), 1);
+  EXPECT_EQ(countOf("h.update"), 1);
+
+  hidden->setActive(false);
+  hidden->setActive(true);
+  player->step();
+  EXPECT_EQ(countOf("h.awake"), 1);
+  EXPECT_EQ(countOf("h.start"), 1);
+  EXPECT_EQ(countOf("h.onEnable"), 2);
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsTheirUpdates) {
+  Node* parent = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    parent = &scene.createRoot("parent");
+    addRecorder(parent->addChild("child"), "c");
+  });
+  player->step();
+  g_calls.clear();
+
+  parent->setActive(false);
+  player->step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.onDisable"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNextFrame) {
+  Node* root = nullptr;
+  auto player = playScene([&](Scene& scene) { root = &scene.createRoot("root"); });
+  player->step();
+  addRecorder(*root, "late");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late.awake", "late.onEnable"}));
+  player->step();
+  EXPECT_EQ(countOf("late.start"), 1);
+  EXPECT_EQ(countOf("late.update"), 1);
+}
+
+// Destroys its own node from update, then keeps using itself.
+class SelfDestroyer : public ComponentOf<SelfDestroyer> {
+ public:
+  bool handleFalseAtOnce = false;
+  bool immediate = false;
+  void update() override {
+    Ref<Node> self(&node());
+    if (immediate) destroyImmediate(node());
+    else destroy(node());
+    handleFalseAtOnce = !self;
+    g_calls.push_back("after destroy: " + node().name());
+  }
+};
+
+TEST_F(LifecycleTest, DestroyingOwnNodeInUpdateIsSafeAndHandlesTestFalseAtOnce) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "destroyImmediate" : "destroy");
+    g_calls.clear();
+    Ref<SelfDestroyer> destroyer;
+    auto player = playScene([&](Scene& scene) {
+      Node& node = scene.createRoot("doomed");
+      destroyer = &node.addComponent<SelfDestroyer>();
+      destroyer->immediate = immediate;
+      addRecorder(node, "d");
+    });
+    player->step();
+    EXPECT_FALSE(destroyer);
+    EXPECT_EQ(countOf("d.onDestroy"), 1);
+    EXPECT_EQ(countOf("after destroy: doomed"), 1);
+    EXPECT_TRUE(player->runtime().scene()->roots().empty());
+    // Marked at once, so the node's later components skip this frame's update.
+    EXPECT_EQ(countOf("d.update"), 0);
+    player->step();
+  }
+}
+
+TEST_F(LifecycleTest, DestroyRunsDisableAndDestroyHooksAtEndOfFrame) {
+  Node* node = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    node = &scene.createRoot("n");
+    addRecorder(node->addChild("kid"), "k");
+  });
+  player->step();
+  g_calls.clear();
+  destroy(*node);
+  EXPECT_TRUE(g_calls.empty());
+  player->step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"k.onDisable", "k.onDestroy"}));
+}
+
+// A component that throws from update.
+class Thrower : public ComponentOf<Thrower> {
+ public:
+  int updates = 0;
+  void update() override {
+    ++updates;
+    throw std::runtime_error("boom " + std::to_string(updates));
+  }
+};
+
+TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+  LogCapture log;
+  Thrower* thrower = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    Node& root = scene.createRoot("root");
+    thrower = &root.addComponent<Thrower>();
+    addRecorder(root, "after");
+  });
+  player->step();
+  player->step();
+  EXPECT_EQ(thrower->updates, 2);
+  EXPECT_EQ(countOf("after.update"), 2);
+  ASSERT_EQ(log.count(LogType::Exception), 2);
+  EXPECT_EQ(log.lines[0].message, "boom 1");
+  EXPECT_EQ(log.lines[0].stackTrace, "Thrower.update at root");
+}
+
+TEST_F(LifecycleTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
+  LogCapture log;
+  auto player = playScene([](Scene& scene) { addRecorder(scene.createRoot("keep"), "k"); });
+  const std::string name = player->runtime().scene()->name();
+  player->runtime().requestSceneLoad("NoSuchScene");
+  player->step();
+  player->step();
+  EXPECT_EQ(player->runtime().scene()->name(), name);
+  EXPECT_EQ(countOf("k.update"), 2);
+  EXPECT_TRUE(log.contains("\"NoSuchScene\""));
+  EXPECT_EQ(log.count(LogType::Error), 1);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesTreeButKeepsPersistentRoots) {
+  SceneManager::registerScene("Second", [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
+  Node* kept = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    addRecorder(scene.createRoot("gone"), "g");
+    kept = &scene.createRoot("kept");
+    addRecorder(*kept, "p");
+  });
+  dontDestroyOnLoad(*kept);
+  player->step();
+  SceneManager::loadScene("Second");
+  player->step();
+  EXPECT_EQ(countOf("g.onDestroy"), 1);
+  EXPECT_EQ(countOf("p.onDestroy"), 0);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Second");
+  player->step();
+  EXPECT_EQ(countOf("s.start"), 1);
+  EXPECT_EQ(countOf("p.update"), 3);
+}
+
+// Holds handles into and out of its own subtree.
+class Linker : public ComponentOf<Linker> {
+ public:
+  Ref<Node> inside;
+  Ref<Node> outside;
+  std::vector<Ref<Linker>> peers;
+  int counter = 0;
+  void visitFields(FieldVisitor& visitor) override {
+    visitor.field("inside", inside);
+    visitor.field("outside", outside);
+    visitor.field("peers", peers);
+    visitor.field("counter", counter);
+  }
+};
+
+TEST_F(LifecycleTest, InstantiateRemapsHandlesInsideTheCopyAndKeepsOthers) {
+  Node* templateNode = nullptr;
+  Node* elsewhere = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    elsewhere = &scene.createRoot("elsewhere");
+    templateNode = &scene.createRoot("template");
+    Node& child = templateNode->addChild("child");
+    Linker& linker = templateNode->addComponent<Linker>();
+    Linker& childLinker = child.addComponent<Linker>();
+    linker.inside = &child;
+    linker.outside = elsewhere;
+    linker.peers = {&childLinker, &linker};
+    linker.counter = 7;
+    addRecorder(child, "t");
+  });
+  g_calls.clear();
+
+  Node& copy = instantiate(*templateNode, elsewhere);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"t.awake", "t.onEnable"}));
+  Linker* linker = copy.getComponent<Linker>();
+  ASSERT_NE(linker, nullptr);
+  EXPECT_EQ(linker->inside.get(), copy.find("child"));
+  EXPECT_EQ(linker->outside.get(), elsewhere);
+  ASSERT_EQ(linker->peers.size(), 2u);
+  EXPECT_EQ(linker->peers[0].get(), copy.find("child")->getComponent<Linker>());
+  EXPECT_EQ(linker->peers[1].get(), linker);
+  EXPECT_EQ(linker->counter, 7);
+  EXPECT_EQ(copy.path(), "elsewhere/template");
+  EXPECT_EQ(templateNode->getComponent<Linker>()->inside.get(), templateNode->find("child"));
+}
+
+TEST_F(LifecycleTest, FindFunctionsSearchSelfFirstThenOutwards) {
+  Node* leaf = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    Node& root = scene.createRoot("root");
+    addRecorder(root, "root");
+    Node& middle = root.addChild("middle");
+    Node& hiddenKid = middle.addChild("hidden");
+    addRecorder(hiddenKid, "hidden");
+    hiddenKid.setActive(false);
+    leaf = &middle.addChild("leaf");
+    addRecorder(*leaf, "leaf");
+  });
+  Node& root = *player->runtime().scene()->roots()[0];
+  EXPECT_EQ(leaf->getComponentInParent<Recorder>()->label, "leaf");
+  EXPECT_EQ(leaf->parent()->getComponentInParent<Recorder>()->label, "root");
+  EXPECT_EQ(root.find("middle")->getComponentInChildren<Recorder>()->label, "leaf");
+  EXPECT_EQ(root.find("middle")->getComponentInChildren<Recorder>(true)->label, "hidden");
+  EXPECT_EQ(findObjectOfType<Recorder>()->label, "root");
+}
+
+}  // namespace
