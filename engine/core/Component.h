@@ -60,6 +60,10 @@ class Component : public Object {
   void cancelInvoke();
   bool isInvoking(const std::string& name) const;
 
+  // Kinds the engine asks about every frame, answered without a dynamic_cast.
+  enum Trait : uint8_t { kGraphic = 1, kCanvasGroup = 2 };
+  bool hasTrait(Trait trait) const { return (traits_ & trait) != 0; }
+
   template <class T>
   T* getComponent() const;
   template <class T>
@@ -70,6 +74,7 @@ class Component : public Object {
  protected:
   // Called once the component sits on its node, before any hook.
   virtual void attached() {}
+  void addTrait(Trait trait) { traits_ |= trait; }
 
  private:
   friend class Node;
@@ -84,6 +89,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyNotified_ = false;
   uint64_t enabledFrame_ = 0;
+  uint8_t traits_ = 0;
 };
 
 // Gives a component its type name and copy without writing them by hand:

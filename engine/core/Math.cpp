@@ -38,16 +38,30 @@ Mat4 Mat4::scale(Vec3 s) {
   return r;
 }
 
-Mat4 Mat4::rotationEuler(Vec3 degrees) {
-  const float a = degrees.x * kDegToRad, b = degrees.y * kDegToRad, c = degrees.z * kDegToRad;
-  const float ca = std::cos(a), sa = std::sin(a);
-  const float cb = std::cos(b), sb = std::sin(b);
-  const float cc = std::cos(c), sc = std::sin(c);
-  Mat4 rx = identity(), ry = identity(), rz = identity();
-  rx.m[1][1] = ca, rx.m[1][2] = -sa, rx.m[2][1] = sa, rx.m[2][2] = ca;
-  ry.m[0][0] = cb, ry.m[0][2] = sb, ry.m[2][0] = -sb, ry.m[2][2] = cb;
-  rz.m[0][0] = cc, rz.m[0][1] = -sc, rz.m[1][0] = sc, rz.m[1][1] = cc;
-  return ry * rx * rz;
+Mat4 Mat4::rotationEuler(Vec3 degrees) { return trs({}, degrees, {1, 1, 1}); }
+
+Mat4 Mat4::trs(Vec3 t, Vec3 degrees, Vec3 s) {
+  Mat4 r = identity();
+  if (degrees.x == 0 && degrees.y == 0 && degrees.z == 0) {
+    r.m[0][0] = s.x, r.m[1][1] = s.y, r.m[2][2] = s.z;
+  } else {
+    const float x = degrees.x * kDegToRad, y = degrees.y * kDegToRad, z = degrees.z * kDegToRad;
+    const float cx = std::cos(x), sx = std::sin(x);
+    const float cy = std::cos(y), sy = std::sin(y);
+    const float cz = std::cos(z), sz = std::sin(z);
+    // Ry * Rx * Rz, each column scaled.
+    r.m[0][0] = (cy * cz + sy * sx * sz) * s.x;
+    r.m[0][1] = (-cy * sz + sy * sx * cz) * s.y;
+    r.m[0][2] = sy * cx * s.z;
+    r.m[1][0] = cx * sz * s.x;
+    r.m[1][1] = cx * cz * s.y;
+    r.m[1][2] = -sx * s.z;
+    r.m[2][0] = (-sy * cz + cy * sx * sz) * s.x;
+    r.m[2][1] = (sy * sz + cy * sx * cz) * s.y;
+    r.m[2][2] = cy * cx * s.z;
+  }
+  r.m[0][3] = t.x, r.m[1][3] = t.y, r.m[2][3] = t.z;
+  return r;
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {

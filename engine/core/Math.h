@@ -60,6 +60,8 @@ struct Mat4 {
   // Euler angles in degrees, applied Z first, then X, then Y (R = Ry * Rx * Rz):
   // the one order used for every rotation in the engine.
   static Mat4 rotationEuler(Vec3 degrees);
+  // translation(t) * rotationEuler(degrees) * scale(s), built directly.
+  static Mat4 trs(Vec3 t, Vec3 degrees, Vec3 s);
 
   friend Mat4 operator*(const Mat4& a, const Mat4& b);
   Vec3 transformPoint(Vec3 p) const;

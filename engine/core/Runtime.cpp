@@ -104,7 +104,8 @@ void Runtime::runStarts() {
 
 void Runtime::runUpdates() {
   updateList_.clear();
-  std::vector<Node*> stack;
+  std::vector<Node*>& stack = walkStack_;
+  stack.clear();
   const std::vector<Node*> rootNodes = roots();
   for (auto it = rootNodes.rbegin(); it != rootNodes.rend(); ++it) stack.push_back(*it);
   while (!stack.empty()) {
@@ -134,16 +135,10 @@ void Runtime::endOfFrame() {
   componentGraveyard_.clear();
 }
 
-void Runtime::safeCall(const Component* owner, const char* hook, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string trace = owner ? owner->typeName() + "." + hook : std::string(hook);
-    if (owner && owner->node_) trace += " at " + owner->node_->path();
-    Log::exception(e.what(), trace);
-  } catch (...) {
-    Log::exception("unknown exception", owner ? owner->typeName() + "." + hook : hook);
-  }
+void Runtime::logException(const Component* owner, const char* hook, const char* what) {
+  std::string trace = owner ? owner->typeName() + "." + hook : std::string(hook);
+  if (owner && owner->node_) trace += " at " + owner->node_->path();
+  Log::exception(what, trace);
 }
 
 // ---- systems ----

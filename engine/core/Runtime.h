@@ -63,8 +63,19 @@ class Runtime {
   void destroyLater(Component& component);
   void destroyNow(Node& node);
 
-  // Runs fn, catching and logging whatever it throws as an exception line.
-  void safeCall(const Component* owner, const char* hook, const std::function<void()>& fn);
+  // Runs fn, catching and logging whatever it throws as an exception line
+  // whose trace names the component type and hook.
+  template <class Fn>
+  void safeCall(const Component* owner, const char* hook, Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      logException(owner, hook, e.what());
+    } catch (...) {
+      logException(owner, hook, "unknown exception");
+    }
+  }
+  static void logException(const Component* owner, const char* hook, const char* what);
 
   RoutineScheduler& routines() { return routines_; }
   TimerScheduler& timers() { return timers_; }
@@ -133,6 +144,7 @@ class Runtime {
   std::vector<std::unique_ptr<Node>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Ref<Component>> updateList_;
+  std::vector<Node*> walkStack_;
   std::string pendingScene_;
   RoutineScheduler routines_;
   TimerScheduler timers_;

@@ -8,8 +8,9 @@ template <class Fn>
 void forEachGroupUp(const Node& node, Fn fn) {
   for (const Node* n = &node; n; n = n->parent())
     for (const auto& component : n->components())
-      if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()))
-        if (group->alive() && group->enabled() && !fn(*group)) return;
+      if (component->hasTrait(Component::kCanvasGroup) && component->alive() &&
+          component->enabled() && !fn(static_cast<const CanvasGroup&>(*component)))
+        return;
 }
 }  // namespace
 

@@ -8,6 +8,7 @@ namespace engine {
 // pointer or being interactable.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
+  CanvasGroup() { addTrait(kCanvasGroup); }
   float alpha = 1;
   bool blocksRaycasts = true;
   bool interactable = true;

@@ -47,18 +47,21 @@ bool contains(const std::vector<Ref<Node>>& chain, const Node* node) {
 }  // namespace
 
 Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
-  const std::vector<Graphic*> graphics = UiTree::graphicsInDrawOrder(runtime);
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-    Graphic* graphic = *it;
-    if (!graphic->raycastTarget || !CanvasGroup::raycastsAllowed(graphic->node())) continue;
-    if (graphic->rect().containsScreenPoint(point)) return graphic;
+  return raycast(UiTree::drawList(runtime), point);
+}
+
+Graphic* EventSystem::raycast(const std::vector<UiTree::Item>& items, Vec2 point) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->graphic->raycastTarget || !it->raycastsAllowed) continue;
+    if (it->graphic->rect().containsScreenPoint(point, it->world)) return it->graphic;
   }
   return nullptr;
 }
 
 void EventSystem::onFrame(Runtime& runtime) {
   const InputState& input = runtime.input();
-  Graphic* hitGraphic = raycast(runtime, input.pointer);
+  UiTree::drawList(runtime, drawList_);
+  Graphic* hitGraphic = raycast(drawList_, input.pointer);
   Node* hit = hitGraphic ? &hitGraphic->node() : nullptr;
   PointerEventData event{input.pointer, pressPosition_};
 

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ class EventSystem : public FrameSystem {
 
   // The topmost raycast target under a screen point, or nullptr.
   static Graphic* raycast(const Runtime& runtime, Vec2 point);
+  static Graphic* raycast(const std::vector<UiTree::Item>& drawList, Vec2 point);
 
  private:
   void updateHover(Runtime& runtime, Node* hit, const PointerEventData& event);
@@ -29,6 +31,7 @@ class EventSystem : public FrameSystem {
   Ref<Node> pressNode_;
   Ref<Node> clickNode_;
   Vec2 pressPosition_;
+  std::vector<UiTree::Item> drawList_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ namespace engine {
 // Something the UI draws: an image, a raw image or a text label.
 class Graphic : public Component {
  public:
+  Graphic() { addTrait(kGraphic); }
   Color color = Color::white();
   bool raycastTarget = true;
 

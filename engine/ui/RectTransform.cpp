@@ -83,8 +83,7 @@ Mat4 RectTransform::localMatrix() const {
     const float scale = canvas_->scaleFactor();
     return Mat4::translation(localPosition()) * Mat4::scale({scale, scale, 1});
   }
-  return Mat4::translation(localPosition()) * Mat4::rotationEuler(localEulerAngles) *
-         Mat4::scale(localScale);
+  return Mat4::trs(localPosition(), localEulerAngles, localScale);
 }
 
 Mat4 RectTransform::parentWorldMatrix() const {
@@ -104,9 +103,10 @@ void RectTransform::setWorldMatrix(const Mat4& world) {
   setLocalPosition(local.translationPart());
 }
 
-std::array<Vec3, 4> RectTransform::worldCorners() const {
+std::array<Vec3, 4> RectTransform::worldCorners() const { return worldCorners(worldMatrix()); }
+
+std::array<Vec3, 4> RectTransform::worldCorners(const Mat4& world) const {
   const Rect r = rect();
-  const Mat4 world = worldMatrix();
   return {world.transformPoint({r.x, r.y, 0}), world.transformPoint({r.x, r.y + r.height, 0}),
           world.transformPoint({r.x + r.width, r.y + r.height, 0}),
           world.transformPoint({r.x + r.width, r.y, 0})};
@@ -130,7 +130,11 @@ void RectTransform::setWorldEulerAngles(Vec3 degrees) {
 Vec3 RectTransform::lossyScale() const { return worldMatrix().scalePart(); }
 
 bool RectTransform::containsScreenPoint(Vec2 point) const {
-  const auto corners = worldCorners();
+  return containsScreenPoint(point, worldMatrix());
+}
+
+bool RectTransform::containsScreenPoint(Vec2 point, const Mat4& world) const {
+  const auto corners = worldCorners(world);
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = corners[i].xy();
   const float area = cross(p[2] - p[0], p[3] - p[1]);

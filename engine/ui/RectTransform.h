@@ -52,6 +52,9 @@ class RectTransform : public ComponentOf<RectTransform> {
   // Whether a screen point lies inside the rectangle as drawn (projected onto the
   // screen); an edge-on rectangle contains nothing.
   bool containsScreenPoint(Vec2 point) const;
+  // The same with a world matrix already worked out.
+  bool containsScreenPoint(Vec2 point, const Mat4& world) const;
+  std::array<Vec3, 4> worldCorners(const Mat4& world) const;
 
   // Builder shortcuts.
   RectTransform& stretch(float inset = 0);
