@@ -1,0 +1,162 @@
+#include "engine/net/CurlTransport.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+constexpr const char* kProtocols = "http,https";
+constexpr long kMaxRedirects = 10;
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+// One easy handle and what it needs while it runs; removing it from the multi
+// handle and cleaning it up is tied to this object's life.
+class CurlTransport::Transfer {
+ public:
+  Transfer(CURLM* multi, std::shared_ptr<HttpExchange> exchange)
+      : multi_(multi), exchange_(std::move(exchange)), easy_(curl_easy_init()) {}
+  ~Transfer() {
+    if (added_) curl_multi_remove_handle(multi_, easy_);
+    if (easy_) curl_easy_cleanup(easy_);
+    curl_slist_free_all(headers_);
+  }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  HttpExchange& exchange() const { return *exchange_; }
+
+  // Empty when the transfer is under way, else why it could not start.
+  std::string begin() {
+    if (!easy_) return "Request not sent: could not create a curl handle";
+    if (curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kProtocols) != CURLE_OK ||
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) != CURLE_OK)
+      return "Request not sent: curl cannot restrict itself to http and https";
+    configure();
+    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+      return "Request not sent: curl refused the transfer";
+    added_ = true;
+    return {};
+  }
+
+  // Curl's own words for a failed transfer: the detailed text when it has one.
+  std::string message(CURLcode result) const {
+    return errorText_[0] != '\0' ? std::string(errorText_) : curl_easy_strerror(result);
+  }
+
+ private:
+  void configure() {
+    const HttpExchange& ex = *exchange_;
+    curl_easy_setopt(easy_, CURLOPT_URL, ex.url.c_str());
+    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    if (ex.timeoutSeconds > 0)
+      curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(ex.timeoutSeconds * 1000));
+    if (ex.method == HttpExchange::Method::Post) configurePost();
+  }
+
+  void configurePost() {
+    const HttpExchange& ex = *exchange_;
+    curl_easy_setopt(easy_, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
+    // The exchange, and so the body, lives as long as this transfer.
+    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, ex.body.data());
+    headers_ = curl_slist_append(headers_, ("Content-Type: " + ex.contentType).c_str());
+    // No waiting for "100 Continue" before larger bodies.
+    headers_ = curl_slist_append(headers_, "Expect:");
+    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+  }
+
+  static size_t onData(char* data, size_t size, size_t count, void* user) {
+    HttpExchange& ex = static_cast<Transfer*>(user)->exchange();
+    const size_t bytes = size * count;
+    ex.response.append(data, bytes);
+    ex.bytesReceived += bytes;
+    return bytes;
+  }
+
+  static int onProgress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t,
+                        curl_off_t uploaded) {
+    HttpExchange& ex = static_cast<Transfer*>(user)->exchange();
+    ex.bytesExpected = static_cast<uint64_t>(std::max<curl_off_t>(downloadTotal, 0));
+    ex.bytesSent = static_cast<uint64_t>(std::max<curl_off_t>(uploaded, 0));
+    return 0;
+  }
+
+  CURLM* multi_;
+  std::shared_ptr<HttpExchange> exchange_;
+  CURL* easy_;
+  curl_slist* headers_ = nullptr;
+  bool added_ = false;
+  char errorText_[CURL_ERROR_SIZE] = {};
+};
+
+CurlTransport::CurlTransport() {
+  initCurlOnce();
+  multi_.reset(curl_multi_init());
+  if (!multi_) throw std::runtime_error("curl_multi_init failed");
+}
+
+CurlTransport::~CurlTransport() { failAll("Request aborted (the player stopped)"); }
+
+void CurlTransport::start(std::shared_ptr<HttpExchange> exchange) {
+  auto transfer = std::make_unique<Transfer>(multi_.get(), std::move(exchange));
+  if (const std::string problem = transfer->begin(); !problem.empty()) {
+    transfer->exchange().fail(problem);
+    return;
+  }
+  transfers_.push_back(std::move(transfer));
+}
+
+void CurlTransport::poll() {
+  if (transfers_.empty()) return;
+  int running = 0;
+  const CURLMcode result = curl_multi_perform(multi_.get(), &running);
+  if (result != CURLM_OK) {
+    failAll(curl_multi_strerror(result));
+    return;
+  }
+  collectFinished();
+}
+
+void CurlTransport::collectFinished() {
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    const CURLcode result = message->data.result;  // the message dies with the handle
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    HttpExchange& exchange = transfer->exchange();
+    exchange.finish(code, result == CURLE_OK ? std::string() : transfer->message(result));
+    cancel(exchange);  // done with its easy handle
+  }
+}
+
+void CurlTransport::cancel(const HttpExchange& exchange) {
+  std::erase_if(transfers_, [&](const auto& t) { return &t->exchange() == &exchange; });
+}
+
+void CurlTransport::failAll(const char* reason) {
+  for (const auto& transfer : transfers_) transfer->exchange().fail(reason);
+  transfers_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// One HTTP transfer between a web request and its transport: what to send,
+// and what has come back so far. The transport writes the second half while
+// the transfer runs and calls finish() or fail() once at the end.
+struct HttpExchange {
+  enum class Method { Get, Post };
+
+  // What to send.
+  Method method = Method::Get;
+  std::string url;
+  std::string body;         // sent for Post
+  std::string contentType;  // of the body
+  double timeoutSeconds = 0;  // for the whole transfer; 0: none
+
+  // What has happened so far.
+  uint64_t bytesSent = 0;
+  uint64_t bytesReceived = 0;
+  uint64_t bytesExpected = 0;  // the response's announced length; 0: not known
+  long responseCode = 0;       // 0: no response
+  std::string response;
+
+  bool done = false;
+  std::string error;  // empty when none
+
+  // The transfer ended: `transportError` empty means a response arrived, and
+  // a status of 400 or more becomes the error text.
+  void finish(long code, const std::string& transportError);
+  // The transfer ended, or never began, for a reason of our own.
+  void fail(const std::string& reason);
+
+  // 0..1. With a body, sending is the first half and receiving the second;
+  // 1 once done.
+  float progress() const;
+};
+
+}  // namespace engine

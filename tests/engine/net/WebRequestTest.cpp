@@ -1,0 +1,320 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebRequestSystem.h"
+#include "support/LoopbackServer.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing_support::LoopbackServer;
+using testing_support::playScene;
+
+namespace {
+
+constexpr size_t kBigSize = 4 * 1024 * 1024;
+
+// Fetches a URL in a routine and notes the frame it resumed in.
+class Fetcher : public ComponentOf<Fetcher> {
+ public:
+  std::shared_ptr<WebRequest> request;
+  uint64_t resumedFrame = 0;
+  std::string text;
+
+  Routine fetch(std::string url) {
+    request = WebRequest::get(std::move(url));
+    request->send();
+    co_await waitUntilDone(*request);
+    resumedFrame = Time::frameCount();
+    text = request->text();
+  }
+};
+
+// A port on 127.0.0.1 that is bound but not listening, so connections are refused.
+class RefusingPort {
+ public:
+  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { close(fd_); }
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  std::string url(const std::string& scheme = "http") const {
+    return scheme + "://127.0.0.1:" + std::to_string(port_) + "/";
+  }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+class WebRequestTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    addRoutes(server_.server());
+    ASSERT_TRUE(server_.start());
+    player_ = playScene(
+        [this](Scene& scene) { fetcher_ = &scene.createRoot("fetcher").addComponent<Fetcher>(); });
+  }
+
+  void TearDown() override {
+    releaseSlow_ = true;
+    player_.reset();  // closes kept-alive connections, which the server would wait out
+    server_.stop();
+  }
+
+  void addRoutes(httplib::Server& server) {
+    using httplib::Request;
+    using httplib::Response;
+    server.Get("/hello", [](const Request&, Response& res) { res.set_content("hello", "text/plain"); });
+    server.Get("/moved", [](const Request&, Response& res) { res.set_redirect("/hello"); });
+    server.Get("/to-ftp", [this](const Request&, Response& res) { res.set_redirect(refusing_.url("ftp")); });
+    server.Get(R"(/status/(\d+))", [](const Request& req, Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("why it failed", "text/plain");
+    });
+    server.Get("/big", [](const Request&, Response& res) {
+      res.set_content(std::string(kBigSize, 'x'), "application/octet-stream");
+    });
+    server.Post("/form", [this](const Request& req, Response& res) {
+      std::lock_guard lock(mutex_);
+      formBody_ = req.body;
+      formType_ = req.get_header_value("Content-Type");
+      formParams_ = req.params;
+      res.set_content(std::to_string(req.body.size()), "text/plain");
+    });
+    // Counts a body of any size (parsed forms are capped at a few kilobytes).
+    server.Post("/count", [](const Request&, Response& res, const httplib::ContentReader& read) {
+      size_t bytes = 0;
+      read([&](const char*, size_t length) {
+        bytes += length;
+        return true;
+      });
+      res.set_content(std::to_string(bytes), "text/plain");
+    });
+    server.Get("/slow", [this](const Request&, Response& res) {
+      slowArrived_ = true;
+      for (int i = 0; i < 1000 && !releaseSlow_; ++i) std::this_thread::sleep_for(10ms);
+      res.set_content("late", "text/plain");
+    });
+  }
+
+  std::string url(const std::string& path) const { return server_.url(path); }
+  HttpTransport& transport() { return *WebRequestSystem::current()->transport(); }
+
+  // Frame by frame on the fixed clock; the pause between frames lets the
+  // server's thread run and makes the bound at least ten seconds of real time.
+  bool stepUntil(const std::function<bool()>& condition, int maxFrames = 10000) {
+    for (int frame = 0; frame < maxFrames && !condition(); ++frame) {
+      player_->step();
+      std::this_thread::sleep_for(1ms);
+    }
+    return condition();
+  }
+  bool finish(const WebRequest& request) {
+    return stepUntil([&] { return request.isDone(); });
+  }
+
+  LoopbackServer server_;
+  RefusingPort refusing_;
+  std::unique_ptr<Player> player_;
+  Fetcher* fetcher_ = nullptr;
+  std::atomic<bool> slowArrived_ = false;
+  std::atomic<bool> releaseSlow_ = false;
+  std::mutex mutex_;
+  std::string formBody_;
+  std::string formType_;
+  httplib::Params formParams_;
+};
+
+TEST_F(WebRequestTest, GetDeliversTheBodyAsTextAndBytesAndFollowsRedirects) {
+  for (const char* path : {"/hello", "/moved"}) {
+    SCOPED_TRACE(path);
+    auto request = WebRequest::get(url(path));
+    request->send();
+    EXPECT_FALSE(request->isDone());  // nothing moves until a frame runs
+    ASSERT_TRUE(finish(*request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_EQ(request->text(), "hello");
+    const auto data = request->data();
+    EXPECT_EQ(std::string(data.begin(), data.end()), "hello");
+  }
+}
+
+TEST_F(WebRequestTest, PostSendsTheFormUrlEncodedUtf8InOrder) {
+  const std::string arabic = "حروف هجائية";
+  const std::string reserved = "a&b=c+d %/?#;~";
+  auto request = WebRequest::post(url("/form"), {{"huruf", arabic}, {"q", reserved}, {"kosong", ""}});
+  request->send();
+  ASSERT_TRUE(finish(*request));
+  EXPECT_EQ(request->error(), "");
+
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(formType_, "application/x-www-form-urlencoded");
+  EXPECT_EQ(formBody_,
+            "huruf=%D8%AD%D8%B1%D9%88%D9%81+%D9%87%D8%AC%D8%A7%D8%A6%D9%8A%D8%A9"
+            "&q=a%26b%3Dc%2Bd+%25%2F%3F%23%3B%7E&kosong=");
+  const httplib::Params expected = {{"huruf", arabic}, {"q", reserved}, {"kosong", ""}};
+  EXPECT_EQ(formParams_, expected);
+}
+
+TEST_F(WebRequestTest, ErrorStatusGivesTheStandardStatusLineAndKeepsTheBody) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {404, "HTTP/1.1 404 Not Found"},
+      {500, "HTTP/1.1 500 Internal Server Error"},
+      {429, "HTTP/1.1 429 Too Many Requests"},
+      {499, "HTTP/1.1 499 Client Error"},
+      {599, "HTTP/1.1 599 Server Error"},
+  };
+  for (const auto& [status, expected] : cases) {
+    SCOPED_TRACE(status);
+    auto request = WebRequest::get(url("/status/" + std::to_string(status)));
+    request->send();
+    ASSERT_TRUE(finish(*request));
+    EXPECT_EQ(request->error(), expected);
+    EXPECT_EQ(request->responseCode(), status);
+    EXPECT_EQ(request->text(), "why it failed");
+  }
+}
+
+TEST_F(WebRequestTest, RefusedConnectionGivesCurlsMessage) {
+  auto request = WebRequest::get(refusing_.url());
+  request->send();
+  ASSERT_TRUE(finish(*request));
+  EXPECT_THAT(request->error(), HasSubstr(curl_easy_strerror(CURLE_COULDNT_CONNECT)));
+  EXPECT_EQ(request->responseCode(), 0);
+}
+
+TEST_F(WebRequestTest, UnusableUrlsEndWithAClearError) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "Request not sent: the URL is empty"},
+      {"ftp://127.0.0.1/x", "Request not sent: only http and https URLs are allowed"},
+      {"file:///etc/passwd", "Request not sent: only http and https URLs are allowed"},
+      {"127.0.0.1/hello", "Request not sent: only http and https URLs are allowed"},
+      {"http://", curl_easy_strerror(CURLE_URL_MALFORMAT)},
+      {"http://bad host/", curl_easy_strerror(CURLE_URL_MALFORMAT)},
+      {url("/to-ftp"), "Protocol \"ftp\" not supported"},  // redirects stay on http(s)
+  };
+  for (const auto& [address, expected] : cases) {
+    SCOPED_TRACE(address);
+    auto request = WebRequest::get(address);
+    request->send();
+    ASSERT_TRUE(finish(*request));
+    EXPECT_THAT(request->error(), HasSubstr(expected));
+  }
+}
+
+TEST_F(WebRequestTest, AbortEndsARequestInFlightAtOnce) {
+  auto request = WebRequest::get(url("/slow"));
+  request->send();
+  ASSERT_TRUE(stepUntil([&] { return slowArrived_.load(); }));
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(transport().activeCount(), 1u);
+
+  request->abort();
+  EXPECT_TRUE(request->isDone());
+  EXPECT_EQ(request->error(), "Request aborted");
+  EXPECT_EQ(transport().activeCount(), 0u);
+  player_->stepFrames(3);
+  EXPECT_EQ(request->error(), "Request aborted");
+}
+
+TEST_F(WebRequestTest, TimeoutEndsASlowRequestWithCurlsMessage) {
+  auto request = WebRequest::get(url("/slow"));
+  request->setTimeout(0.2).send();
+  ASSERT_TRUE(finish(*request));
+  EXPECT_THAT(request->error(), HasSubstr("timed out"));
+}
+
+TEST_F(WebRequestTest, ProgressNeverFallsAndReachesOneWhenDone) {
+  const std::vector<std::shared_ptr<WebRequest>> requests = {
+      WebRequest::get(url("/big")),
+      WebRequest::post(url("/count"), {{"payload", std::string(kBigSize, 'y')}}),
+  };
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request->url());
+    EXPECT_EQ(request->progress(), 0.0f);
+    request->send();
+    float last = 0;
+    ASSERT_TRUE(stepUntil([&] {
+      EXPECT_GE(request->progress(), last);
+      last = request->progress();
+      return request->isDone();
+    }));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->progress(), 1.0f);
+  }
+  EXPECT_EQ(requests[0]->text().size(), kBigSize);
+  EXPECT_EQ(requests[1]->text(), std::to_string(std::string("payload=").size() + kBigSize));
+}
+
+TEST_F(WebRequestTest, RoutineResumesInTheFrameTheRequestIsDone) {
+  fetcher_->startRoutine(fetcher_->fetch(url("/hello")));
+  uint64_t doneFrame = 0;
+  ASSERT_TRUE(stepUntil([&] {
+    if (!doneFrame && fetcher_->request->isDone()) doneFrame = Time::frameCount();
+    return fetcher_->resumedFrame != 0;
+  }));
+  EXPECT_EQ(fetcher_->resumedFrame, doneFrame);
+  EXPECT_EQ(fetcher_->text, "hello");
+}
+
+TEST_F(WebRequestTest, DroppingARequestInFlightReleasesItsTransfer) {
+  auto request = WebRequest::get(url("/slow"));
+  request->send();
+  ASSERT_TRUE(stepUntil([&] { return slowArrived_.load(); }));
+  ASSERT_EQ(transport().activeCount(), 1u);
+  request.reset();
+  EXPECT_EQ(transport().activeCount(), 0u);
+  player_->stepFrames(3);
+}
+
+TEST_F(WebRequestTest, RequestsInFlightEndWithAnErrorWhenThePlayerGoes) {
+  auto request = WebRequest::get(url("/slow"));
+  request->send();
+  fetcher_->startRoutine(fetcher_->fetch(url("/slow")));
+  ASSERT_TRUE(stepUntil([&] { return slowArrived_.load(); }));
+  player_.reset();
+  EXPECT_TRUE(request->isDone());
+  EXPECT_THAT(request->error(), HasSubstr("aborted"));
+  request->abort();  // the transport is gone; nothing to cancel
+  EXPECT_THAT(request->error(), HasSubstr("aborted"));
+}
+
+TEST(WebRequestWithoutPlayerTest, SendEndsAtOnceWithAClearError) {
+  ASSERT_EQ(Runtime::current(), nullptr);
+  auto request = WebRequest::get("http://127.0.0.1/");
+  request->send();
+  EXPECT_TRUE(request->isDone());
+  EXPECT_EQ(request->error(), "Request not sent: no player is running");
+}
+
+}  // namespace
