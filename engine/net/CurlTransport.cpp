@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
+constexpr double kLongestTimeoutMs = 2147483647.0;  // fits a long everywhere
 
 void initCurlOnce() {
   static std::once_flag once;
@@ -65,8 +66,10 @@ class CurlTransport::Transfer {
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
-    if (ex.timeoutSeconds > 0)
-      curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(ex.timeoutSeconds * 1000));
+    if (ex.timeoutSeconds > 0) {
+      const double ms = std::min(ex.timeoutSeconds * 1000, kLongestTimeoutMs);
+      curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
+    }
     if (ex.method == HttpExchange::Method::Post) configurePost();
   }
 
