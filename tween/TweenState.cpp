@@ -53,8 +53,4 @@ void TweenState::kill() {
   completion_ = nullptr;
 }
 
-bool TweenState::isActive() const {
-  return (phase_ == Phase::Waiting || phase_ == Phase::Running) && life_->alive;
-}
-
 }  // namespace tween

@@ -35,7 +35,9 @@ class TweenState {
   bool advance(double deltaTime);
   // Stops without completing and drops the completion.
   void kill();
-  bool isActive() const;
+  bool isActive() const {
+    return (phase_ == Phase::Waiting || phase_ == Phase::Running) && life_->alive;
+  }
   bool targetAlive() const { return life_->alive; }
 
   const engine::Object* target() const { return target_; }

@@ -43,11 +43,16 @@ void Tweener::onFrame(engine::Runtime& runtime) {
   // Completions may add tweens (which wait for the next frame) but never remove
   // any: the states stay owned by the list until the sweep below.
   const size_t count = tweens_.size();
+  bool anyEnded = false;
   for (size_t i = 0; i < count; ++i) {
     TweenState& state = *tweens_[i];
-    if (state.createdFrame() < frame) advance(runtime, state, deltaTime);
+    if (state.createdFrame() >= frame) continue;
+    advance(runtime, state, deltaTime);
+    anyEnded = anyEnded || !state.isActive();
   }
-  std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& state) { return !state->isActive(); });
+  // Tweens killed since they last ran are found here in the next frame.
+  if (anyEnded)
+    std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& state) { return !state->isActive(); });
 }
 
 void Tweener::advance(engine::Runtime& runtime, TweenState& state, double deltaTime) {
