@@ -8,6 +8,19 @@
 
 namespace {
 
+// Starts a tween of its rect's x from its update in one given frame.
+class StartsInUpdate : public engine::ComponentOf<StartsInUpdate> {
+ public:
+  uint64_t inFrame = 0;
+  uint64_t completedIn = 0;
+  void update() override {
+    if (engine::Time::frameCount() != inFrame) return;
+    tween::anchoredPosition(rect(), {60, 0}, 1.0f / 6).setEase(tween::Ease::Linear).onComplete([this] {
+      completedIn = engine::Time::frameCount();
+    });
+  }
+};
+
 TEST_F(TweenTest, ChainOfThreeCompletionsOnOneTargetEndsAtOnePointFiveSeconds) {
   std::vector<uint64_t> completedIn;
   a->localScale = {0, 0, 0};
@@ -31,6 +44,17 @@ TEST_F(TweenTest, ChainOfThreeCompletionsOnOneTargetEndsAtOnePointFiveSeconds) {
   EXPECT_EQ(completedIn, (std::vector<uint64_t>{30, 60, 90}));
   EXPECT_EQ(a->localScale, (engine::Vec3{2, 2, 2}));
   EXPECT_EQ(tween::activeCount(), 0);
+}
+
+TEST_F(TweenTest, TweenStartedInAnUpdateFirstMovesInTheNextFrame) {
+  auto& starter = a->node().addComponent<StartsInUpdate>();
+  starter.inFrame = 5;
+  player->stepFrames(5);
+  EXPECT_EQ(a->anchoredPosition.x, 0);
+  player->step();
+  EXPECT_NEAR(a->anchoredPosition.x, 6, 1e-3f);
+  player->stepFrames(10);
+  EXPECT_EQ(starter.completedIn, 15u);
 }
 
 TEST_F(TweenTest, StartValueIsReadOnTheFirstAdvanceNotAtCreation) {
