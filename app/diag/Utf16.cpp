@@ -1,0 +1,95 @@
+#include "app/diag/Utf16.h"
+
+#include "app/diag/CryptoError.h"
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Decodes the code point at `at` and moves past it; false for an invalid,
+// overlong or surrogate sequence.
+bool readUtf8(std::string_view text, size_t& at, char32_t& c) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  size_t length = 0;
+  char32_t minimum = 0;
+  if (lead < 0x80) { c = lead; length = 1; minimum = 0; }
+  else if ((lead & 0xE0) == 0xC0) { c = lead & 0x1F; length = 2; minimum = 0x80; }
+  else if ((lead & 0xF0) == 0xE0) { c = lead & 0x0F; length = 3; minimum = 0x800; }
+  else if ((lead & 0xF8) == 0xF0) { c = lead & 0x07; length = 4; minimum = 0x10000; }
+  else return false;
+  if (text.size() - at < length) return false;
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<uint8_t>(text[at + i]);
+    if (!isContinuation(b)) return false;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < minimum || c > 0x10FFFF || isSurrogate(c)) return false;
+  at += length;
+  return true;
+}
+
+void putUnit(Bytes& out, char16_t unit) {
+  out.push_back(static_cast<uint8_t>(unit & 0xFF));
+  out.push_back(static_cast<uint8_t>(unit >> 8));
+}
+
+void putUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+Bytes Utf16::fromUtf8(std::string_view text) {
+  Bytes out;
+  out.reserve(text.size() * 2);
+  for (size_t at = 0; at < text.size();) {
+    char32_t c = 0;
+    if (!readUtf8(text, at, c)) throw CryptoError("text is not valid UTF-8");
+    if (c < 0x10000) {
+      putUnit(out, static_cast<char16_t>(c));
+    } else {
+      c -= 0x10000;
+      putUnit(out, static_cast<char16_t>(0xD800 | (c >> 10)));
+      putUnit(out, static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+    }
+  }
+  return out;
+}
+
+std::string Utf16::toUtf8(const Bytes& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  const size_t units = bytes.size() / 2;
+  auto unitAt = [&](size_t i) {
+    return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  };
+  for (size_t i = 0; i < units; ++i) {
+    const char32_t unit = unitAt(i);
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    if (high && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
+      putUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+      ++i;
+    } else {
+      putUtf8(out, isSurrogate(unit) ? kReplacement : unit);
+    }
+  }
+  if (bytes.size() % 2 != 0) putUtf8(out, kReplacement);
+  return out;
+}
