@@ -1,6 +1,8 @@
 #include "app/diag/Base64.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include <openssl/evp.h>
 
@@ -12,10 +14,13 @@ namespace {
 constexpr size_t kPlainChunk = 3 * 16384;
 constexpr size_t kTextChunk = 4 * 16384;
 
-bool isAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '+' || c == '/';
-}
+constexpr std::array<bool, 256> kAlphabet = [] {
+  std::array<bool, 256> table{};
+  for (const char c : std::string_view(
+           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+    table[static_cast<uint8_t>(c)] = true;
+  return table;
+}();
 
 // The number of "=" at the end, or -1 when the text is not well-formed.
 int paddingOf(std::string_view text) {
@@ -24,7 +29,7 @@ int paddingOf(std::string_view text) {
   while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
     ++padding;
   for (size_t i = 0; i < text.size() - padding; ++i)
-    if (!isAlphabet(text[i])) return -1;
+    if (!kAlphabet[static_cast<uint8_t>(text[i])]) return -1;
   return static_cast<int>(padding);
 }
 

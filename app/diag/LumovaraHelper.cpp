@@ -67,9 +67,14 @@ std::string LumovaraHelper::EncryptString(std::string_view clearText,
 
 std::string LumovaraHelper::DecryptString(std::string_view encryptedText,
                                           std::optional<std::string_view> key) {
-  std::string repaired(encryptedText);
-  std::replace(repaired.begin(), repaired.end(), ' ', '+');
-  const Bytes ciphertext = Base64::decode(repaired);
+  Bytes ciphertext;
+  if (encryptedText.find(' ') == std::string_view::npos) {
+    ciphertext = Base64::decode(encryptedText);
+  } else {
+    std::string repaired(encryptedText);
+    std::replace(repaired.begin(), repaired.end(), ' ', '+');
+    ciphertext = Base64::decode(repaired);
+  }
   const KeyMaterial material = stringKeyMaterial(key);
   return Utf16::toUtf8(AesCbc::decrypt(material.key(), material.iv(), ciphertext));
 }

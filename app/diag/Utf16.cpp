@@ -31,51 +31,57 @@ bool readUtf8(std::string_view text, size_t& at, char32_t& c) {
   return true;
 }
 
-void putUnit(Bytes& out, char16_t unit) {
-  out.push_back(static_cast<uint8_t>(unit & 0xFF));
-  out.push_back(static_cast<uint8_t>(unit >> 8));
+uint8_t* putUnit(uint8_t* out, char32_t unit) {
+  *out++ = static_cast<uint8_t>(unit & 0xFF);
+  *out++ = static_cast<uint8_t>(unit >> 8);
+  return out;
 }
 
-void putUtf8(std::string& out, char32_t c) {
+// Writes at `out` (room for 4 bytes) and returns the end.
+char* putUtf8(char* out, char32_t c) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
 
 Bytes Utf16::fromUtf8(std::string_view text) {
-  Bytes out;
-  out.reserve(text.size() * 2);
+  // Every UTF-8 sequence of n bytes becomes at most 2n bytes of UTF-16.
+  Bytes out(text.size() * 2);
+  uint8_t* end = out.data();
   for (size_t at = 0; at < text.size();) {
     char32_t c = 0;
     if (!readUtf8(text, at, c)) throw CryptoError("text is not valid UTF-8");
     if (c < 0x10000) {
-      putUnit(out, static_cast<char16_t>(c));
+      end = putUnit(end, c);
     } else {
       c -= 0x10000;
-      putUnit(out, static_cast<char16_t>(0xD800 | (c >> 10)));
-      putUnit(out, static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+      end = putUnit(end, 0xD800 | (c >> 10));
+      end = putUnit(end, 0xDC00 | (c & 0x3FF));
     }
   }
+  out.resize(static_cast<size_t>(end - out.data()));
   return out;
 }
 
 std::string Utf16::toUtf8(const Bytes& bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+  // A unit gives at most 3 bytes (a pair, 4 for two units); a lone odd byte 3.
+  std::string out(bytes.size() / 2 * 3 + 3, '\0');
+  char* end = out.data();
   const size_t units = bytes.size() / 2;
   auto unitAt = [&](size_t i) {
     return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
@@ -84,12 +90,13 @@ std::string Utf16::toUtf8(const Bytes& bytes) {
     const char32_t unit = unitAt(i);
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     if (high && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
-      putUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+      end = putUtf8(end, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
       ++i;
     } else {
-      putUtf8(out, isSurrogate(unit) ? kReplacement : unit);
+      end = putUtf8(end, isSurrogate(unit) ? kReplacement : unit);
     }
   }
-  if (bytes.size() % 2 != 0) putUtf8(out, kReplacement);
+  if (bytes.size() % 2 != 0) end = putUtf8(end, kReplacement);
+  out.resize(static_cast<size_t>(end - out.data()));
   return out;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,18 @@ class LumovaraHelperTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : kSecretVariables)
       cleared_.push_back(std::make_unique<ScopedEnvironment>(name, std::nullopt));
+    configureSecrets();
+  }
+  void TearDown() override { settings().reset(); }
+
+  static engine::Settings& settings() { return engine::Settings::global(); }
+
+  static void configureSecrets() {
     settings().reset();
     settings().set("crypto.passPhrase", kPassPhrase);
     settings().set("crypto.saltText", kSaltText);
     settings().set("crypto.stringSalt", kStringSaltHex);
   }
-  void TearDown() override { settings().reset(); }
-
-  static engine::Settings& settings() { return engine::Settings::global(); }
 
   static std::string messageOf(const std::function<void()>& call) {
     try {
@@ -180,7 +186,7 @@ TEST_F(LumovaraHelperTest, MissingDefaultSecretNamesTheSettingButNeverAValue) {
        [] { LumovaraHelper::EncryptString("a", "explicit key"); }},
   };
   for (const SecretCase& c : cases) {
-    SetUp();
+    configureSecrets();
     settings().set(c.key, "");
     const std::string message = messageOf(c.call);
     EXPECT_NE(message.find(c.key), std::string::npos) << message;
