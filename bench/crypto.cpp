@@ -37,8 +37,7 @@ std::string cipherRaw(const std::string& input, int encrypt) {
   std::string output(input.size() + 16, '\0');
   auto* out = reinterpret_cast<unsigned char*>(output.data());
   int first = 0, last = 0;
-  EVP_CipherUpdate(context.get(), out, &first,
-                   reinterpret_cast<const unsigned char*>(input.data()),
+  EVP_CipherUpdate(context.get(), out, &first, reinterpret_cast<const unsigned char*>(input.data()),
                    static_cast<int>(input.size()));
   EVP_CipherFinal_ex(context.get(), out + first, &last);
   output.resize(static_cast<size_t>(first + last));
@@ -60,7 +59,9 @@ std::string decryptRaw(const std::string& base64) {
   const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(ciphertext.data()),
                                      reinterpret_cast<const unsigned char*>(base64.data()),
                                      static_cast<int>(base64.size()));
-  ciphertext.resize(static_cast<size_t>(length) - (base64.ends_with("==") ? 2 : base64.ends_with("=") ? 1 : 0));
+  ciphertext.resize(static_cast<size_t>(length) - (base64.ends_with("==")  ? 2
+                                                   : base64.ends_with("=") ? 1
+                                                                           : 0));
   return cipherRaw(ciphertext, 0);
 }
 
@@ -98,20 +99,30 @@ void EncryptString(benchmark::State& state) {
   configure();
   const std::string text = asciiText(static_cast<size_t>(state.range(0)));
   const std::string utf16 = utf16Of(text);
-  compare(state, [&] { return LumovaraHelper::EncryptString(text); },
-          [&] { return encryptRaw(utf16); });
+  compare(
+      state, [&] { return LumovaraHelper::EncryptString(text); },
+      [&] { return encryptRaw(utf16); });
 }
 
 void DecryptString(benchmark::State& state) {
   configure();
   const std::string sealed =
       LumovaraHelper::EncryptString(asciiText(static_cast<size_t>(state.range(0))));
-  compare(state, [&] { return LumovaraHelper::DecryptString(sealed); },
-          [&] { return decryptRaw(sealed); });
+  compare(
+      state, [&] { return LumovaraHelper::DecryptString(sealed); },
+      [&] { return decryptRaw(sealed); });
 }
 
-BENCHMARK(EncryptString)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(DecryptString)->Arg(1 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(EncryptString)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecryptString)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "app/diag/AesCbc.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <memory>
-
-#include <openssl/evp.h>
 
 #include "app/diag/CryptoError.h"
 
@@ -52,8 +52,7 @@ Bytes AesCbc::encrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
                       std::span<const uint8_t> plaintext) {
   CipherContext context = startCipher(key, iv, Direction::Encrypt);
   Bytes ciphertext;
-  if (!runCipher(context.get(), plaintext, ciphertext))
-    throw CryptoError("encryption failed");
+  if (!runCipher(context.get(), plaintext, ciphertext)) throw CryptoError("encryption failed");
   return ciphertext;
 }
 

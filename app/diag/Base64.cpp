@@ -1,10 +1,10 @@
 #include "app/diag/Base64.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
-#include <openssl/evp.h>
 
 #include "app/diag/CryptoError.h"
 
@@ -16,8 +16,8 @@ constexpr size_t kTextChunk = 4 * 16384;
 
 constexpr std::array<bool, 256> kAlphabet = [] {
   std::array<bool, 256> table{};
-  for (const char c : std::string_view(
-           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
+  for (const char c :
+       std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
     table[static_cast<uint8_t>(c)] = true;
   return table;
 }();
@@ -26,8 +26,7 @@ constexpr std::array<bool, 256> kAlphabet = [] {
 int paddingOf(std::string_view text) {
   if (text.size() % 4 != 0) return -1;
   size_t padding = 0;
-  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
-    ++padding;
+  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
   for (size_t i = 0; i < text.size() - padding; ++i)
     if (!kAlphabet[static_cast<uint8_t>(text[i])]) return -1;
   return static_cast<int>(padding);
@@ -41,9 +40,9 @@ std::string Base64::encode(const Bytes& bytes) {
   size_t written = 0;
   for (size_t at = 0; at < bytes.size(); at += kPlainChunk) {
     const size_t length = std::min(kPlainChunk, bytes.size() - at);
-    written += static_cast<size_t>(
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
-                        bytes.data() + at, static_cast<int>(length)));
+    written +=
+        static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + written),
+                                            bytes.data() + at, static_cast<int>(length)));
   }
   text.resize(written);
   return text;
@@ -56,10 +55,9 @@ Bytes Base64::decode(std::string_view text) {
   size_t written = 0;
   for (size_t at = 0; at < text.size(); at += kTextChunk) {
     const size_t length = std::min(kTextChunk, text.size() - at);
-    const int decoded =
-        EVP_DecodeBlock(bytes.data() + written,
-                        reinterpret_cast<const unsigned char*>(text.data() + at),
-                        static_cast<int>(length));
+    const int decoded = EVP_DecodeBlock(bytes.data() + written,
+                                        reinterpret_cast<const unsigned char*>(text.data() + at),
+                                        static_cast<int>(length));
     if (decoded < 0) throw CryptoError::invalidBase64();
     written += static_cast<size_t>(decoded);
   }

@@ -43,8 +43,7 @@ Bytes CryptoSecrets::stringSalt() {
     salt.push_back(static_cast<uint8_t>(high << 4 | low));
   }
   if (hex.size() != 2 * kStringSaltSize || salt.size() != kStringSaltSize)
-    throw CryptoError("the " + describe(key) + " must be " +
-                      std::to_string(2 * kStringSaltSize) + " hexadecimal digits (" +
-                      std::to_string(kStringSaltSize) + " bytes)");
+    throw CryptoError("the " + describe(key) + " must be " + std::to_string(2 * kStringSaltSize) +
+                      " hexadecimal digits (" + std::to_string(kStringSaltSize) + " bytes)");
   return salt;
 }

@@ -38,8 +38,8 @@ KeyMaterial bytesKeyMaterial(std::optional<std::string_view> passPhrase,
 
 KeyMaterial stringKeyMaterial(std::optional<std::string_view> key) {
   const std::string pass(key ? *key : CryptoSecrets::defaultPassPhrase());
-  return {Pbkdf2::deriveSha1(pass, CryptoSecrets::stringSalt(), kStringIterations,
-                             kKeyMaterialSize)};
+  return {
+      Pbkdf2::deriveSha1(pass, CryptoSecrets::stringSalt(), kStringIterations, kKeyMaterialSize)};
 }
 
 }  // namespace

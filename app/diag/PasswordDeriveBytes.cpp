@@ -1,9 +1,9 @@
 #include "app/diag/PasswordDeriveBytes.h"
 
+#include <openssl/evp.h>
+
 #include <memory>
 #include <string>
-
-#include <openssl/evp.h>
 
 #include "app/diag/CryptoError.h"
 
@@ -26,8 +26,8 @@ Bytes sha1(std::span<const uint8_t> first, std::span<const uint8_t> second = {})
 
 }  // namespace
 
-PasswordDeriveBytes::PasswordDeriveBytes(std::string_view password,
-                                         std::span<const uint8_t> salt, int iterations) {
+PasswordDeriveBytes::PasswordDeriveBytes(std::string_view password, std::span<const uint8_t> salt,
+                                         int iterations) {
   if (iterations < 2) throw CryptoError("PBKDF1 needs at least 2 iterations");
   lastButOneHash_ = sha1(asBytes(password), salt);
   for (int i = 2; i < iterations; ++i) lastButOneHash_ = sha1(lastButOneHash_);

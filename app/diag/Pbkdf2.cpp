@@ -1,13 +1,13 @@
 #include "app/diag/Pbkdf2.h"
 
-#include <climits>
-
 #include <openssl/evp.h>
+
+#include <climits>
 
 #include "app/diag/CryptoError.h"
 
-Bytes Pbkdf2::deriveSha1(std::string_view password, std::span<const uint8_t> salt,
-                         int iterations, size_t length) {
+Bytes Pbkdf2::deriveSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
+                         size_t length) {
   if (iterations < 1 || password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX)
     throw CryptoError("PBKDF2 arguments are out of range");
   Bytes derived(length);

@@ -15,11 +15,24 @@ bool readUtf8(std::string_view text, size_t& at, char32_t& c) {
   const auto lead = static_cast<uint8_t>(text[at]);
   size_t length = 0;
   char32_t minimum = 0;
-  if (lead < 0x80) { c = lead; length = 1; minimum = 0; }
-  else if ((lead & 0xE0) == 0xC0) { c = lead & 0x1F; length = 2; minimum = 0x80; }
-  else if ((lead & 0xF0) == 0xE0) { c = lead & 0x0F; length = 3; minimum = 0x800; }
-  else if ((lead & 0xF8) == 0xF0) { c = lead & 0x07; length = 4; minimum = 0x10000; }
-  else return false;
+  if (lead < 0x80) {
+    c = lead;
+    length = 1;
+    minimum = 0;
+  } else if ((lead & 0xE0) == 0xC0) {
+    c = lead & 0x1F;
+    length = 2;
+    minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    c = lead & 0x0F;
+    length = 3;
+    minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    c = lead & 0x07;
+    length = 4;
+    minimum = 0x10000;
+  } else
+    return false;
   if (text.size() - at < length) return false;
   for (size_t i = 1; i < length; ++i) {
     const auto b = static_cast<uint8_t>(text[at + i]);

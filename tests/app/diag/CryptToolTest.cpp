@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,8 +39,9 @@ class CryptToolTest : public ::testing::Test {
   void SetUp() override {
     tool_ = fs::read_symlink("/proc/self/exe").parent_path() / "hijaiyah-crypt";
     ASSERT_TRUE(fs::exists(tool_)) << tool_ << " is not built";
-    dir_ = fs::path(::testing::TempDir()) /
-           ("crypt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        fs::path(::testing::TempDir()) /
+        ("crypt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(dir_);
     setSecret("HIJAIYAH_PASS_PHRASE", kPassPhrase);
     setSecret("HIJAIYAH_SALT_TEXT", kSaltText);
@@ -72,7 +74,8 @@ TEST_F(CryptToolTest, StringsGoToBase64AndBack) {
   EXPECT_EQ(encrypted.status, 0) << encrypted.err;
   EXPECT_EQ(encrypted.out, "q8Nx0/8D29dunELz8S2QCtN4stR7DcBw6jXUjrZSk2g=\n");
 
-  const Outcome decrypted = run("decrypt-string", "q8Nx0/8D29dunELz8S2QCtN4stR7DcBw6jXUjrZSk2g=\r\n");
+  const Outcome decrypted =
+      run("decrypt-string", "q8Nx0/8D29dunELz8S2QCtN4stR7DcBw6jXUjrZSk2g=\r\n");
   EXPECT_EQ(decrypted.status, 0) << decrypted.err;
   EXPECT_EQ(decrypted.out, "Salām سلام");
 }

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "CryptoTestSupport.h"
 #include "app/diag/AesCbc.h"
 #include "app/diag/Base64.h"
 #include "app/diag/CryptoError.h"
 #include "app/diag/Pbkdf2.h"
 #include "app/diag/Utf16.h"
-#include "CryptoTestSupport.h"
 
 using crypto_test::fromHex;
 using crypto_test::toHex;
@@ -82,8 +82,8 @@ TEST(AesCbcTest, RejectsBadLengthsAndPaddingWithTheirOwnMessages) {
 
 TEST(Base64Test, EncodesAndDecodesStandardText) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-      {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"\xfb\xff", "+/8="},
+      {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xfb\xff", "+/8="},
   };
   for (const auto& [plain, text] : cases) {
     const Bytes bytes(plain.begin(), plain.end());
@@ -105,7 +105,7 @@ TEST(Utf16Test, EncodesLittleEndianWithoutMarkAndBack) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {"Ab", "41006200"},
-      {"\u0628", "2806"},            // ba
+      {"\u0628", "2806"},          // ba
       {"\U0001F600", "3dd800de"},  // a surrogate pair
   };
   for (const auto& [text, hex] : cases) {
@@ -120,9 +120,9 @@ TEST(Utf16Test, RejectsInvalidUtf8AndReplacesInvalidUtf16) {
     EXPECT_THROW(Utf16::fromUtf8(text), CryptoError) << toHex(Bytes(text, text + strlen(text)));
   }
   const std::string replacement = "\uFFFD";
-  EXPECT_EQ(Utf16::toUtf8(fromHex("00d8")), replacement);          // lone high surrogate
+  EXPECT_EQ(Utf16::toUtf8(fromHex("00d8")), replacement);            // lone high surrogate
   EXPECT_EQ(Utf16::toUtf8(fromHex("00dc4100")), replacement + "A");  // lone low surrogate
-  EXPECT_EQ(Utf16::toUtf8(fromHex("410042")), "A" + replacement);  // odd byte count
+  EXPECT_EQ(Utf16::toUtf8(fromHex("410042")), "A" + replacement);    // odd byte count
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "app/diag/LumovaraHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/diag/CryptoError.h"
 #include "CryptoTestSupport.h"
+#include "app/diag/CryptoError.h"
+#include "app/diag/LumovaraHelper.h"
 #include "engine/core/Settings.h"
 
 using crypto_test::fromHex;
@@ -156,8 +155,12 @@ TEST_F(LumovaraHelperTest, BadCiphertextRaisesAClearError) {
   tampered[20] = tampered[20] == 'A' ? 'B' : 'A';  // last block: padding no longer holds
 
   const std::pair<std::string, std::string> cases[] = {
-      {"not base64!", badBase64}, {"YWJj", badLength},          {"", badLength},
-      {sealed + "=", badBase64},  {sealed.substr(0, 22), badBase64}, {tampered, failed},
+      {"not base64!", badBase64},
+      {"YWJj", badLength},
+      {"", badLength},
+      {sealed + "=", badBase64},
+      {sealed.substr(0, 22), badBase64},
+      {tampered, failed},
   };
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(messageOf([&] { LumovaraHelper::DecryptString(text); }), expected) << text;
@@ -211,7 +214,8 @@ TEST_F(LumovaraHelperTest, EnvironmentOverridesTheSettings) {
   const std::string fromSettings = LumovaraHelper::EncryptString("abc");
   ScopedEnvironment pass("HIJAIYAH_PASS_PHRASE", "Zz9Yy8Xx7Ww6V");
   EXPECT_NE(LumovaraHelper::EncryptString("abc"), fromSettings);
-  EXPECT_EQ(LumovaraHelper::EncryptString("abc"), LumovaraHelper::EncryptString("abc", "Zz9Yy8Xx7Ww6V"));
+  EXPECT_EQ(LumovaraHelper::EncryptString("abc"),
+            LumovaraHelper::EncryptString("abc", "Zz9Yy8Xx7Ww6V"));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "app/diag/PasswordDeriveBytes.h"
-
 #include <gtest/gtest.h>
 
 #include "CryptoTestSupport.h"
+#include "app/diag/PasswordDeriveBytes.h"
 
 using crypto_test::toHex;
 
