@@ -9,37 +9,38 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
+// The lead byte of each sequence length, and the smallest code point that needs it.
+struct LeadByte {
+  uint8_t mask;
+  uint8_t value;
+  uint8_t payload;
+  size_t length;
+  char32_t minimum;
+};
+constexpr LeadByte kLeadBytes[] = {
+    {0x80, 0x00, 0x7F, 1, 0},
+    {0xE0, 0xC0, 0x1F, 2, 0x80},
+    {0xF0, 0xE0, 0x0F, 3, 0x800},
+    {0xF8, 0xF0, 0x07, 4, 0x10000},
+};
+
 // Decodes the code point at `at` and moves past it; false for an invalid,
 // overlong or surrogate sequence.
 bool readUtf8(std::string_view text, size_t& at, char32_t& c) {
   const auto lead = static_cast<uint8_t>(text[at]);
-  size_t length = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    c = lead;
-    length = 1;
-    minimum = 0;
-  } else if ((lead & 0xE0) == 0xC0) {
-    c = lead & 0x1F;
-    length = 2;
-    minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    c = lead & 0x0F;
-    length = 3;
-    minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    c = lead & 0x07;
-    length = 4;
-    minimum = 0x10000;
-  } else
-    return false;
+  const LeadByte* form = nullptr;
+  for (const LeadByte& candidate : kLeadBytes)
+    if ((lead & candidate.mask) == candidate.value) form = &candidate;
+  if (!form) return false;
+  const size_t length = form->length;
+  c = lead & form->payload;
   if (text.size() - at < length) return false;
   for (size_t i = 1; i < length; ++i) {
     const auto b = static_cast<uint8_t>(text[at + i]);
     if (!isContinuation(b)) return false;
     c = (c << 6) | (b & 0x3F);
   }
-  if (c < minimum || c > 0x10FFFF || isSurrogate(c)) return false;
+  if (c < form->minimum || c > 0x10FFFF || isSurrogate(c)) return false;
   at += length;
   return true;
 }
