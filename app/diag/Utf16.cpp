@@ -78,6 +78,10 @@ Bytes Utf16::fromUtf8(std::string_view text) {
   Bytes out(text.size() * 2);
   uint8_t* end = out.data();
   for (size_t at = 0; at < text.size();) {
+    if (static_cast<uint8_t>(text[at]) < 0x80) {  // the common case, kept off the table
+      end = putUnit(end, static_cast<uint8_t>(text[at++]));
+      continue;
+    }
     char32_t c = 0;
     if (!readUtf8(text, at, c)) throw CryptoError("text is not valid UTF-8");
     if (c < 0x10000) {
