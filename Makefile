@@ -1,7 +1,7 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize clean
+.PHONY: all configure test run bench test-sanitize fuzz clean
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -24,5 +24,9 @@ test-sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+# The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
+fuzz:
+	fuzz/fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-fuzz
