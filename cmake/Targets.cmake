@@ -32,6 +32,7 @@ function(hijaiyah_tools)
         target_link_libraries(hijaiyah-${tool} PRIVATE hijaiyah_app PkgConfig::CPPHTTPLIB)
         target_include_directories(hijaiyah-${tool} PRIVATE ${HTTPLIB_INCLUDE_DIR})
         add_dependencies(hijaiyah-${tool} assets)
+        set_property(GLOBAL APPEND PROPERTY HIJAIYAH_TOOLS hijaiyah-${tool})
       endif()
     endif()
   endforeach()
@@ -49,7 +50,9 @@ function(hijaiyah_tests dir lib)
   target_include_directories(${dir}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${HTTPLIB_INCLUDE_DIR})
   target_link_libraries(${dir}_tests PRIVATE ${lib} hijaiyah_app GTest::gtest_main GTest::gmock Threads::Threads
     PkgConfig::CPPHTTPLIB)
-  add_dependencies(${dir}_tests assets hijaiyah)
+  # Tests run the program and the tools as processes.
+  get_property(tools GLOBAL PROPERTY HIJAIYAH_TOOLS)
+  add_dependencies(${dir}_tests assets hijaiyah ${tools})
   gtest_discover_tests(${dir}_tests DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "HIJAIYAH_ASSETS=${HIJAIYAH_ASSET_DIR}")
 endfunction()

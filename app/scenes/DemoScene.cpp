@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tween/Tweens.h"
 
 namespace {
 
@@ -28,8 +29,11 @@ class PanelMover : public engine::ComponentOf<PanelMover> {
  private:
   void move() {
     onLeft_ = !onLeft_;
-    panel->anchoredPosition.x = onLeft_ ? -250.0f : 250.0f;
-    engine::Log::info(onLeft_ ? "Panel moved left" : "Panel moved right");
+    const bool left = onLeft_;
+    tween::kill(*panel);
+    tween::anchoredPosition(*panel, {left ? -250.0f : 250.0f, 0}, 0.6f)
+        .setEase(tween::Ease::OutBounce)
+        .onComplete([left] { engine::Log::info(left ? "Panel moved left" : "Panel moved right"); });
   }
   bool onLeft_ = false;
 };

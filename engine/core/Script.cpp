@@ -28,7 +28,8 @@ class LineParser {
 
   ScriptCommand parse() {
     const std::string& verb = words_[0];
-    ScriptCommand command{ScriptCommand::Kind::Wait, line_};
+    ScriptCommand command{};
+    command.line = line_;
     if (verb == "wait") {
       expect(1, "wait S");
       command.seconds = number(1);

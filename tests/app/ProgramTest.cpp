@@ -16,7 +16,7 @@ std::string quoted(const std::filesystem::path& path) { return "'" + path.string
 TEST(ProgramTest, ScriptedDemoRunsEndToEndAndDumpsTheTree) {
   TempDir dir;
   const auto dump = dir.path() / "tree.json";
-  const auto script = dir.file("demo.txt", "wait 0.2\ntap button\nwait 0.5\ndump " + dump.string() + "\n");
+  const auto script = dir.file("demo.txt", "wait 0.2\ntap button\nwait 1\ndump " + dump.string() + "\n");
   const auto result = runProgram("hijaiyah", "--headless --scene Demo --script " + quoted(script));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("info: Panel moved left"), std::string::npos) << result.output;
