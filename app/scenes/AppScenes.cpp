@@ -1,10 +1,12 @@
 #include "app/scenes/AppScenes.h"
 
+#include "app/scenes/CanvasDemo.h"
 #include "app/scenes/DemoScene.h"
 #include "engine/core/SceneManager.h"
 
 void registerAppScenes() {
   engine::SceneManager::registerScene("Demo", DemoScene::build);
+  engine::SceneManager::registerScene("CanvasDemo", CanvasDemo::build);
 }
 
 std::string firstSceneName() {

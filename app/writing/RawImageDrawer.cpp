@@ -1,0 +1,290 @@
+#include "app/writing/RawImageDrawer.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+
+using engine::Color;
+using engine::Texture;
+
+namespace {
+
+constexpr float kIntLimit = 2147483520.0f;  // the largest float below INT_MAX
+
+// Cuts toward zero; values beyond int (or NaN) saturate instead of being undefined.
+int towardZero(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= kIntLimit) return INT_MAX;
+  if (value <= -kIntLimit) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+// Nearest integer, a value exactly halfway going to the even neighbour (the
+// default floating-point rounding mode).
+int nearestEven(float value) { return towardZero(std::nearbyint(value)); }
+
+float squared(float value) { return value * value; }
+
+constexpr double kSameColor = 1e-10;
+
+// The keep test of a stamp: the canvas pixel already holds the brush colour.
+bool sameColor(Color a, Color b) {
+  return squared(a.r - b.r) + squared(a.g - b.g) + squared(a.b - b.b) + squared(a.a - b.a) <
+         kSameColor;
+}
+
+uint32_t loadPixel(const uint8_t* bytes) {
+  uint32_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+void storePixel(uint8_t* bytes, uint32_t value) { std::memcpy(bytes, &value, sizeof value); }
+
+// The one stored RGBA value, if any, that passes the keep test against COLOR.
+// The sum of the squared differences is no smaller than any one of them, so a
+// stored pixel passes only if each channel passes alone, which at most one byte
+// per channel can (neighbouring bytes lie 1/255 apart).
+std::optional<uint32_t> storedPixelMatching(Color color) {
+  const float wanted[4] = {color.r, color.g, color.b, color.a};
+  uint8_t rgba[4];
+  for (int channel = 0; channel < 4; ++channel) {
+    int byte = 0;
+    while (byte < 256 &&
+           !(squared(Texture::toFloat(static_cast<uint8_t>(byte)) - wanted[channel]) < kSameColor))
+      ++byte;
+    if (byte == 256) return std::nullopt;
+    rgba[channel] = static_cast<uint8_t>(byte);
+  }
+  const Color stored{Texture::toFloat(rgba[0]), Texture::toFloat(rgba[1]),
+                     Texture::toFloat(rgba[2]), Texture::toFloat(rgba[3])};
+  if (!sameColor(stored, color)) return std::nullopt;
+  return loadPixel(rgba);
+}
+
+// Copies COUNT brush pixels over the canvas except where the canvas holds KEEP.
+// Four at a time, in a shape the compiler turns into vector instructions.
+void stampRow(uint8_t* to, const uint8_t* from, int count, uint32_t keep) {
+  int column = 0;
+  for (; column + 4 <= count; column += 4, to += 16, from += 16) {
+    uint32_t canvas[4];
+    uint32_t brush[4];
+    std::memcpy(canvas, to, sizeof canvas);
+    std::memcpy(brush, from, sizeof brush);
+    for (int i = 0; i < 4; ++i) canvas[i] = canvas[i] == keep ? canvas[i] : brush[i];
+    std::memcpy(to, canvas, sizeof canvas);
+  }
+  for (; column < count; ++column, to += 4, from += 4)
+    if (loadPixel(to) != keep) storePixel(to, loadPixel(from));
+}
+
+}  // namespace
+
+void RawImageDrawer::awake() {
+  myRect = getComponent<engine::RectTransform>();
+  myRawImage = getComponent<engine::RawImage>();
+  if (myRect) GetWorldCorner();
+  if (myRawImage && myRect) CreateCanvas();
+  brush = Circle(brushSize / 2, brushColor);
+  invokeRepeating("UpdateF", 0, 1.5e-5, [this] { UpdateF(); });
+}
+
+void RawImageDrawer::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("brushSize", brushSize);
+  visitor.field("brushColor", brushColor);
+}
+
+void RawImageDrawer::GetWorldCorner() {
+  const auto corners = myRect->worldCorners();
+  bottomLeft = corners[0];
+  topRight = corners[2];
+}
+
+void RawImageDrawer::CreateCanvas() {
+  width = nearestEven(topRight.x - bottomLeft.x);
+  height = nearestEven(topRight.y - bottomLeft.y);
+  const engine::RectTransform::Rect local = myRect->rect();
+  paintingCanvas = std::make_shared<Texture>(towardZero(local.width), towardZero(local.height));
+  paintingCanvas->name = "paintingCanvas";
+  myRawImage->texture = paintingCanvas;
+  scalerX = local.width / static_cast<float>(width);
+  scalerY = local.height / static_cast<float>(height);
+  ResetCanvas();
+}
+
+void RawImageDrawer::UpdateF() {
+  if (myRect && myRawImage) HandleInput();
+}
+
+void RawImageDrawer::HandleInput() {
+  if (!engine::Input::pointerPressedThisFrame() && !engine::Input::pointerHeld()) {
+    isMouseDown = false;
+    return;
+  }
+  const Pixel p = ConvertMousePosition();
+  // Outside, a stroke in progress stays in progress and keeps its last point.
+  if (!MouseIsInBounds(p)) return;
+  if (!isMouseDown) {
+    frame1MousePos = p;
+    isMouseDown = true;
+  }
+  if (p != frame1MousePos)
+    DrawLine(frame1MousePos, p, brushColor);
+  else
+    PaintTexture(p);
+  frame1MousePos = p;
+}
+
+RawImageDrawer::Pixel RawImageDrawer::ConvertMousePosition() const {
+  const engine::Vec2 pointer = engine::Input::pointerPosition();
+  return {towardZero(scalerX * static_cast<float>(nearestEven(pointer.x - bottomLeft.x))),
+          towardZero(scalerY * static_cast<float>(nearestEven(pointer.y - bottomLeft.y)))};
+}
+
+bool RawImageDrawer::MouseIsInBounds(Pixel p) const {
+  return p.x >= 0 && p.x < towardZero(scalerX * static_cast<float>(width)) && p.y >= 0 &&
+         p.y < towardZero(scalerY * static_cast<float>(height));
+}
+
+std::shared_ptr<Texture> RawImageDrawer::Circle(int radius, Color color) {
+  const int side = 2 * radius;
+  auto circle = std::make_shared<Texture>(side, side);
+  circle->name = "brush";
+  circle->fill(Color::white());
+  circle->apply();
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j)
+      if ((radius - i) * (radius - i) + (radius - j) * (radius - j) < radius * radius)
+        circle->setPixel(i, j, color);
+  circle->apply();
+  return circle;
+}
+
+const uint32_t* RawImageDrawer::keptPixel() {
+  if (!keepTestFresh || std::memcmp(&keepTestColor, &brushColor, sizeof brushColor) != 0) {
+    keepTestColor = brushColor;
+    keepTestFresh = true;
+    keptPixelValue = storedPixelMatching(brushColor);
+  }
+  return keptPixelValue ? &*keptPixelValue : nullptr;
+}
+
+void RawImageDrawer::PaintTexture(Pixel p) {
+  const int canvasWidth = paintingCanvas->width();
+  const int canvasHeight = paintingCanvas->height();
+  if (brush->width() > canvasWidth || brush->height() > canvasHeight) {
+    engine::Log::info("Brush is bigger than the canvas!");
+    return;
+  }
+  int bw = brush->width();
+  int bh = brush->height();
+  int x = p.x - bw / 2;
+  int y = p.y - bh / 2;
+  int ox = 0;
+  int oy = 0;
+  if (x < 0) {
+    ox = -x;
+    bw += x;
+    x = 0;
+  }
+  if (x + bw >= canvasWidth) bw = canvasWidth - x;
+  if (y < 0) {
+    oy = -y;
+    bh += y;
+    y = 0;
+  }
+  if (y + bh >= canvasHeight) bh = canvasHeight - y;
+
+  // Straight on the bytes: a float colour read from the texture and written back
+  // is the same byte, so this is the block read, keep test and write, without
+  // allocating.
+  if (bw <= 0 || bh <= 0) {
+    paintingCanvas->apply();
+    return;
+  }
+  const uint32_t* kept = keptPixel();
+  uint8_t* canvas = paintingCanvas->bytes();
+  const uint8_t* stamp = brush->bytes();
+  for (int row = 0; row < bh; ++row) {
+    uint8_t* to = canvas + (static_cast<size_t>(y + row) * canvasWidth + x) * 4;
+    const uint8_t* from = stamp + (static_cast<size_t>(oy + row) * brush->width() + ox) * 4;
+    if (!kept) {
+      std::memcpy(to, from, static_cast<size_t>(bw) * 4);
+      continue;
+    }
+    stampRow(to, from, bw, *kept);
+  }
+  paintingCanvas->apply();
+}
+
+void RawImageDrawer::DrawLine(Pixel from, Pixel to, Color color) {
+  int x1 = from.x;
+  int y1 = from.y;
+  const int x2 = to.x;
+  const int y2 = to.y;
+  paintingCanvas->setPixel(x1, y1, color);
+  const int dx2 = 2 * std::abs(x2 - x1);
+  const int dy2 = 2 * std::abs(y2 - y1);
+  const int sx = x2 < x1 ? -1 : 1;
+  const int sy = y2 < y1 ? -1 : 1;
+  // Both walks stop one step short of the end; it starts the next segment.
+  if (dy2 < dx2) {
+    int e = dy2 - dx2 / 2;
+    while (std::abs(x1 - x2) > 1) {
+      x1 += sx;
+      if (e >= 0) {
+        y1 += sy;
+        e -= dx2;
+      }
+      e += dy2;
+      PaintTexture({x1, y1});
+    }
+  } else {
+    int e = dx2 - dy2 / 2;
+    while (std::abs(y1 - y2) > 1) {
+      y1 += sy;
+      if (e >= 0) {
+        x1 += sx;
+        e -= dy2;
+      }
+      e += dx2;
+      PaintTexture({x1, y1});
+    }
+  }
+}
+
+void RawImageDrawer::ResetCanvas() {
+  if (!paintingCanvas) return;
+  paintingCanvas->fill(Color::white());
+  SaveState();
+  paintingCanvas->apply();
+}
+
+void RawImageDrawer::SaveState() {
+  if (!paintingCanvas) return;
+  const uint8_t* bytes = paintingCanvas->bytes();
+  currentTextureState.assign(bytes, bytes + canvasByteCount());
+}
+
+void RawImageDrawer::Undo() {
+  if (!paintingCanvas || currentTextureState.size() != canvasByteCount()) return;
+  std::memcpy(paintingCanvas->bytes(), currentTextureState.data(), currentTextureState.size());
+  paintingCanvas->apply();
+}
+
+void RawImageDrawer::Fill() {
+  if (!paintingCanvas) return;
+  paintingCanvas->fill(brushColor);
+  paintingCanvas->apply();
+}
+
+size_t RawImageDrawer::canvasByteCount() const {
+  return static_cast<size_t>(paintingCanvas->width()) * paintingCanvas->height() * 4;
+}

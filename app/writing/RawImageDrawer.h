@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+class RawImage;
+class RectTransform;
+}  // namespace engine
+
+// Turns the RawImage on its node into a canvas painted with a round brush while
+// the primary pointer is pressed over it, with a snapshot to undo to.
+class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
+ public:
+  // A canvas pixel.
+  struct Pixel {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Pixel, Pixel) = default;
+  };
+
+  int brushSize = 50;  // diameter; the disc's radius is brushSize / 2
+  engine::Color brushColor = engine::Color::black();
+
+  void awake() override;
+  void visitFields(engine::FieldVisitor& visitor) override;
+
+  void ResetCanvas();
+  void SaveState();
+  void Undo();
+  void Fill();
+  // A 2r x 2r opaque white square holding a disc of C centred on pixel (r, r).
+  static std::shared_ptr<engine::Texture> Circle(int radius, engine::Color color);
+
+ private:
+  void GetWorldCorner();
+  void CreateCanvas();
+  void UpdateF();
+  void HandleInput();
+  Pixel ConvertMousePosition() const;
+  bool MouseIsInBounds(Pixel p) const;
+  void PaintTexture(Pixel p);
+  void DrawLine(Pixel from, Pixel to, engine::Color color);
+  // The one stored RGBA value, if any, that the keep test takes for brushColor.
+  const uint32_t* keptPixel();
+  size_t canvasByteCount() const;
+
+  engine::Ref<engine::RawImage> myRawImage;
+  engine::Ref<engine::RectTransform> myRect;
+  engine::Vec3 topRight;
+  engine::Vec3 bottomLeft;
+  std::shared_ptr<engine::Texture> paintingCanvas;
+  int width = 0;
+  int height = 0;
+  bool isMouseDown = false;
+  Pixel frame1MousePos;
+  float scalerX = 0;
+  float scalerY = 0;
+  std::shared_ptr<engine::Texture> brush;
+  // The canvas's bytes: the texture stores 8 bits per channel, so this is the
+  // whole picture at a quarter of the size of float colours.
+  std::vector<uint8_t> currentTextureState;
+
+  // Cache of keptPixel(), refreshed when brushColor changes.
+  engine::Color keepTestColor;
+  bool keepTestFresh = false;
+  std::optional<uint32_t> keptPixelValue;
+};
