@@ -1,13 +1,12 @@
 #include "app/scenes/CanvasDemo.h"
 
+#include "app/scenes/SceneWidgets.h"
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace {
 
@@ -39,15 +38,9 @@ void CanvasDemo::build(engine::Scene& scene) {
   canvasNode.addComponent<RawImage>();
   RawImageDrawer& drawer = canvasNode.addComponent<RawImageDrawer>();
 
-  Node& buttonNode = root.addChild("resetBtn");
-  buttonNode.rect().place({0.5f, 0}, {0, 140}, {420, 160});
-  buttonNode.addComponent<Image>().color = Color::hex(0xF2A33A);
-  Button& button = buttonNode.addComponent<Button>();
-  Node& label = buttonNode.addChild("label");
-  label.rect().stretch();
-  Text& text = label.addComponent<Text>();
-  text.text = "Hapus";
-  text.fontSize = 80;
+  Button& button =
+      SceneWidgets::labelledButton(root, "resetBtn", Color::hex(0xF2A33A), "Hapus", 80);
+  button.rect().place({0.5f, 0}, {0, 140}, {420, 160});
 
   CanvasResetButton& reset = root.addComponent<CanvasResetButton>();
   reset.resetBtn = &button;

@@ -1,12 +1,12 @@
 #include "app/scenes/DemoScene.h"
 
+#include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "tween/Tweens.h"
 
 namespace {
@@ -52,15 +52,8 @@ void DemoScene::build(engine::Scene& scene) {
   panel.rect().place({0.5f, 0.6f}, {250, 0}, {400, 400});
   panel.addComponent<Image>().color = Color::hex(0x2E9E6B);
 
-  Node& buttonNode = canvas.addChild("button");
-  buttonNode.rect().place({0.5f, 0.25f}, {0, 0}, {600, 200});
-  buttonNode.addComponent<Image>().color = Color::hex(0xF2A33A);
-  Button& button = buttonNode.addComponent<Button>();
-  Node& label = buttonNode.addChild("label");
-  label.rect().stretch();
-  Text& text = label.addComponent<Text>();
-  text.text = "Geser";
-  text.fontSize = 90;
+  Button& button = SceneWidgets::labelledButton(canvas, "button", Color::hex(0xF2A33A), "Geser", 90);
+  button.rect().place({0.5f, 0.25f}, {0, 0}, {600, 200});
 
   PanelMover& mover = canvas.addComponent<PanelMover>();
   mover.button = &button;

@@ -85,6 +85,36 @@ void stampRow(uint8_t* to, const uint8_t* from, int count, uint32_t keep) {
     if (loadPixel(to) != keep) storePixel(to, loadPixel(from));
 }
 
+// The axis a Bresenham walk steps along every time, and the one it steps along
+// when the error allows; the positions are the caller's coordinates.
+struct MajorAxis {
+  int& position;
+  int end;
+  int step;
+  int twiceExtent;
+};
+struct MinorAxis {
+  int& position;
+  int step;
+  int twiceExtent;
+};
+
+// Stamps after every step and stops one step short of the end on the major
+// axis; that end starts the next segment.
+template <class Stamp>
+void bresenhamWalk(MajorAxis major, MinorAxis minor, const Stamp& stamp) {
+  int e = minor.twiceExtent - major.twiceExtent / 2;
+  while (std::abs(major.position - major.end) > 1) {
+    major.position += major.step;
+    if (e >= 0) {
+      minor.position += minor.step;
+      e -= major.twiceExtent;
+    }
+    e += minor.twiceExtent;
+    stamp();
+  }
+}
+
 }  // namespace
 
 void RawImageDrawer::awake() {
@@ -234,30 +264,11 @@ void RawImageDrawer::DrawLine(Pixel from, Pixel to, Color color) {
   const int dy2 = 2 * std::abs(y2 - y1);
   const int sx = x2 < x1 ? -1 : 1;
   const int sy = y2 < y1 ? -1 : 1;
-  // Both walks stop one step short of the end; it starts the next segment.
-  if (dy2 < dx2) {
-    int e = dy2 - dx2 / 2;
-    while (std::abs(x1 - x2) > 1) {
-      x1 += sx;
-      if (e >= 0) {
-        y1 += sy;
-        e -= dx2;
-      }
-      e += dy2;
-      PaintTexture({x1, y1});
-    }
-  } else {
-    int e = dx2 - dy2 / 2;
-    while (std::abs(y1 - y2) > 1) {
-      y1 += sy;
-      if (e >= 0) {
-        x1 += sx;
-        e -= dy2;
-      }
-      e += dx2;
-      PaintTexture({x1, y1});
-    }
-  }
+  const auto stamp = [&] { PaintTexture({x1, y1}); };
+  if (dy2 < dx2)
+    bresenhamWalk({x1, x2, sx, dx2}, {y1, sy, dy2}, stamp);
+  else
+    bresenhamWalk({y1, y2, sy, dy2}, {x1, sx, dx2}, stamp);
 }
 
 void RawImageDrawer::ResetCanvas() {
