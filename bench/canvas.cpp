@@ -2,45 +2,26 @@
 // while the pointer crosses its whole width in one frame (about 1,000 stamps).
 // Beside it: the same frame if every stamp uploaded the whole canvas, the frame
 // plus the one upload per frame that the renderer does, and a frame with no input.
-// GCC takes the malloc inside the counting operator new below for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include "engine/ui/Canvas.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/writing/RawImageDrawer.h"
+#include "bench/AllocationCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "support/SceneFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts heap allocations, to show that stamping adds none to a frame.
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -137,7 +118,7 @@ void BM_IdleFrame(benchmark::State& state) {
 BENCHMARK(BM_CrossingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CrossingFrameOneUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CrossingFrameUploadPerStamp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Prints the figures as usual, then the ratios between them.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -146,9 +127,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With repetitions, the median stands for the benchmark.
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        milliseconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+        seconds_[run.run_name.function_name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
   }
 
   void printRatios() const {
@@ -161,13 +144,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   void ratio(const char* label, const std::string& over, const std::string& under) const {
-    const auto a = milliseconds_.find(over);
-    const auto b = milliseconds_.find(under);
-    if (a == milliseconds_.end() || b == milliseconds_.end() || b->second <= 0) return;
+    const auto a = seconds_.find(over);
+    const auto b = seconds_.find(under);
+    if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) return;
     std::printf("%-42s %10.1f x\n", label, a->second / b->second);
   }
 
-  std::map<std::string, double> milliseconds_;
+  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
