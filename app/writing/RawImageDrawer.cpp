@@ -232,13 +232,14 @@ void RawImageDrawer::PaintTexture(Pixel p) {
   }
   if (y + bh >= canvasHeight) bh = canvasHeight - y;
 
-  // Straight on the bytes: a float colour read from the texture and written back
-  // is the same byte, so this is the block read, keep test and write, without
-  // allocating.
+  // Float error in the bounds can let a point one past the edge through.
   if (bw <= 0 || bh <= 0) {
     paintingCanvas->apply();
     return;
   }
+  // Straight on the bytes: a float colour read from the texture and written back
+  // is the same byte, so this is the block read, keep test and write, without
+  // allocating.
   const uint32_t* kept = keptPixel();
   uint8_t* canvas = paintingCanvas->bytes();
   const uint8_t* stamp = brush->bytes();

@@ -36,7 +36,7 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
   void SaveState();
   void Undo();
   void Fill();
-  // A 2r x 2r opaque white square holding a disc of C centred on pixel (r, r).
+  // A 2r x 2r opaque white square holding a disc of COLOR centred on pixel (r, r).
   static std::shared_ptr<engine::Texture> Circle(int radius, engine::Color color);
 
  private:

@@ -34,6 +34,12 @@ TEST(RawImageDrawerTest, CreationGivesTheImageAWhiteCanvasOfItsSize) {
   EXPECT_EQ(rig.canvas().applyCount(), 1);
 }
 
+// Stamps copy bytes where a float read and write would go through Color.
+TEST(RawImageDrawerTest, EveryByteSurvivesTheFloatRoundTrip) {
+  for (int byte = 0; byte < 256; ++byte)
+    ASSERT_EQ(Texture::toByte(Texture::toFloat(static_cast<uint8_t>(byte))), byte);
+}
+
 TEST(RawImageDrawerTest, TapStampsOneDiscCentredOnThePixel) {
   CanvasRig rig;
   rig.player->tap(CanvasRig::at(200, 150));
