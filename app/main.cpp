@@ -9,15 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-
-namespace {
-
-int runWindow(const engine::ProgramOptions&, const std::string&) {
-  std::fprintf(stderr, "This build has no window yet; run with --headless.\n");
-  return 1;
-}
-
-}  // namespace
+#include "engine/gfx/WindowHost.h"
 
 int main(int argc, char** argv) {
   engine::ProgramOptions options;
@@ -50,5 +42,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   return options.headless ? engine::HeadlessHost::run(options, firstScene)
-                          : runWindow(options, firstScene);
+                          : engine::WindowHost::run(options, firstScene);
 }

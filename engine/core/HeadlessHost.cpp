@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/ScriptRunner.h"
+#include "engine/gfx/OffscreenRenderer.h"
 
 namespace engine {
 
@@ -13,7 +14,15 @@ namespace {
 constexpr double kDefaultSeconds = 5.0;
 }
 
-void HeadlessHost::attachRenderer(Player&) {}
+void HeadlessHost::attachRenderer(Player& player) {
+  try {
+    const Runtime& runtime = player.runtime();
+    player.setRenderer(
+        std::make_unique<OffscreenRenderer>(runtime.screenWidth(), runtime.screenHeight()));
+  } catch (const std::exception& e) {
+    Log::error(std::string("No offscreen renderer, so no screenshots: ") + e.what());
+  }
+}
 
 int HeadlessHost::run(const ProgramOptions& options, const std::string& firstScene) {
   std::optional<Script> script;

@@ -106,7 +106,10 @@ void RectTransform::setWorldMatrix(const Mat4& world) {
 std::array<Vec3, 4> RectTransform::worldCorners() const { return worldCorners(worldMatrix()); }
 
 std::array<Vec3, 4> RectTransform::worldCorners(const Mat4& world) const {
-  const Rect r = rect();
+  return worldCorners(rect(), world);
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners(const Rect& r, const Mat4& world) {
   return {world.transformPoint({r.x, r.y, 0}), world.transformPoint({r.x, r.y + r.height, 0}),
           world.transformPoint({r.x + r.width, r.y + r.height, 0}),
           world.transformPoint({r.x + r.width, r.y, 0})};

@@ -55,6 +55,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   // The same with a world matrix already worked out.
   bool containsScreenPoint(Vec2 point, const Mat4& world) const;
   std::array<Vec3, 4> worldCorners(const Mat4& world) const;
+  // The corners of a rectangle in a rect's local units (a fitted picture, a label).
+  static std::array<Vec3, 4> worldCorners(const Rect& local, const Mat4& world);
 
   // Builder shortcuts.
   RectTransform& stretch(float inset = 0);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/SdlRenderer.h"
+
+namespace engine {
+
+// Draws into an RGBA picture in memory with SDL's software renderer: no
+// display needed. Its size follows the runtime's screen size.
+class OffscreenRenderer : public Renderer {
+ public:
+  // Throws std::runtime_error when SDL cannot make the picture or the renderer.
+  OffscreenRenderer(int width, int height, FontLibrary& fonts = FontLibrary::shared());
+
+  void onFrame(Runtime& runtime) override;
+  bool saveScreenshot(const std::string& path, std::string& error) override;
+
+  int width() const { return surface_->w; }
+  int height() const { return surface_->h; }
+  // A pixel of the last frame, (0, 0) at the lower left like the engine's screen.
+  Color pixel(int x, int y) const;
+  const SdlRenderer& drawer() const { return *drawer_; }
+
+ private:
+  void resize(int width, int height);
+
+  FontLibrary& fonts_;
+  SurfacePtr surface_;  // before the drawer, which draws into it
+  std::unique_ptr<SdlRenderer> drawer_;
+  bool drawn_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/gfx/Sprite.h"
+#include "engine/gfx/Texture.h"
+
+namespace engine {
+
+// A picture file that cannot be read or written; the message names the file.
+class ImageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Pictures from and to PNG files (other formats SDL_image reads load too).
+class PngLoader {
+ public:
+  static std::shared_ptr<Texture> loadTexture(const std::string& path);
+  // The whole picture as a sprite named after the file.
+  static std::shared_ptr<Sprite> loadSprite(const std::string& path);
+  static void save(const Texture& texture, const std::string& path);
+};
+
+}  // namespace engine

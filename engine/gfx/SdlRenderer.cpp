@@ -1,0 +1,141 @@
+#include "engine/gfx/SdlRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+using Rect = RectTransform::Rect;
+
+// The largest rect of the sprite's shape inside R, placed by the pivot as the
+// rect itself is.
+Rect fitAspect(Rect r, Vec2 pivot, float spriteWidth, float spriteHeight) {
+  if (spriteWidth <= 0 || spriteHeight <= 0 || r.width <= 0 || r.height <= 0) return r;
+  const float spriteAspect = spriteWidth / spriteHeight;
+  Rect fitted = r;
+  if (r.width / r.height > spriteAspect) {
+    fitted.width = r.height * spriteAspect;
+    fitted.x += (r.width - fitted.width) * pivot.x;
+  } else {
+    fitted.height = r.width / spriteAspect;
+    fitted.y += (r.height - fitted.height) * pivot.y;
+  }
+  return fitted;
+}
+
+// Twice the signed area: near zero for a panel seen edge-on.
+float projectedArea(const std::array<Vec3, 4>& q) {
+  const Vec2 a = q[2].xy() - q[0].xy(), b = q[3].xy() - q[1].xy();
+  return a.x * b.y - a.y * b.x;
+}
+
+SDL_Color toSdlColor(Color c) {
+  return {Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b), Texture::toByte(c.a)};
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts)
+    : renderer_(std::move(renderer)), textures_(*renderer_), texts_(*renderer_, fonts) {
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::draw(const Runtime& runtime) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  outputHeight_ = static_cast<float>(height);
+  const SDL_Color clear = toSdlColor(kClearColor);
+  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_.get());
+  for (const Graphic* graphic : UiTree::graphicsInDrawOrder(runtime)) {
+    const float alpha = CanvasGroup::effectiveAlpha(graphic->node());
+    if (alpha > 0) drawGraphic(*graphic, alpha);
+  }
+  SDL_RenderFlush(renderer_.get());
+  textures_.dropGone();
+  texts_.endFrame();
+}
+
+void SdlRenderer::drawGraphic(const Graphic& graphic, float alpha) {
+  Color color = graphic.drawColor();
+  color.a *= alpha;
+  if (color.a <= 0) return;
+  if (auto* image = dynamic_cast<const Image*>(&graphic)) drawImage(*image, color);
+  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) drawRawImage(*raw, color);
+  else if (auto* text = dynamic_cast<const Text*>(&graphic)) drawText(*text, color);
+}
+
+void SdlRenderer::drawImage(const Image& image, Color color) {
+  const RectTransform& rect = image.rect();
+  const Sprite* sprite = image.sprite.get();
+  if (!sprite || !sprite->texture()) {
+    drawQuad(rect.worldCorners(), nullptr, {}, color);
+    return;
+  }
+  SDL_Texture* texture = textures_.get(sprite->texture());
+  if (!texture) return;
+  const Sprite::PixelRect& pixels = sprite->rect();
+  const float width = static_cast<float>(sprite->texture()->width());
+  const float height = static_cast<float>(sprite->texture()->height());
+  // Engine textures upload bottom row first, so SDL's v runs up the picture.
+  const UvRect uv{pixels.x / width, pixels.y / height, (pixels.x + pixels.width) / width,
+                  (pixels.y + pixels.height) / height};
+  Rect area = rect.rect();
+  if (image.preserveAspect)
+    area = fitAspect(area, rect.pivot, static_cast<float>(pixels.width),
+                     static_cast<float>(pixels.height));
+  drawQuad(rect.worldCorners(area), texture, uv, color);
+}
+
+void SdlRenderer::drawRawImage(const RawImage& image, Color color) {
+  SDL_Texture* texture = image.texture ? textures_.get(image.texture) : nullptr;
+  if (image.texture && !texture) return;
+  drawQuad(image.rect().worldCorners(), texture, UvRect{0, 0, 1, 1}, color);
+}
+
+void SdlRenderer::drawText(const Text& text, Color color) {
+  if (text.text.empty() || text.fontSize <= 0) return;
+  // Rasterise at the size the canvas shows, so small windows get crisp text.
+  const Canvas* canvas = text.node().getComponentInParent<Canvas>();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  if (scale <= 0) return;
+  const RectTransform& rect = text.rect();
+  const Rect area = rect.rect();
+  TextCache::Request request;
+  request.font = text.font;
+  request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+  request.wrapWidth = std::max(0, static_cast<int>(std::floor(area.width * scale)));
+  request.column = static_cast<int>(text.alignment) % 3;
+  request.text = text.text;
+  const TextCache::Label* label = texts_.get(request);
+  if (!label) return;
+
+  const Vec2 anchor = anchorFraction(text.alignment);
+  const float width = label->width / scale, height = label->height / scale;
+  const Rect placed{area.x + (area.width - width) * anchor.x,
+                    area.y + (area.height - height) * anchor.y, width, height};
+  drawQuad(rect.worldCorners(placed), label->texture.get(), UvRect{}, color);
+}
+
+void SdlRenderer::drawQuad(const Quad& quad, SDL_Texture* texture, UvRect uv, Color color) {
+  if (std::fabs(projectedArea(quad)) < 1e-3f) return;
+  const SDL_Color c = toSdlColor(color);
+  const SDL_Vertex vertices[4] = {{toSdl(quad[0]), c, {uv.left, uv.bottom}},
+                                  {toSdl(quad[1]), c, {uv.left, uv.top}},
+                                  {toSdl(quad[2]), c, {uv.right, uv.top}},
+                                  {toSdl(quad[3]), c, {uv.right, uv.bottom}}};
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kIndices, 6);
+}
+
+SDL_FPoint SdlRenderer::toSdl(Vec3 point) const { return {point.x, outputHeight_ - point.y}; }
+
+}  // namespace engine
