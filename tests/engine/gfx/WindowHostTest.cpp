@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL2/SDL_image.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/WindowHost.h"
+#include "engine/gfx/WindowRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/gfx/OffscreenFixture.h"
+
+using namespace engine;
+using namespace gfx_testing;
+
+namespace {
+
+// SDL's dummy video driver: a real window and renderer without a display.
+class WindowHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SceneManager::registerScene("WindowHostTestScene", [this](Scene& scene) {
+      Node& canvas = scene.createRoot("Canvas");
+      canvas.addComponent<Canvas>();
+      Image& button = addImage(canvas, "button", {1, 0, 0, 1});
+      button.rect().anchorMin = {0, 0};
+      button.rect().anchorMax = {0.5f, 0.5f};
+      button.rect().sizeDelta = {0, 0};
+      button.node().addComponent<Button>().onClick.addListener([this] { ++clicks; });
+    });
+    host = std::make_unique<WindowHost>(PlayerOptions{});
+    host->player().loadScene("WindowHostTestScene");
+  }
+
+  void push(Uint32 type, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+  }
+
+  std::unique_ptr<WindowHost> host;
+  int clicks = 0;
+};
+
+TEST_F(WindowHostTest, OpensAPortraitWindowWhoseSizeIsTheScreen) {
+  ASSERT_TRUE(host->frame(1.0 / 60));
+  EXPECT_EQ(host->player().runtime().screenWidth(), 540);
+  EXPECT_EQ(host->player().runtime().screenHeight(), 960);
+
+  SDL_SetWindowSize(host->renderer().window(), 600, 800);
+  ASSERT_TRUE(host->frame(1.0 / 60));
+  EXPECT_EQ(host->player().runtime().screenWidth(), 600);
+  EXPECT_EQ(host->player().runtime().screenHeight(), 800);
+}
+
+TEST_F(WindowHostTest, MouseClicksReachTheUiWithYUp) {
+  host->frame(1.0 / 60);
+  // Window y grows downwards: the lower-left quarter is near the window's bottom.
+  push(SDL_MOUSEBUTTONDOWN, 100, 900);
+  host->frame(1.0 / 60);
+  push(SDL_MOUSEBUTTONUP, 100, 900);
+  host->frame(1.0 / 60);
+  EXPECT_EQ(clicks, 1);
+
+  push(SDL_MOUSEBUTTONDOWN, 100, 100);
+  host->frame(1.0 / 60);
+  push(SDL_MOUSEBUTTONUP, 100, 100);
+  host->frame(1.0 / 60);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowHostTest, ScreenshotOfTheWindowShowsTheLastFrame) {
+  host->frame(1.0 / 60);
+  const std::string path = (std::filesystem::temp_directory_path() / "hijaiyah-window.png").string();
+  ASSERT_TRUE(host->player().screenshot(path));
+  SurfacePtr shot(IMG_Load(path.c_str()));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->w, 540);
+  EXPECT_EQ(shot->h, 960);
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  auto red = [&](int x, int rowFromTop) {
+    return static_cast<const uint8_t*>(rgba->pixels)[rowFromTop * rgba->pitch + x * 4];
+  };
+  EXPECT_EQ(red(100, 900), 255);
+  EXPECT_EQ(red(100, 100), 0);
+  std::filesystem::remove(path);
+}
+
+TEST_F(WindowHostTest, ClosingTheWindowEndsTheLoop) {
+  EXPECT_TRUE(host->frame(1.0 / 60));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(host->frame(1.0 / 60));
+}
+
+TEST_F(WindowHostTest, QuittingTheAppEndsTheLoop) {
+  EXPECT_TRUE(host->frame(1.0 / 60));
+  host->player().runtime().requestQuit();
+  EXPECT_FALSE(host->frame(1.0 / 60));
+}
+
+}  // namespace
