@@ -22,21 +22,29 @@ void OffscreenRenderer::resize(int width, int height) {
   if (!renderer)
     throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
   drawer_ = std::make_unique<SdlRenderer>(std::move(renderer), fonts_);
-  drawn_ = false;
+  recorded_ = painted_ = false;
 }
 
 void OffscreenRenderer::onFrame(Runtime& runtime) {
   if (runtime.screenWidth() != surface_->w || runtime.screenHeight() != surface_->h)
     resize(runtime.screenWidth(), runtime.screenHeight());
-  drawer_->draw(runtime);
-  drawn_ = true;
+  drawer_->record(runtime);
+  recorded_ = true;
+  painted_ = false;
+}
+
+void OffscreenRenderer::paint() {
+  if (painted_) return;
+  drawer_->paint();
+  painted_ = true;
 }
 
 bool OffscreenRenderer::saveScreenshot(const std::string& path, std::string& error) {
-  if (!drawn_) {
+  if (!recorded_) {
     error = "no frame has been drawn yet";
     return false;
   }
+  paint();
   if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
     error = IMG_GetError();
     return false;
@@ -44,7 +52,8 @@ bool OffscreenRenderer::saveScreenshot(const std::string& path, std::string& err
   return true;
 }
 
-Color OffscreenRenderer::pixel(int x, int y) const {
+Color OffscreenRenderer::pixel(int x, int y) {
+  paint();
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::clear();
   const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
                     static_cast<size_t>(surface_->h - 1 - y) * surface_->pitch;

@@ -48,60 +48,50 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts)
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::draw(const Runtime& runtime) {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  outputHeight_ = static_cast<float>(height);
-  const SDL_Color clear = toSdlColor(kClearColor);
-  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_.get());
+void SdlRenderer::record(const Runtime& runtime) {
+  items_.clear();
+  screenSize_ = {static_cast<float>(runtime.screenWidth()), static_cast<float>(runtime.screenHeight())};
   for (const Graphic* graphic : UiTree::graphicsInDrawOrder(runtime)) {
     const float alpha = CanvasGroup::effectiveAlpha(graphic->node());
-    if (alpha > 0) drawGraphic(*graphic, alpha);
+    if (alpha > 0) recordGraphic(*graphic, alpha);
   }
-  SDL_RenderFlush(renderer_.get());
-  textures_.dropGone();
   texts_.endFrame();
 }
 
-void SdlRenderer::drawGraphic(const Graphic& graphic, float alpha) {
+void SdlRenderer::recordGraphic(const Graphic& graphic, float alpha) {
   Color color = graphic.drawColor();
   color.a *= alpha;
   if (color.a <= 0) return;
-  if (auto* image = dynamic_cast<const Image*>(&graphic)) drawImage(*image, color);
-  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) drawRawImage(*raw, color);
-  else if (auto* text = dynamic_cast<const Text*>(&graphic)) drawText(*text, color);
+  if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, color);
+  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, color);
+  else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, color);
 }
 
-void SdlRenderer::drawImage(const Image& image, Color color) {
+void SdlRenderer::recordImage(const Image& image, Color color) {
   const RectTransform& rect = image.rect();
   const Sprite* sprite = image.sprite.get();
   if (!sprite || !sprite->texture()) {
-    drawQuad(rect.worldCorners(), nullptr, {}, color);
+    add(rect.worldCorners(), nullptr, nullptr, {}, color);
     return;
   }
-  SDL_Texture* texture = textures_.get(sprite->texture());
-  if (!texture) return;
   const Sprite::PixelRect& pixels = sprite->rect();
   const float width = static_cast<float>(sprite->texture()->width());
   const float height = static_cast<float>(sprite->texture()->height());
-  // Engine textures upload bottom row first, so SDL's v runs up the picture.
-  const UvRect uv{pixels.x / width, pixels.y / height, (pixels.x + pixels.width) / width,
-                  (pixels.y + pixels.height) / height};
+  // Sprite rects count rows from the bottom; SDL's v counts from the top.
+  const UvRect uv{pixels.x / width, 1 - pixels.y / height, (pixels.x + pixels.width) / width,
+                  1 - (pixels.y + pixels.height) / height};
   Rect area = rect.rect();
   if (image.preserveAspect)
     area = fitAspect(area, rect.pivot, static_cast<float>(pixels.width),
                      static_cast<float>(pixels.height));
-  drawQuad(rect.worldCorners(area), texture, uv, color);
+  add(rect.worldCorners(area), sprite->texture(), nullptr, uv, color);
 }
 
-void SdlRenderer::drawRawImage(const RawImage& image, Color color) {
-  SDL_Texture* texture = image.texture ? textures_.get(image.texture) : nullptr;
-  if (image.texture && !texture) return;
-  drawQuad(image.rect().worldCorners(), texture, UvRect{0, 0, 1, 1}, color);
+void SdlRenderer::recordRawImage(const RawImage& image, Color color) {
+  add(image.rect().worldCorners(), image.texture, nullptr, {}, color);
 }
 
-void SdlRenderer::drawText(const Text& text, Color color) {
+void SdlRenderer::recordText(const Text& text, Color color) {
   if (text.text.empty() || text.fontSize <= 0) return;
   // Rasterise at the size the canvas shows, so small windows get crisp text.
   const Canvas* canvas = text.node().getComponentInParent<Canvas>();
@@ -122,20 +112,44 @@ void SdlRenderer::drawText(const Text& text, Color color) {
   const float width = label->width / scale, height = label->height / scale;
   const Rect placed{area.x + (area.width - width) * anchor.x,
                     area.y + (area.height - height) * anchor.y, width, height};
-  drawQuad(rect.worldCorners(placed), label->texture.get(), UvRect{}, color);
+  add(rect.worldCorners(placed), nullptr, label->texture.get(), {}, color);
 }
 
-void SdlRenderer::drawQuad(const Quad& quad, SDL_Texture* texture, UvRect uv, Color color) {
+void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label,
+                      UvRect uv, Color color) {
   if (std::fabs(projectedArea(quad)) < 1e-3f) return;
-  const SDL_Color c = toSdlColor(color);
-  const SDL_Vertex vertices[4] = {{toSdl(quad[0]), c, {uv.left, uv.bottom}},
-                                  {toSdl(quad[1]), c, {uv.left, uv.top}},
-                                  {toSdl(quad[2]), c, {uv.right, uv.top}},
-                                  {toSdl(quad[3]), c, {uv.right, uv.bottom}}};
+  items_.push_back({{quad[0].xy(), quad[1].xy(), quad[2].xy(), quad[3].xy()},
+                    std::move(texture), label, uv, toSdlColor(color)});
+}
+
+void SdlRenderer::paint() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  // The window's drawable can differ from the screen size for a frame while it is resized.
+  const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
+                   screenSize_.y > 0 ? height / screenSize_.y : 1};
+  const SDL_Color clear = toSdlColor(kClearColor);
+  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_.get());
+  for (const Item& item : items_) paintItem(item, scale, static_cast<float>(height));
+  SDL_RenderFlush(renderer_.get());
+  textures_.dropGone();
+}
+
+void SdlRenderer::paintItem(const Item& item, Vec2 scale, float outputHeight) {
+  SDL_Texture* texture = item.label;
+  if (item.texture && !(texture = textures_.get(item.texture))) return;
+  auto toSdl = [&](Vec2 p) { return SDL_FPoint{p.x * scale.x, outputHeight - p.y * scale.y}; };
+  const auto& c = item.corners;
+  const UvRect& uv = item.uv;
+  // Upper-left first: SDL's software renderer then finds upright rectangles
+  // and blits them instead of rasterising two triangles.
+  const SDL_Vertex vertices[4] = {{toSdl(c[1]), item.color, {uv.left, uv.top}},
+                                  {toSdl(c[2]), item.color, {uv.right, uv.top}},
+                                  {toSdl(c[3]), item.color, {uv.right, uv.bottom}},
+                                  {toSdl(c[0]), item.color, {uv.left, uv.bottom}}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kIndices, 6);
 }
-
-SDL_FPoint SdlRenderer::toSdl(Vec3 point) const { return {point.x, outputHeight_ - point.y}; }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/gfx/SdlHandles.h"
@@ -16,17 +18,21 @@ class Runtime;
 class Text;
 
 // Draws the UI tree onto an SDL renderer, for the window and the offscreen
-// target alike: graphics in UiTree's draw order, each through its rect's full
-// transform, with canvas-group alpha. Engine screen coordinates have y up
-// from the lower left; they turn into SDL's y-down pixels here and only here.
+// target alike, in two steps. record() walks the tree during the frame and
+// keeps what to draw: graphics in UiTree's draw order, each as its rect's
+// corners through the full transform, with canvas-group alpha. paint() draws
+// that onto the renderer, uploading textures whose version moved on. Engine
+// screen coordinates have y up from the lower left; they turn into SDL's
+// y-down pixels in paint() and only there.
 class SdlRenderer {
  public:
   explicit SdlRenderer(RendererPtr renderer, FontLibrary& fonts = FontLibrary::shared());
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears and draws the whole UI; the commands are flushed when it returns.
-  void draw(const Runtime& runtime);
+  void record(const Runtime& runtime);
+  // Clears and draws the last recording; the commands are flushed when it returns.
+  void paint();
 
   SDL_Renderer* sdl() const { return renderer_.get(); }
   const TextureCache& textures() const { return textures_; }
@@ -35,23 +41,32 @@ class SdlRenderer {
   static constexpr Color kClearColor = Color::black();
 
  private:
-  // Texture coordinates in SDL's convention for the quad's edges.
+  // Texture coordinates in SDL's convention (v down) for the quad's edges.
   struct UvRect {
     float left = 0, bottom = 1, right = 1, top = 0;
   };
   using Quad = std::array<Vec3, 4>;  // lower-left, upper-left, upper-right, lower-right
+  struct Item {
+    std::array<Vec2, 4> corners;
+    std::shared_ptr<Texture> texture;  // an engine picture, or
+    SDL_Texture* label = nullptr;      // a text label's texture, or neither: plain colour
+    UvRect uv;
+    SDL_Color color;
+  };
 
-  void drawGraphic(const Graphic& graphic, float alpha);
-  void drawImage(const Image& image, Color color);
-  void drawRawImage(const RawImage& image, Color color);
-  void drawText(const Text& text, Color color);
-  void drawQuad(const Quad& quad, SDL_Texture* texture, UvRect uv, Color color);
-  SDL_FPoint toSdl(Vec3 point) const;
+  void recordGraphic(const Graphic& graphic, float alpha);
+  void recordImage(const Image& image, Color color);
+  void recordRawImage(const RawImage& image, Color color);
+  void recordText(const Text& text, Color color);
+  void add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label, UvRect uv,
+           Color color);
+  void paintItem(const Item& item, Vec2 scale, float outputHeight);
 
   RendererPtr renderer_;  // first: outlives the textures below
   TextureCache textures_;
   TextCache texts_;
-  float outputHeight_ = 0;
+  std::vector<Item> items_;
+  Vec2 screenSize_;
 };
 
 }  // namespace engine

@@ -1,12 +1,14 @@
 #include "engine/gfx/TextureCache.h"
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 
 namespace engine {
 
 bool TextureCache::create(Entry& entry, const Texture& texture) {
   entry.texture.reset(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGBA32,
-                                        SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                        SDL_TEXTUREACCESS_STREAMING, texture.width(),
                                         texture.height()));
   if (!entry.texture) {
     if (!reportedFailure_)
@@ -30,11 +32,25 @@ SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
     if (!create(entry, *texture)) return nullptr;
   }
   if (entry.version != texture->version()) {
-    SDL_UpdateTexture(entry.texture.get(), nullptr, texture->bytes(), texture->width() * 4);
+    upload(*entry.texture, *texture);
     entry.version = texture->version();
     ++uploads_;
   }
   return entry.texture.get();
+}
+
+void TextureCache::upload(SDL_Texture& target, const Texture& texture) {
+  // Top row first, as SDL keeps pictures: upright quads then need no flip,
+  // which SDL's software renderer would draw through a slow rotating copy.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(&target, nullptr, &pixels, &pitch) != 0) return;
+  const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
+  for (int row = 0; row < texture.height(); ++row)
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
+                texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) * rowBytes,
+                rowBytes);
+  SDL_UnlockTexture(&target);
 }
 
 void TextureCache::dropGone() {

@@ -33,6 +33,7 @@ class TextureCache {
     uint64_t version = 0;
   };
   bool create(Entry& entry, const Texture& texture);
+  static void upload(SDL_Texture& target, const Texture& texture);
 
   SDL_Renderer& renderer_;
   std::unordered_map<const Texture*, Entry> entries_;

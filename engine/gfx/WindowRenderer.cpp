@@ -19,17 +19,18 @@ WindowRenderer::WindowRenderer(const std::string& title, int width, int height) 
 }
 
 void WindowRenderer::onFrame(Runtime& runtime) {
-  drawer_->draw(runtime);
-  lastDrawn_ = &runtime;
+  drawer_->record(runtime);
+  drawer_->paint();
+  recorded_ = true;
   SDL_RenderPresent(drawer_->sdl());
 }
 
 bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error) {
-  if (!lastDrawn_) {
+  if (!recorded_) {
     error = "no frame has been drawn yet";
     return false;
   }
-  drawer_->draw(*lastDrawn_);
+  drawer_->paint();
   const Vec2 size = outputSize();
   SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x),
                                                  static_cast<int>(size.y), 32,

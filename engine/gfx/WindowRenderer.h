@@ -17,7 +17,7 @@ class WindowRenderer : public Renderer {
   WindowRenderer(const std::string& title, int width, int height);
 
   void onFrame(Runtime& runtime) override;
-  // Draws the last frame again and reads it back before it is shown.
+  // Paints the last frame again and reads it back before it is shown.
   bool saveScreenshot(const std::string& path, std::string& error) override;
 
   SDL_Window* window() const { return window_.get(); }
@@ -31,7 +31,7 @@ class WindowRenderer : public Renderer {
   SdlVideo video_;  // first: outlives the window
   WindowPtr window_;
   std::unique_ptr<SdlRenderer> drawer_;
-  const Runtime* lastDrawn_ = nullptr;
+  bool recorded_ = false;
   bool vsync_ = false;
 };
 

@@ -96,7 +96,7 @@ class Repainter : public ComponentOf<Repainter> {
   }
 };
 
-TEST(TextureDrawingTest, DirtyTexturesUploadOncePerFrameAndCleanOnesNotAtAll) {
+TEST(TextureDrawingTest, DirtyTexturesUploadOncePerPaintedFrameAndCleanOnesNotAtAll) {
   auto texture = std::make_shared<Texture>(8, 8, kBlue);
   Repainter* painter = nullptr;
   OffscreenScene scene([&](Node& canvas) {
@@ -106,16 +106,24 @@ TEST(TextureDrawingTest, DirtyTexturesUploadOncePerFrameAndCleanOnesNotAtAll) {
     painter = &node.addComponent<Repainter>();
     painter->texture = texture;
   });
-  const int afterFirstFrame = scene.renderer->drawer().textures().uploads();
-  EXPECT_EQ(afterFirstFrame, 1);
-  scene.player->stepFrames(4);
-  EXPECT_EQ(scene.renderer->drawer().textures().uploads(), afterFirstFrame + 4);
-  EXPECT_EQ(texture->applyCount(), 15);
-  EXPECT_TRUE(isColor(scene.pixel(100, 100), kRed));  // the last paint of the frame shows
+  const TextureCache& cache = scene.renderer->drawer().textures();
+  auto uploadsOverFrames = [&](int frames, bool lookEachFrame) {
+    const int before = cache.uploads();
+    for (int i = 0; i < frames; ++i) {
+      scene.player->step();
+      if (lookEachFrame) scene.renderer->paint();
+    }
+    scene.renderer->paint();
+    return cache.uploads() - before;
+  };
+  EXPECT_EQ(uploadsOverFrames(4, true), 4);
+  EXPECT_EQ(texture->applyCount(), 15);  // three a frame, the first frame's included
+  EXPECT_TRUE(isColor(scene.pixel(100, 100), kRed));  // the frame's last paint shows
+  // Frames nobody looks at are not painted; the next look uploads once.
+  EXPECT_EQ(uploadsOverFrames(4, false), 1);
 
   painter->painting = false;
-  scene.player->stepFrames(3);
-  EXPECT_EQ(scene.renderer->drawer().textures().uploads(), afterFirstFrame + 4);
+  EXPECT_EQ(uploadsOverFrames(3, true), 0);
 }
 
 TEST(TextureDrawingTest, TexturesThatAreGoneLeaveTheCache) {
@@ -125,11 +133,12 @@ TEST(TextureDrawingTest, TexturesThatAreGoneLeaveTheCache) {
     holder->rect().stretch();
     holder->addComponent<RawImage>().texture = std::make_shared<Texture>(4, 4, kRed);
   });
+  scene.renderer->paint();
   EXPECT_EQ(scene.renderer->drawer().textures().size(), 1u);
   destroy(*holder);
   scene.player->stepFrames(2);
-  EXPECT_EQ(scene.renderer->drawer().textures().size(), 0u);
   EXPECT_TRUE(isColor(scene.pixel(100, 100), Color::black()));
+  EXPECT_EQ(scene.renderer->drawer().textures().size(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// Render cost of one frame on the offscreen target: a 1080 x 1920 canvas with
+// 200 images (half plain colour, half a glyph sprite) and 50 labels, recorded
+// and painted, against the same canvas empty (clearing it) in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/gfx/GlyphSprites.h"
+#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+void buildGrid(Scene& scene, int images, int labels) {
+  Node& canvas = scene.createRoot("Canvas");
+  canvas.addComponent<Canvas>();
+  auto letter = GlyphSprites::shared().glyph("arabic", 0x0628, 160);
+  for (int i = 0; i < images; ++i) {
+    Node& node = canvas.addChild("image" + std::to_string(i));
+    node.rect().place({0, 0}, {60.0f + (i % 10) * 100, 60.0f + (i / 10) * 90}, {90, 80});
+    Image& image = node.addComponent<Image>();
+    image.color = Color::hex(0x2E9E6B + i * 97);
+    if (i % 2) image.sprite = letter;
+    image.preserveAspect = true;
+  }
+  for (int i = 0; i < labels; ++i) {
+    Node& node = canvas.addChild("label" + std::to_string(i));
+    node.rect().place({0, 0}, {120.0f + (i % 5) * 200, 40.0f + (i / 5) * 180}, {200, 80});
+    Text& text = node.addComponent<Text>();
+    text.text = i % 2 ? "\u0628\u064E" : "Huruf " + std::to_string(i);
+    text.font = i % 2 ? "arabic" : "latin";
+    text.fontSize = 50;
+  }
+}
+
+// A player showing the grid, with its offscreen renderer.
+struct GridPlayer {
+  Player player;
+  OffscreenRenderer* renderer = nullptr;
+
+  GridPlayer(int images, int labels) {
+    const std::string name = "RenderBench" + std::to_string(images) + "_" + std::to_string(labels);
+    SceneManager::registerScene(name, [=](Scene& scene) { buildGrid(scene, images, labels); });
+    auto offscreen = std::make_unique<OffscreenRenderer>(1080, 1920);
+    renderer = offscreen.get();
+    player.setRenderer(std::move(offscreen));
+    player.loadScene(name);
+    player.step();  // labels are rasterised once, here
+  }
+  void frame() {
+    renderer->onFrame(player.runtime());
+    renderer->paint();
+  }
+};
+
+double millisecondsPerFrame(GridPlayer& grid, int frames) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) grid.frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+         frames;
+}
+
+void BM_RenderFrame200Images50Labels(benchmark::State& state) {
+  Log::setEcho(false);
+  GridPlayer empty(0, 0);
+  const double emptyMs = millisecondsPerFrame(empty, 50);
+  GridPlayer grid(200, 50);
+  for (auto _ : state) grid.frame();
+  const double gridMs = millisecondsPerFrame(grid, 20);
+  state.counters["emptyFrameMs"] = emptyMs;
+  state.counters["xEmpty"] = gridMs / emptyMs;
+}
+
+// Recording alone: what a headless frame costs when nobody takes a screenshot.
+void BM_RecordOnly200Images50Labels(benchmark::State& state) {
+  Log::setEcho(false);
+  GridPlayer grid(200, 50);
+  for (auto _ : state) grid.renderer->onFrame(grid.player.runtime());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderFrame200Images50Labels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordOnly200Images50Labels)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
