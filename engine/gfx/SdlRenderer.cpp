@@ -4,12 +4,10 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTree.h"
 
 namespace engine {
 
@@ -51,27 +49,27 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts)
 void SdlRenderer::record(const Runtime& runtime) {
   items_.clear();
   screenSize_ = {static_cast<float>(runtime.screenWidth()), static_cast<float>(runtime.screenHeight())};
-  for (const Graphic* graphic : UiTree::graphicsInDrawOrder(runtime)) {
-    const float alpha = CanvasGroup::effectiveAlpha(graphic->node());
-    if (alpha > 0) recordGraphic(*graphic, alpha);
-  }
+  UiTree::drawList(runtime, tree_);
+  for (const UiTree::Item& item : tree_)
+    if (item.alpha > 0) recordGraphic(item);
   texts_.endFrame();
 }
 
-void SdlRenderer::recordGraphic(const Graphic& graphic, float alpha) {
+void SdlRenderer::recordGraphic(const UiTree::Item& item) {
+  const Graphic& graphic = *item.graphic;
   Color color = graphic.drawColor();
-  color.a *= alpha;
+  color.a *= item.alpha;
   if (color.a <= 0) return;
-  if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, color);
-  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, color);
-  else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, color);
+  if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, item.world, color);
+  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, item.world, color);
+  else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, item.world, color);
 }
 
-void SdlRenderer::recordImage(const Image& image, Color color) {
+void SdlRenderer::recordImage(const Image& image, const Mat4& world, Color color) {
   const RectTransform& rect = image.rect();
   const Sprite* sprite = image.sprite.get();
   if (!sprite || !sprite->texture()) {
-    add(rect.worldCorners(), nullptr, nullptr, {}, color);
+    add(rect.worldCorners(world), nullptr, nullptr, {}, color);
     return;
   }
   const Sprite::PixelRect& pixels = sprite->rect();
@@ -84,14 +82,14 @@ void SdlRenderer::recordImage(const Image& image, Color color) {
   if (image.preserveAspect)
     area = fitAspect(area, rect.pivot, static_cast<float>(pixels.width),
                      static_cast<float>(pixels.height));
-  add(rect.worldCorners(area), sprite->texture(), nullptr, uv, color);
+  add(RectTransform::worldCorners(area, world), sprite->texture(), nullptr, uv, color);
 }
 
-void SdlRenderer::recordRawImage(const RawImage& image, Color color) {
-  add(image.rect().worldCorners(), image.texture, nullptr, {}, color);
+void SdlRenderer::recordRawImage(const RawImage& image, const Mat4& world, Color color) {
+  add(image.rect().worldCorners(world), image.texture, nullptr, {}, color);
 }
 
-void SdlRenderer::recordText(const Text& text, Color color) {
+void SdlRenderer::recordText(const Text& text, const Mat4& world, Color color) {
   if (text.text.empty() || text.fontSize <= 0) return;
   // Rasterise at the size the canvas shows, so small windows get crisp text.
   const Canvas* canvas = text.node().getComponentInParent<Canvas>();
@@ -112,7 +110,7 @@ void SdlRenderer::recordText(const Text& text, Color color) {
   const float width = label->width / scale, height = label->height / scale;
   const Rect placed{area.x + (area.width - width) * anchor.x,
                     area.y + (area.height - height) * anchor.y, width, height};
-  add(rect.worldCorners(placed), nullptr, label->texture.get(), {}, color);
+  add(RectTransform::worldCorners(placed, world), nullptr, label->texture.get(), {}, color);
 }
 
 void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label,

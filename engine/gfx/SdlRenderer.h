@@ -8,10 +8,10 @@
 #include "engine/gfx/SdlHandles.h"
 #include "engine/gfx/TextCache.h"
 #include "engine/gfx/TextureCache.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
-class Graphic;
 class Image;
 class RawImage;
 class Runtime;
@@ -54,10 +54,10 @@ class SdlRenderer {
     SDL_Color color;
   };
 
-  void recordGraphic(const Graphic& graphic, float alpha);
-  void recordImage(const Image& image, Color color);
-  void recordRawImage(const RawImage& image, Color color);
-  void recordText(const Text& text, Color color);
+  void recordGraphic(const UiTree::Item& item);
+  void recordImage(const Image& image, const Mat4& world, Color color);
+  void recordRawImage(const RawImage& image, const Mat4& world, Color color);
+  void recordText(const Text& text, const Mat4& world, Color color);
   void add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label, UvRect uv,
            Color color);
   void paintItem(const Item& item, Vec2 scale, float outputHeight);
@@ -65,6 +65,7 @@ class SdlRenderer {
   RendererPtr renderer_;  // first: outlives the textures below
   TextureCache textures_;
   TextCache texts_;
+  std::vector<UiTree::Item> tree_;  // kept between frames so recording allocates little
   std::vector<Item> items_;
   Vec2 screenSize_;
 };

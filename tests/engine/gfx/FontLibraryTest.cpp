@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <functional>
 
 #include "engine/gfx/FontLibrary.h"
 #include "engine/gfx/GlyphSprites.h"
+#include "support/Program.h"
 
 using namespace engine;
 
@@ -19,8 +20,8 @@ std::string errorOf(const std::function<void()>& call) {
 }
 
 TEST(FontLibraryTest, MissingFontFileIsAnErrorNamingThePath) {
-  const auto folder = std::filesystem::temp_directory_path() / "hijaiyah-no-fonts";
-  std::filesystem::create_directories(folder);
+  testing_support::TempDir noFonts;
+  const auto& folder = noFonts.path();
   FontLibrary fonts(folder.string());
   GlyphSprites sprites(fonts);
   for (const std::string& name : FontLibrary::names()) {

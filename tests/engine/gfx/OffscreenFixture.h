@@ -4,13 +4,16 @@
 #include <memory>
 #include <string>
 
+#include <SDL2/SDL_image.h>
+
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/gfx/OffscreenRenderer.h"
+#include "engine/gfx/SdlHandles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SceneFixture.h"
 
 namespace gfx_testing {
 
@@ -29,21 +32,19 @@ struct OffscreenScene {
                        width, height, fonts) {}
 
   OffscreenScene(SceneBuilder build, int width, int height, engine::FontLibrary& fonts) {
-    static int counter = 0;
-    const std::string name = "OffscreenScene" + std::to_string(++counter);
-    engine::SceneManager::registerScene(name, [build](engine::Scene& scene) {
-      engine::Node& canvas = scene.createRoot("Canvas");
-      canvas.addComponent<engine::Canvas>();
-      build(scene, canvas);
-    });
     engine::PlayerOptions options;
     options.screenWidth = width;
     options.screenHeight = height;
-    player = std::make_unique<engine::Player>(options);
+    player = testing_support::playScene(
+        [build](engine::Scene& scene) {
+          engine::Node& canvas = scene.createRoot("Canvas");
+          canvas.addComponent<engine::Canvas>();
+          build(scene, canvas);
+        },
+        options);
     auto offscreen = std::make_unique<engine::OffscreenRenderer>(width, height, fonts);
     renderer = offscreen.get();
     player->setRenderer(std::move(offscreen));
-    player->loadScene(name);
     player->step();
   }
 
@@ -57,6 +58,22 @@ inline engine::Image& addImage(engine::Node& parent, const std::string& name, en
   image.color = color;
   return image;
 }
+
+// A PNG file's pixels as RGBA bytes, rows from the top as the file keeps them.
+struct PngPixels {
+  engine::SurfacePtr rgba;
+
+  explicit PngPixels(const std::string& path) {
+    engine::SurfacePtr file(IMG_Load(path.c_str()));
+    if (file) rgba.reset(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  }
+  explicit operator bool() const { return rgba != nullptr; }
+  int width() const { return rgba->w; }
+  int height() const { return rgba->h; }
+  const uint8_t* at(int x, int rowFromTop) const {
+    return static_cast<const uint8_t*>(rgba->pixels) + rowFromTop * rgba->pitch + x * 4;
+  }
+};
 
 inline bool isColor(engine::Color actual, engine::Color expected, float tolerance = 2.0f / 255) {
   return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <SDL2/SDL_image.h>
-
-#include "engine/gfx/SdlHandles.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
-#include "engine/gfx/OffscreenFixture.h"
+#include "support/Program.h"
+#include "OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;
@@ -42,21 +38,17 @@ TEST(OffscreenRendererTest, RedImageInTheLowerLeftQuarterStaysThereOnScreenAndIn
     EXPECT_EQ(isColor(scene.pixel(p.x, p.y), kRed), p.red) << p.x << ", " << p.y;
 
   // The file is top row first, as PNGs are: red at the bottom of the picture.
-  const std::string path = (std::filesystem::temp_directory_path() / "render-lower-left.png").string();
+  testing_support::TempDir folder;
+  const std::string path = (folder.path() / "lower-left.png").string();
   std::string error;
   ASSERT_TRUE(scene.renderer->saveScreenshot(path, error)) << error;
-  SurfacePtr file(IMG_Load(path.c_str()));
+  const PngPixels file(path);
   ASSERT_TRUE(file);
-  ASSERT_EQ(file->w, 216);
-  ASSERT_EQ(file->h, 384);
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  auto at = [&](int x, int rowFromTop) {
-    return static_cast<const uint8_t*>(rgba->pixels) + rowFromTop * rgba->pitch + x * 4;
-  };
-  EXPECT_EQ(at(10, 383)[0], 255);  // bottom-left: red
-  EXPECT_EQ(at(10, 0)[0], 0);      // top-left: black
-  EXPECT_EQ(at(200, 383)[0], 0);   // bottom-right: black
-  std::filesystem::remove(path);
+  ASSERT_EQ(file.width(), 216);
+  ASSERT_EQ(file.height(), 384);
+  EXPECT_EQ(file.at(10, 383)[0], 255);  // bottom-left: red
+  EXPECT_EQ(file.at(10, 0)[0], 0);      // top-left: black
+  EXPECT_EQ(file.at(200, 383)[0], 0);   // bottom-right: black
 }
 
 TEST(OffscreenRendererTest, PanelTurnedAboutYNarrowsToNothingEdgeOn) {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
-#include "engine/gfx/OffscreenFixture.h"
+#include "support/LogCapture.h"
+#include "support/Program.h"
+#include "OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;
@@ -82,23 +81,16 @@ TEST(TextDrawingTest, ArabicLabelDrawsJoinedRightToLeft) {
 }
 
 TEST(TextDrawingTest, LabelWithAMissingFontLogsTheFileOnceAndDrawsNothing) {
-  const auto folder = std::filesystem::temp_directory_path() / "hijaiyah-no-fonts";
-  std::filesystem::create_directories(folder);
-  FontLibrary fonts(folder.string());
-  std::vector<std::string> errors;
-  const int listener = Log::addListener([&](const std::string& message, const std::string&, LogType type) {
-    if (type == LogType::Error) errors.push_back(message);
-  });
-  {
-    OffscreenScene scene(
-        OffscreenScene::SceneBuilder([](Scene&, Node& canvas) { addLabel(canvas, "Geser"); }), 216,
-        384, fonts);
-    scene.player->stepFrames(5);
-    EXPECT_TRUE(inkOf(scene).empty());
-  }
-  Log::removeListener(listener);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find((folder / "latin.ttf").string()), std::string::npos) << errors[0];
+  testing_support::TempDir noFonts;
+  FontLibrary fonts(noFonts.path().string());
+  testing_support::LogCapture log;
+  OffscreenScene scene(
+      OffscreenScene::SceneBuilder([](Scene&, Node& canvas) { addLabel(canvas, "Geser"); }), 216,
+      384, fonts);
+  scene.player->stepFrames(5);
+  EXPECT_TRUE(inkOf(scene).empty());
+  ASSERT_EQ(log.count(LogType::Error), 1);
+  EXPECT_TRUE(log.contains("\"" + (noFonts.path() / "latin.ttf").string() + "\""));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/RawImage.h"
-#include "engine/gfx/OffscreenFixture.h"
+#include "OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;

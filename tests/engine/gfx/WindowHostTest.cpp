@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-
-#include <SDL2/SDL_image.h>
 
 #include "engine/core/SceneManager.h"
 #include "engine/gfx/WindowHost.h"
 #include "engine/gfx/WindowRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/gfx/OffscreenFixture.h"
+#include "support/Program.h"
+#include "OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;
@@ -76,19 +74,15 @@ TEST_F(WindowHostTest, MouseClicksReachTheUiWithYUp) {
 
 TEST_F(WindowHostTest, ScreenshotOfTheWindowShowsTheLastFrame) {
   host->frame(1.0 / 60);
-  const std::string path = (std::filesystem::temp_directory_path() / "hijaiyah-window.png").string();
+  testing_support::TempDir folder;
+  const std::string path = (folder.path() / "window.png").string();
   ASSERT_TRUE(host->player().screenshot(path));
-  SurfacePtr shot(IMG_Load(path.c_str()));
+  const PngPixels shot(path);
   ASSERT_TRUE(shot);
-  EXPECT_EQ(shot->w, 540);
-  EXPECT_EQ(shot->h, 960);
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  auto red = [&](int x, int rowFromTop) {
-    return static_cast<const uint8_t*>(rgba->pixels)[rowFromTop * rgba->pitch + x * 4];
-  };
-  EXPECT_EQ(red(100, 900), 255);
-  EXPECT_EQ(red(100, 100), 0);
-  std::filesystem::remove(path);
+  EXPECT_EQ(shot.width(), 540);
+  EXPECT_EQ(shot.height(), 960);
+  EXPECT_EQ(shot.at(100, 900)[0], 255);
+  EXPECT_EQ(shot.at(100, 100)[0], 0);
 }
 
 TEST_F(WindowHostTest, ClosingTheWindowEndsTheLoop) {
