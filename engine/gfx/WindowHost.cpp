@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/WindowRenderer.h"
@@ -19,12 +22,23 @@ void setInputHints() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
+// Without a display SDL falls back to drivers that show nothing; a window
+// there would run unseen for ever, unless someone asked for it (tests do).
+void requireVisibleVideo() {
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested))
+    throw std::runtime_error("there is no display (SDL could only start its \"" + driver +
+                             "\" video driver)");
+}
+
 double seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency();
 }
 }  // namespace
 
 WindowHost::WindowHost(PlayerOptions options, int windowWidth, int windowHeight) {
+  requireVisibleVideo();
   setInputHints();
   auto renderer = std::make_unique<WindowRenderer>("hijaiyah", windowWidth, windowHeight);
   renderer_ = renderer.get();

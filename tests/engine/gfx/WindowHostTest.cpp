@@ -100,3 +100,19 @@ TEST_F(WindowHostTest, QuittingTheAppEndsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowHostNoDisplayTest, RefusesToRunAWindowNobodyCanSee) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  try {
+    WindowHost host{PlayerOptions{}};
+    FAIL() << "a window opened without a display";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("display"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
