@@ -1,0 +1,169 @@
+#include "app/reading/RozivorAdevudo.h"
+
+#include "app/reading/RozivorAdevudoPageManager.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+// Alif and wau, in the table's standard order, are never read with sukun.
+constexpr int kAlif = 0;
+constexpr int kWau = 26;
+
+constexpr int kSukun = 3;
+
+// A roll of one in six: a die shows six.
+bool rollOneInSix() { return engine::Random::range(0, 6) > 4; }
+
+}  // namespace
+
+void RozivorAdevudo::start() {
+  pageManager = engine::findObjectOfType<RozivorAdevudoPageManager>();
+  // The interstitial wrapper is found and subscribed to here.
+
+  nextBtn->onClick.addListener([this] { NextClick(); });
+  fatahBtn->onClick.addListener([this] { FatahClick(); });
+  kasrahBtn->onClick.addListener([this] { KasrahClick(); });
+  dommahBtn->onClick.addListener([this] { DommahClick(); });
+  tanwinBtn->onClick.addListener([this] { TanwinClick(); });
+  sukunBtn->onClick.addListener([this] { SukunClick(); });
+  tasydidBtn->onClick.addListener([this] { TasydidClick(); });
+  satuHurufBtn->onClick.addListener([this] { SatuHurufClick(); });
+  duaHurufBtn->onClick.addListener([this] { DuaHurufClick(); });
+  tigaHurufBtn->onClick.addListener([this] { TigaHurufClick(); });
+
+  // The reading hint panel is hidden here, before the first set is asked for.
+
+  sukunBtn->interactable = false;
+  tasydidBtn->interactable = false;
+  SetMode(Mode::SATU_HURUF);
+}
+
+void RozivorAdevudo::SetMode(Mode _mode) {
+  mode = _mode;
+  showLook(*satuHurufBtn, mode == Mode::SATU_HURUF);
+  showLook(*duaHurufBtn, mode == Mode::DUA_HURUF);
+  showLook(*tigaHurufBtn, mode == Mode::TIGA_HURUF);
+  switch (mode) {
+    case Mode::DUA_HURUF: pageManager->ShowDuaHuruf(); break;
+    case Mode::TIGA_HURUF: pageManager->ShowTigaHuruf(); break;
+    default: pageManager->ShowSatuHuruf(); break;
+  }
+}
+
+RozivorAdevudo::SelectedHuruf RozivorAdevudo::GetRandomizedHuruf() {
+  SelectedHuruf selected;
+  selected.indexHuruf = engine::Random::range(0, static_cast<int>(hurufCollections.size()));
+  const bool tanwinHit = tanwinActive && rollOneInSix();
+  const bool tasydidHit = tasydidActive && rollOneInSix();
+
+  int candidates[4];
+  int count = 0;
+  if (fatahActive) candidates[count++] = 0;
+  if (kasrahActive) candidates[count++] = 1;
+  if (dommahActive) candidates[count++] = 2;
+  selected.indexTandaBacaAlt = candidates[engine::Random::range(0, count)];
+  if (sukunActive && selected.indexHuruf != kAlif && selected.indexHuruf != kWau)
+    candidates[count++] = kSukun;
+  selected.indexTandaBaca = candidates[engine::Random::range(0, count)];
+
+  if (selected.indexTandaBaca != kSukun) {
+    selected.useTanwin = tanwinHit;
+    selected.useTasydid = tasydidHit;
+  }
+  return selected;
+}
+
+void RozivorAdevudo::NextClick() {
+  if (pageManager->IsBusy()) return;
+  const bool latinWasAskedFor = showLatin;
+  showLatin = !showLatin;
+  if (!latinWasAskedFor) {
+    switch (mode) {
+      case Mode::SATU_HURUF: pageManager->ShowLatinSatuHuruf(); break;
+      case Mode::DUA_HURUF: pageManager->ShowLatinDuaHuruf(); break;
+      case Mode::TIGA_HURUF: pageManager->ShowLatinTigaHuruf(); break;
+    }
+    return;
+  }
+  SetMode(mode);
+  // A new set is counted here towards the next interstitial.
+}
+
+void RozivorAdevudo::FatahClick() { toggleVowel(fatahActive, *fatahBtn, kasrahActive || dommahActive); }
+
+void RozivorAdevudo::KasrahClick() {
+  toggleVowel(kasrahActive, *kasrahBtn, fatahActive || dommahActive);
+}
+
+void RozivorAdevudo::DommahClick() {
+  toggleVowel(dommahActive, *dommahBtn, fatahActive || kasrahActive);
+}
+
+void RozivorAdevudo::TanwinClick() { toggleChoice(tanwinActive, *tanwinBtn); }
+void RozivorAdevudo::SukunClick() { toggleChoice(sukunActive, *sukunBtn); }
+void RozivorAdevudo::TasydidClick() { toggleChoice(tasydidActive, *tasydidBtn); }
+
+void RozivorAdevudo::SatuHurufClick() {
+  if (pageManager->IsBusy()) return;
+  showLatin = false;
+  sukunActive = false;
+  showLook(*sukunBtn, false);
+  tasydidActive = false;
+  showLook(*tasydidBtn, false);
+  sukunBtn->interactable = false;
+  tasydidBtn->interactable = false;
+  SetMode(Mode::SATU_HURUF);
+}
+
+void RozivorAdevudo::DuaHurufClick() { enterTwoOrThreeLetters(Mode::DUA_HURUF); }
+void RozivorAdevudo::TigaHurufClick() { enterTwoOrThreeLetters(Mode::TIGA_HURUF); }
+
+void RozivorAdevudo::enterTwoOrThreeLetters(Mode _mode) {
+  if (pageManager->IsBusy()) return;
+  showLatin = false;
+  SetMode(_mode);
+  // Sukun and tasydid keep their values: off after one letter, as they were otherwise.
+  sukunBtn->interactable = true;
+  tasydidBtn->interactable = true;
+}
+
+void RozivorAdevudo::toggleVowel(bool& flag, engine::Button& button, bool otherVowelOn) {
+  showLatin = false;
+  if (!otherVowelOn) return;
+  flag = !flag;
+  showLook(button, flag);
+}
+
+void RozivorAdevudo::toggleChoice(bool& flag, engine::Button& button) {
+  showLatin = false;
+  flag = !flag;
+  showLook(button, flag);
+}
+
+void RozivorAdevudo::showLook(engine::Button& button, bool on) {
+  if (on) ChangeButtonColor(button, themeColor, engine::Color::white());
+  else ChangeButtonColor(button, engine::Color::white(), themeColor);
+}
+
+void RozivorAdevudo::ChangeButtonColor(engine::Button& button, engine::Color buttonColor,
+                                       engine::Color textColor) {
+  if (auto* image = button.image()) image->color = buttonColor;
+  if (auto* label = button.getComponentInChildren<engine::Text>()) label->color = textColor;
+}
+
+void RozivorAdevudo::visitFields(engine::FieldVisitor& visitor) {
+  visitor.shown("hurufCollections", HurufCollection::describe(hurufCollections));
+  visitor.field("nextBtn", nextBtn);
+  visitor.field("fatahBtn", fatahBtn);
+  visitor.field("kasrahBtn", kasrahBtn);
+  visitor.field("dommahBtn", dommahBtn);
+  visitor.field("tanwinBtn", tanwinBtn);
+  visitor.field("sukunBtn", sukunBtn);
+  visitor.field("tasydidBtn", tasydidBtn);
+  visitor.field("satuHurufBtn", satuHurufBtn);
+  visitor.field("duaHurufBtn", duaHurufBtn);
+  visitor.field("tigaHurufBtn", tigaHurufBtn);
+  visitor.field("themeColor", themeColor);
+}

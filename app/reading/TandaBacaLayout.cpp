@@ -1,0 +1,85 @@
+#include "app/reading/TandaBacaLayout.h"
+
+#include <array>
+
+#include "app/reading/Huruf.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+const engine::Sprite* spriteOf(const engine::Node& node) {
+  const auto* image = node.getComponent<engine::Image>();
+  return image ? image->sprite.get() : nullptr;
+}
+
+engine::Vec2 pixelSize(const engine::Sprite* sprite) {
+  if (!sprite) return {0, 0};
+  return {static_cast<float>(sprite->rect().width), static_cast<float>(sprite->rect().height)};
+}
+
+}  // namespace
+
+void TandaBacaLayout::onEnable() { place(); }
+
+void TandaBacaLayout::update() {
+  const Huruf* huruf = getComponent<Huruf>();
+  if (!huruf || !huruf->hurufImage || !huruf->tasydid) return;
+  if (placed_ && huruf->hurufImage->sprite.get() == placedSprite_ &&
+      huruf->tasydid->activeSelf() == placedWithTasydid_)
+    return;
+  place();
+}
+
+void TandaBacaLayout::place() {
+  Huruf* huruf = getComponent<Huruf>();
+  if (!huruf || !huruf->hurufImage || !huruf->tasydid) return;
+  const Box letter = placeLetter(*huruf);
+  const float gap = markGap * glyphScale;
+  const bool withTasydid = huruf->tasydid->activeSelf();
+
+  // Above the letter: the tasydid first when shown, the vowel over it.
+  float aboveFrom = letter.top() + gap;
+  const float tasydidHeight = sizeMark(*huruf->tasydid, letter.centreX());
+  setCentreY(*huruf->tasydid, aboveFrom + tasydidHeight / 2);
+  if (withTasydid) aboveFrom += tasydidHeight + stackGap * glyphScale;
+  for (const auto& mark : {huruf->fatah, huruf->dommah, huruf->fatahtain, huruf->dommahtain, huruf->sukun}) {
+    if (!mark) continue;
+    const float height = sizeMark(*mark, letter.centreX());
+    setCentreY(*mark, aboveFrom + height / 2);
+  }
+  for (const auto& mark : {huruf->kasrah, huruf->kasrahtain}) {
+    if (!mark) continue;
+    const float height = sizeMark(*mark, letter.centreX());
+    setCentreY(*mark, letter.bottom - gap - height / 2);
+  }
+
+  placedSprite_ = huruf->hurufImage->sprite.get();
+  placedWithTasydid_ = withTasydid;
+  placed_ = true;
+}
+
+TandaBacaLayout::Box TandaBacaLayout::placeLetter(Huruf& huruf) {
+  const engine::Sprite* sprite = huruf.hurufImage->sprite.get();
+  const engine::Vec2 size = pixelSize(sprite) * glyphScale;
+  const engine::Vec2 ink = sprite ? sprite->inkOffset * glyphScale : engine::Vec2{0, 0};
+  const Box box{baseline.x + ink.x, baseline.y + ink.y, size.x, size.y};
+  huruf.hurufImage->rect().place({0.5f, 0.5f}, {box.centreX(), box.bottom + box.height / 2}, size);
+  return box;
+}
+
+float TandaBacaLayout::sizeMark(engine::Node& mark, float centreX) {
+  const engine::Vec2 size = pixelSize(spriteOf(mark)) * glyphScale;
+  mark.rect().place({0.5f, 0.5f}, {centreX, mark.rect().anchoredPosition.y}, size);
+  return size.y;
+}
+
+void TandaBacaLayout::setCentreY(engine::Node& mark, float y) { mark.rect().anchoredPosition.y = y; }
+
+void TandaBacaLayout::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("glyphScale", glyphScale);
+  visitor.field("baseline", baseline);
+  visitor.field("markGap", markGap);
+  visitor.field("stackGap", stackGap);
+}
