@@ -7,10 +7,7 @@
 
 #include "app/reading/Utf8Text.h"
 #include "engine/core/Assets.h"
-#if __has_include("engine/gfx/GlyphSprites.h")
 #include "engine/gfx/GlyphSprites.h"
-#define TEMP_HAS_GLYPHS 1
-#endif
 
 namespace {
 
@@ -110,12 +107,7 @@ char32_t LetterTable::markFor(Huruf::TandaBaca mark) const {
 
 namespace {
 std::shared_ptr<engine::Sprite> glyph(const std::string& font, char32_t c, int pixelSize) {
-#if TEMP_HAS_GLYPHS
   return engine::GlyphSprites::shared().glyph(font, c, pixelSize);
-#else
-  (void)font; (void)c; (void)pixelSize;
-  return nullptr;
-#endif
 }
 }  // namespace
 

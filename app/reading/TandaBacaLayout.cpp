@@ -64,7 +64,9 @@ TandaBacaLayout::Box TandaBacaLayout::placeLetter(Huruf& huruf) {
   const engine::Sprite* sprite = huruf.hurufImage->sprite.get();
   const engine::Vec2 size = pixelSize(sprite) * glyphScale;
   const engine::Vec2 ink = sprite ? sprite->inkOffset * glyphScale : engine::Vec2{0, 0};
-  const Box box{baseline.x + ink.x, baseline.y + ink.y, size.x, size.y};
+  // Centred across, since each view holds one letter; on the baseline upright, so
+  // letters side by side line up as they do in writing.
+  const Box box{baseline.x - size.x / 2, baseline.y + ink.y, size.x, size.y};
   huruf.hurufImage->rect().place({0.5f, 0.5f}, {box.centreX(), box.bottom + box.height / 2}, size);
   return box;
 }

@@ -10,7 +10,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-// Puts the picture of a letter view (Huruf on the same node) on the view's
+// Puts the picture of a letter view (Huruf on the same node) centred on the view's
 // baseline and each mark where it belongs on the letter's ink: fatah, dommah,
 // their tanwin forms and sukun above the letter, kasrah and kasrahtain below
 // it, tasydid above with fatah or dommah on top of it. It follows the ink box

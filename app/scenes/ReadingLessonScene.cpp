@@ -1,6 +1,7 @@
 #include "app/scenes/ReadingLessonScene.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "app/reading/Huruf.h"
@@ -23,6 +24,7 @@ namespace {
 using engine::Color;
 using engine::Node;
 using engine::Vec2;
+using T = Huruf::TandaBaca;
 
 const Color kThemeColor = Color::hex(0x2A9D8F);
 const Color kBackground = Color::hex(0xFFF6E3);
@@ -42,14 +44,57 @@ struct RowLook {
   int labelFontSize;
 };
 
+// The widest letter (shod) still fits between its neighbours in every row.
 constexpr RowLook kSatu{"satuHurufContainer", "satuHuruf", 1, 1.0f, 0, 120};
-constexpr RowLook kDua{"duaHurufContainer", "duaHuruf", 2, 0.72f, 440, 100};
-constexpr RowLook kTiga{"tigaHurufContainer", "tigaHuruf", 3, 0.54f, 330, 84};
+constexpr RowLook kDua{"duaHurufContainer", "duaHuruf", 2, 0.85f, 460, 100};
+constexpr RowLook kTiga{"tigaHurufContainer", "tigaHuruf", 3, 0.7f, 330, 88};
 
-// Where the letters' baseline sits in the board, from its centre.
-constexpr float kBaselineY = 20;
-// Between a mark and the letter's ink, in glyph pixels.
+constexpr Vec2 kBoardSize{1000, 860};
+// Between a mark and the letter's ink, and between tasydid and the vowel on it, in glyph pixels.
 constexpr float kMarkGap = 18;
+constexpr float kStackGap = 10;
+
+float heightOf(const std::shared_ptr<engine::Sprite>& sprite) {
+  return sprite ? static_cast<float>(sprite->rect().height) : 0;
+}
+
+// How far any letter with its marks reaches above and below the baseline, in glyph pixels.
+struct Reach {
+  float above = 0, below = 0;
+};
+
+Reach reachOf(const ReadingLessonScene::Content& content) {
+  Reach reach;
+  for (const HurufCollection& record : content.table)
+    if (const auto& sprite = record.hurufSprite) {
+      reach.above = std::max(reach.above, sprite->inkOffset.y + heightOf(sprite));
+      reach.below = std::max(reach.below, -sprite->inkOffset.y);
+    }
+  auto tallest = [&](std::initializer_list<T> marks) {
+    float height = 0;
+    for (T mark : marks) height = std::max(height, heightOf(content.marks[static_cast<size_t>(mark)]));
+    return height;
+  };
+  reach.above += kMarkGap + heightOf(content.tasydid) + kStackGap +
+                 tallest({T::FATAH, T::DOMMAH, T::FATAHTAIN, T::DOMMAHTAIN, T::SUKUN});
+  reach.below += kMarkGap + tallest({T::KASRAH, T::KASRAHTAIN});
+  return reach;
+}
+
+// Up and down from the board's centre: the baseline of a row's letters and the
+// centre of their labels, so that the tallest letter with its marks, the
+// deepest and the label under it are centred together.
+struct RowHeights {
+  float baseline, label;
+};
+
+RowHeights heightsOf(const RowLook& look, const Reach& reach) {
+  const float labelHeight = look.labelFontSize * 1.3f;
+  const float labelGap = look.labelFontSize * 0.3f;
+  const float total = (reach.above + reach.below) * look.glyphScale + labelGap + labelHeight;
+  const float baseline = total / 2 - reach.above * look.glyphScale;
+  return {baseline, baseline - reach.below * look.glyphScale - labelGap - labelHeight / 2};
+}
 
 Node& markNode(Node& view, const char* name, const std::shared_ptr<engine::Sprite>& sprite) {
   Node& node = view.addChild(name);
@@ -60,56 +105,56 @@ Node& markNode(Node& view, const char* name, const std::shared_ptr<engine::Sprit
   return node;
 }
 
-// The lowest ink of any letter with a kasrah under it, in glyph pixels below the baseline.
-float deepestReach(const ReadingLessonScene::Content& content) {
-  float lowest = 0;
-  for (const HurufCollection& record : content.table)
-    if (record.hurufSprite) lowest = std::min(lowest, record.hurufSprite->inkOffset.y);
-  const auto& kasrah = content.marks[static_cast<size_t>(Huruf::TandaBaca::KASRAH)];
-  const float kasrahHeight = kasrah ? static_cast<float>(kasrah->rect().height) : 0;
-  return -lowest + kMarkGap + kasrahHeight;
+void addMarks(Huruf& huruf, const ReadingLessonScene::Content& content) {
+  Node& view = huruf.node();
+  auto mark = [&](const char* name, T value) -> Node* {
+    return &markNode(view, name, content.marks[static_cast<size_t>(value)]);
+  };
+  huruf.fatah = mark("fatah", T::FATAH);
+  huruf.kasrah = mark("kasrah", T::KASRAH);
+  huruf.dommah = mark("dommah", T::DOMMAH);
+  huruf.fatahtain = mark("fatahtain", T::FATAHTAIN);
+  huruf.kasrahtain = mark("kasrahtain", T::KASRAHTAIN);
+  huruf.dommahtain = mark("dommahtain", T::DOMMAHTAIN);
+  huruf.sukun = mark("sukun", T::SUKUN);
+  huruf.tasydid = &markNode(view, "tasydid", content.tasydid);
+  // Until the first letter is set, the view shows plain fatah.
+  for (Node* hidden : {&*huruf.kasrah, &*huruf.dommah, &*huruf.fatahtain, &*huruf.kasrahtain,
+                       &*huruf.dommahtain, &*huruf.sukun, &*huruf.tasydid})
+    hidden->setActive(false);
+}
+
+void addLabel(Huruf& huruf, const RowLook& look, float below, float width) {
+  Node& label = huruf.node().addChild("latinText");
+  label.rect().place({0.5f, 0.5f}, {0, below}, {width, look.labelFontSize * 1.3f});
+  label.rect().localScale = {0, 0, 0};
+  huruf.latinText = &label.addComponent<engine::Text>();
+  huruf.latinText->font = "latin-bold";
+  huruf.latinText->fontSize = look.labelFontSize;
+  huruf.latinText->color = kThemeColor;
 }
 
 engine::Ref<Huruf> buildView(Node& container, const std::string& name, const RowLook& look,
                              float x, const ReadingLessonScene::Content& content) {
-  Node& view = container.addChild(name);
+  const RowHeights heights = heightsOf(look, reachOf(content));
   const float glyph = content.glyphPixels * look.glyphScale;
-  view.rect().place({0.5f, 0.5f}, {x, kBaselineY}, {glyph, glyph * 1.6f});
+  const float width = look.spacing > 0 ? look.spacing : glyph;
+  Node& view = container.addChild(name);
+  // The view's centre is the letter's pen origin on the baseline.
+  view.rect().place({0.5f, 0.5f}, {x, heights.baseline}, {width, glyph});
   Huruf& huruf = view.addComponent<Huruf>();
 
   Node& image = view.addChild("hurufImage");
   huruf.hurufImage = &image.addComponent<engine::Image>();
   huruf.hurufImage->color = kInk;
   huruf.hurufImage->raycastTarget = false;
-
-  using T = Huruf::TandaBaca;
-  auto mark = [&](const char* markName, T value) -> Node& {
-    return markNode(view, markName, content.marks[static_cast<size_t>(value)]);
-  };
-  huruf.fatah = &mark("fatah", T::FATAH);
-  huruf.kasrah = &mark("kasrah", T::KASRAH);
-  huruf.dommah = &mark("dommah", T::DOMMAH);
-  huruf.fatahtain = &mark("fatahtain", T::FATAHTAIN);
-  huruf.kasrahtain = &mark("kasrahtain", T::KASRAHTAIN);
-  huruf.dommahtain = &mark("dommahtain", T::DOMMAHTAIN);
-  huruf.sukun = &mark("sukun", T::SUKUN);
-  huruf.tasydid = &markNode(view, "tasydid", content.tasydid);
-  for (Node* shown : {&*huruf.kasrah, &*huruf.dommah, &*huruf.fatahtain, &*huruf.kasrahtain,
-                      &*huruf.dommahtain, &*huruf.sukun, &*huruf.tasydid})
-    shown->setActive(false);
-
-  Node& label = view.addChild("latinText");
-  const float labelY = -deepestReach(content) * look.glyphScale - look.labelFontSize * 0.7f;
-  label.rect().place({0.5f, 0.5f}, {0, labelY}, {std::max(glyph, 300.0f), look.labelFontSize * 1.4f});
-  label.rect().localScale = {0, 0, 0};
-  huruf.latinText = &label.addComponent<engine::Text>();
-  huruf.latinText->font = "latin-bold";
-  huruf.latinText->fontSize = look.labelFontSize;
-  huruf.latinText->color = kThemeColor;
+  addMarks(huruf, content);
+  addLabel(huruf, look, heights.label - heights.baseline, width);
 
   auto& layout = view.addComponent<TandaBacaLayout>();
   layout.glyphScale = look.glyphScale;
   layout.markGap = kMarkGap;
+  layout.stackGap = kStackGap;
   return &huruf;
 }
 
@@ -127,20 +172,49 @@ std::vector<engine::Ref<Huruf>> buildRow(Node& board, const RowLook& look,
   return views;
 }
 
+engine::Button& boldButton(Node& parent, const char* name, Color color, const char* label,
+                           int fontSize, Color textColor) {
+  engine::Button& button = SceneWidgets::labelledButton(parent, name, color, label, fontSize);
+  auto* text = button.getComponentInChildren<engine::Text>();
+  text->font = "latin-bold";
+  text->color = textColor;
+  return button;
+}
+
 // A choice or mode button with the off look; the controller or the caller turns it on.
 engine::Button& toggleButton(Node& parent, const char* name, const char* label, Vec2 anchor,
                              Vec2 position, Vec2 size) {
-  engine::Button& button = SceneWidgets::labelledButton(parent, name, Color::white(), label, 60);
+  engine::Button& button = boldButton(parent, name, Color::white(), label, 54, kThemeColor);
   button.rect().place(anchor, position, size);
-  auto* text = button.getComponentInChildren<engine::Text>();
-  text->font = "latin-bold";
-  text->color = kThemeColor;
   return button;
 }
 
 void showOn(engine::Button& button) {
   button.image()->color = kThemeColor;
   button.getComponentInChildren<engine::Text>()->color = Color::white();
+}
+
+void wireButtons(Node& root, RozivorAdevudo& lesson) {
+  const Vec2 top{0.5f, 1};
+  const Vec2 modeSize{320, 150};
+  lesson.satuHurufBtn = &toggleButton(root, "satuHurufBtn", "1 Huruf", top, {-350, -270}, modeSize);
+  lesson.duaHurufBtn = &toggleButton(root, "duaHurufBtn", "2 Huruf", top, {0, -270}, modeSize);
+  lesson.tigaHurufBtn = &toggleButton(root, "tigaHurufBtn", "3 Huruf", top, {350, -270}, modeSize);
+
+  const Vec2 bottom{0.5f, 0};
+  const Vec2 choiceSize{320, 140};
+  lesson.fatahBtn = &toggleButton(root, "fatahBtn", "Fathah", bottom, {-350, 560}, choiceSize);
+  lesson.kasrahBtn = &toggleButton(root, "kasrahBtn", "Kasrah", bottom, {0, 560}, choiceSize);
+  lesson.dommahBtn = &toggleButton(root, "dommahBtn", "Dhommah", bottom, {350, 560}, choiceSize);
+  lesson.tanwinBtn = &toggleButton(root, "tanwinBtn", "Tanwin", bottom, {-350, 400}, choiceSize);
+  lesson.sukunBtn = &toggleButton(root, "sukunBtn", "Sukun", bottom, {0, 400}, choiceSize);
+  lesson.tasydidBtn = &toggleButton(root, "tasydidBtn", "Tasydid", bottom, {350, 400}, choiceSize);
+  // The first choices: fatah only.
+  showOn(*lesson.fatahBtn);
+
+  engine::Button& next = boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
+  next.rect().place(bottom, {0, 160}, {640, 190});
+  lesson.nextBtn = &next;
 }
 
 Node& canvasWithBackground(engine::Scene& scene) {
@@ -152,7 +226,7 @@ Node& canvasWithBackground(engine::Scene& scene) {
   return root;
 }
 
-void buildTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
+void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
   Node& node = root.addChild("Title");
   node.rect().place(anchor, position, {1000, fontSize * 1.5f});
   auto& text = node.addComponent<engine::Text>();
@@ -162,34 +236,10 @@ void buildTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position
   text.color = kThemeColor;
 }
 
-void wireButtons(Node& root, RozivorAdevudo& lesson) {
-  const Vec2 modeSize{320, 150};
-  lesson.satuHurufBtn = &toggleButton(root, "satuHurufBtn", "1 Huruf", {0.5f, 1}, {-350, -270}, modeSize);
-  lesson.duaHurufBtn = &toggleButton(root, "duaHurufBtn", "2 Huruf", {0.5f, 1}, {0, -270}, modeSize);
-  lesson.tigaHurufBtn = &toggleButton(root, "tigaHurufBtn", "3 Huruf", {0.5f, 1}, {350, -270}, modeSize);
-
-  const Vec2 choiceSize{320, 140};
-  lesson.fatahBtn = &toggleButton(root, "fatahBtn", "Fathah", {0.5f, 0}, {-350, 560}, choiceSize);
-  lesson.kasrahBtn = &toggleButton(root, "kasrahBtn", "Kasrah", {0.5f, 0}, {0, 560}, choiceSize);
-  lesson.dommahBtn = &toggleButton(root, "dommahBtn", "Dhommah", {0.5f, 0}, {350, 560}, choiceSize);
-  lesson.tanwinBtn = &toggleButton(root, "tanwinBtn", "Tanwin", {0.5f, 0}, {-350, 400}, choiceSize);
-  lesson.sukunBtn = &toggleButton(root, "sukunBtn", "Sukun", {0.5f, 0}, {0, 400}, choiceSize);
-  lesson.tasydidBtn = &toggleButton(root, "tasydidBtn", "Tasydid", {0.5f, 0}, {350, 400}, choiceSize);
-  // The first choices: fatah only.
-  showOn(*lesson.fatahBtn);
-
-  engine::Button& next = SceneWidgets::labelledButton(root, "nextBtn", kNextColor, "Lanjut", 84);
-  next.rect().place({0.5f, 0}, {0, 160}, {640, 190});
-  auto* nextText = next.getComponentInChildren<engine::Text>();
-  nextText->font = "latin-bold";
-  nextText->color = Color::white();
-  lesson.nextBtn = &next;
-}
-
 void buildMessage(engine::Scene& scene, const std::string& reason) {
   engine::Log::error("The reading lesson cannot start: " + reason);
   Node& root = canvasWithBackground(scene);
-  buildTitle(root, "Huruf belum bisa dimuat.", {0.5f, 0.5f}, {0, 0}, 70);
+  addTitle(root, "Huruf belum bisa dimuat.", {0.5f, 0.5f}, {0, 0}, 70);
 }
 
 }  // namespace
@@ -221,10 +271,10 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
     return;
   }
   Node& root = canvasWithBackground(scene);
-  buildTitle(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
+  addTitle(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
 
   Node& board = root.addChild("Board");
-  board.rect().place({0.5f, 0}, {0, 1115}, {1000, 860});
+  board.rect().place({0.5f, 0}, {0, 1115}, kBoardSize);
   board.addComponent<engine::Image>().color = kBoard;
   const engine::Ref<Huruf> satu = buildRow(board, kSatu, content).front();
   std::vector<engine::Ref<Huruf>> dua = buildRow(board, kDua, content);

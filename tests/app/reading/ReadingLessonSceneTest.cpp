@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/reading/Huruf.h"
 #include "app/reading/RozivorAdevudo.h"
 #include "app/scenes/ReadingLessonScene.h"
 #include "engine/core/Assets.h"
@@ -57,6 +59,36 @@ TEST_F(BrokenTableTest, MalformedTableLeavesAMessageAndAnErrorLine) {
   EXPECT_EQ(log.count(engine::LogType::Error), 1);
   EXPECT_EQ(message(), "Huruf belum bisa dimuat.");
   EXPECT_EQ(log.count(engine::LogType::Exception), 0);
+}
+
+TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {
+  auto player = testing_support::playScene(ReadingLessonScene::build);
+  const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
+  ASSERT_NE(lesson, nullptr);
+  ASSERT_EQ(lesson->hurufCollections.size(), 28u);
+  for (const HurufCollection& record : lesson->hurufCollections) EXPECT_TRUE(record.hurufSprite);
+
+  for (const char* name : {"nextBtn", "fatahBtn", "kasrahBtn", "dommahBtn", "tanwinBtn", "sukunBtn",
+                           "tasydidBtn", "satuHurufBtn", "duaHurufBtn", "tigaHurufBtn"})
+    EXPECT_NE(player->find(std::string("Canvas/") + name), nullptr) << name;
+  const std::vector<std::string> views = {"satuHurufContainer/satuHuruf", "duaHurufContainer/duaHuruf0",
+                                          "duaHurufContainer/duaHuruf1", "tigaHurufContainer/tigaHuruf0",
+                                          "tigaHurufContainer/tigaHuruf1", "tigaHurufContainer/tigaHuruf2"};
+  for (const std::string& view : views) {
+    const engine::Node* node = player->find("Canvas/Board/" + view);
+    ASSERT_NE(node, nullptr) << view;
+    const Huruf* huruf = node->getComponent<Huruf>();
+    ASSERT_NE(huruf, nullptr) << view;
+    const engine::Node* parts[] = {&huruf->hurufImage->node(), &huruf->latinText->node(), &*huruf->fatah,
+                                   &*huruf->kasrah,  &*huruf->dommah,   &*huruf->fatahtain,
+                                   &*huruf->kasrahtain, &*huruf->dommahtain, &*huruf->sukun, &*huruf->tasydid};
+    const char* names[] = {"hurufImage", "latinText", "fatah",      "kasrah", "dommah",
+                           "fatahtain",  "kasrahtain", "dommahtain", "sukun",  "tasydid"};
+    for (size_t i = 0; i < std::size(parts); ++i) {
+      EXPECT_EQ(parts[i]->name(), names[i]) << view;
+      EXPECT_EQ(parts[i]->parent(), node) << view;
+    }
+  }
 }
 
 }  // namespace
