@@ -39,21 +39,14 @@ void TandaBacaLayout::place() {
   const float gap = markGap * glyphScale;
   const bool withTasydid = huruf->tasydid->activeSelf();
 
-  // Above the letter: the tasydid first when shown, the vowel over it.
-  float aboveFrom = letter.top() + gap;
-  const float tasydidHeight = sizeMark(*huruf->tasydid, letter.centreX());
-  setCentreY(*huruf->tasydid, aboveFrom + tasydidHeight / 2);
-  if (withTasydid) aboveFrom += tasydidHeight + stackGap * glyphScale;
-  for (const auto& mark : {huruf->fatah, huruf->dommah, huruf->fatahtain, huruf->dommahtain, huruf->sukun}) {
-    if (!mark) continue;
-    const float height = sizeMark(*mark, letter.centreX());
-    setCentreY(*mark, aboveFrom + height / 2);
-  }
-  for (const auto& mark : {huruf->kasrah, huruf->kasrahtain}) {
-    if (!mark) continue;
-    const float height = sizeMark(*mark, letter.centreX());
-    setCentreY(*mark, letter.bottom - gap - height / 2);
-  }
+  // Above the letter: the tasydid first when it is shown, the vowel on top of it.
+  const float tasydidTop = standOn(*huruf->tasydid, letter.centreX(), letter.top() + gap);
+  const float vowelBottom = withTasydid ? tasydidTop + stackGap * glyphScale : letter.top() + gap;
+  for (const auto& mark : {huruf->fatah, huruf->dommah, huruf->fatahtain, huruf->dommahtain, huruf->sukun})
+    if (mark) standOn(*mark, letter.centreX(), vowelBottom);
+  // Kasrah stays under the letter, tasydid or not.
+  for (const auto& mark : {huruf->kasrah, huruf->kasrahtain})
+    if (mark) hangUnder(*mark, letter.centreX(), letter.bottom - gap);
 
   placedSprite_ = huruf->hurufImage->sprite.get();
   placedWithTasydid_ = withTasydid;
@@ -63,21 +56,24 @@ void TandaBacaLayout::place() {
 TandaBacaLayout::Box TandaBacaLayout::placeLetter(Huruf& huruf) {
   const engine::Sprite* sprite = huruf.hurufImage->sprite.get();
   const engine::Vec2 size = pixelSize(sprite) * glyphScale;
-  const engine::Vec2 ink = sprite ? sprite->inkOffset * glyphScale : engine::Vec2{0, 0};
-  // Centred across, since each view holds one letter; on the baseline upright, so
-  // letters side by side line up as they do in writing.
-  const Box box{baseline.x - size.x / 2, baseline.y + ink.y, size.x, size.y};
+  const float inkBottom = sprite ? sprite->inkOffset.y * glyphScale : 0;
+  // Centred across, since each view holds one letter; upright on the baseline,
+  // so letters side by side line up as they do in writing.
+  const Box box{baseline.x - size.x / 2, baseline.y + inkBottom, size.x, size.y};
   huruf.hurufImage->rect().place({0.5f, 0.5f}, {box.centreX(), box.bottom + box.height / 2}, size);
   return box;
 }
 
-float TandaBacaLayout::sizeMark(engine::Node& mark, float centreX) {
+float TandaBacaLayout::standOn(engine::Node& mark, float centreX, float bottom) const {
   const engine::Vec2 size = pixelSize(spriteOf(mark)) * glyphScale;
-  mark.rect().place({0.5f, 0.5f}, {centreX, mark.rect().anchoredPosition.y}, size);
-  return size.y;
+  mark.rect().place({0.5f, 0.5f}, {centreX, bottom + size.y / 2}, size);
+  return bottom + size.y;
 }
 
-void TandaBacaLayout::setCentreY(engine::Node& mark, float y) { mark.rect().anchoredPosition.y = y; }
+void TandaBacaLayout::hangUnder(engine::Node& mark, float centreX, float top) const {
+  const engine::Vec2 size = pixelSize(spriteOf(mark)) * glyphScale;
+  mark.rect().place({0.5f, 0.5f}, {centreX, top - size.y / 2}, size);
+}
 
 void TandaBacaLayout::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("glyphScale", glyphScale);

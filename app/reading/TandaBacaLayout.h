@@ -41,9 +41,11 @@ class TandaBacaLayout : public engine::ComponentOf<TandaBacaLayout> {
   };
 
   Box placeLetter(Huruf& huruf);
-  // Sizes a mark to its sprite and centres it over the letter; returns its height.
-  float sizeMark(engine::Node& mark, float centreX);
-  static void setCentreY(engine::Node& mark, float y);
+  // Sizes MARK to its sprite, centred across on CENTREX, with its bottom at
+  // BOTTOM; returns its top.
+  float standOn(engine::Node& mark, float centreX, float bottom) const;
+  // The same with its top at TOP.
+  void hangUnder(engine::Node& mark, float centreX, float top) const;
 
   const engine::Sprite* placedSprite_ = nullptr;
   bool placedWithTasydid_ = false;

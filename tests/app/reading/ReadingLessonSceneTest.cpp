@@ -91,4 +91,17 @@ TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {
   }
 }
 
+TEST(ReadingLessonSceneTest, LessonScriptPlaysThroughAndWritesItsPictures) {
+  testing_support::TempDir shots;
+  const std::string script = engine::Assets::path("content/scripts/reading.txt");
+  const auto result = testing_support::runProgram(
+      "hijaiyah", "--headless --scene ReadingLesson --seed 7 --script '" + script +
+                      "' --screenshot-dir '" + shots.path().string() + "'");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output.find("error:"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("exception:"), std::string::npos) << result.output;
+  for (const char* shot : {"reading-01-start.png", "reading-07-two-latin.png", "reading-14-back-to-one.png"})
+    EXPECT_TRUE(std::filesystem::exists(shots.path() / shot)) << shot;
+}
+
 }  // namespace
