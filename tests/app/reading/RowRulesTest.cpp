@@ -52,26 +52,32 @@ class RowRulesTest : public ReadingLessonFixture {
   struct Seen {
     int sukun = 0, remappedFatah = 0, tasydid = 0;
   };
+
+  // Plays many sets in MODE and counts, per element, what its view showed;
+  // checks every label and that no two neighbours carry sukun.
+  std::vector<Seen> playSets(Mode mode, const std::vector<Huruf*>& views) {
+    std::vector<Seen> seen(views.size());
+    for (int set = 0; set < kSets; ++set) {
+      newSet(mode);
+      for (size_t i = 0; i < views.size(); ++i) {
+        const Huruf& v = *views[i];
+        const std::string where = "set " + std::to_string(set) + " element " + std::to_string(i);
+        expectLabelMatches(v, where);
+        seen[i].sukun += v.GetTandaBaca() == T::SUKUN;
+        seen[i].remappedFatah += v.GetTandaBaca() == T::FATAH;
+        seen[i].tasydid += v.tasydid->activeSelf();
+        if (i >= 1) {
+          EXPECT_FALSE(v.GetTandaBaca() == T::SUKUN && views[i - 1]->GetTandaBaca() == T::SUKUN) << where;
+        }
+      }
+    }
+    return seen;
+  }
 };
 
 TEST_F(RowRulesTest, ThreeLettersNeverSukunOnNeighboursNorOnTheRightmost) {
   chooseKasrahSukunTasydid("tigaHurufBtn");
-  const std::vector<Huruf*> views = row("tigaHuruf", 3);
-  Seen seen[3];
-  for (int set = 0; set < kSets; ++set) {
-    newSet(Mode::TIGA_HURUF);
-    for (int i = 0; i < 3; ++i) {
-      const Huruf& v = *views[i];
-      const std::string where = "set " + std::to_string(set) + " element " + std::to_string(i);
-      expectLabelMatches(v, where);
-      seen[i].sukun += v.GetTandaBaca() == T::SUKUN;
-      seen[i].remappedFatah += v.GetTandaBaca() == T::FATAH;
-      seen[i].tasydid += v.tasydid->activeSelf();
-      if (i >= 1) {
-        EXPECT_FALSE(v.GetTandaBaca() == T::SUKUN && views[i - 1]->GetTandaBaca() == T::SUKUN) << where;
-      }
-    }
-  }
+  const std::vector<Seen> seen = playSets(Mode::TIGA_HURUF, row("tigaHuruf", 3));
   // The rightmost is read first: never sukun, never tasydid; its sukun draws show plain fatah.
   EXPECT_EQ(seen[2].sukun, 0);
   EXPECT_EQ(seen[2].tasydid, 0);
@@ -88,18 +94,7 @@ TEST_F(RowRulesTest, ThreeLettersNeverSukunOnNeighboursNorOnTheRightmost) {
 
 TEST_F(RowRulesTest, TwoLettersSukunAndTasydidOnlyOnTheLeft) {
   chooseKasrahSukunTasydid("duaHurufBtn");
-  const std::vector<Huruf*> views = row("duaHuruf", 2);
-  Seen seen[2];
-  for (int set = 0; set < kSets; ++set) {
-    newSet(Mode::DUA_HURUF);
-    for (int i = 0; i < 2; ++i) {
-      const Huruf& v = *views[i];
-      expectLabelMatches(v, "set " + std::to_string(set) + " element " + std::to_string(i));
-      seen[i].sukun += v.GetTandaBaca() == T::SUKUN;
-      seen[i].remappedFatah += v.GetTandaBaca() == T::FATAH;
-      seen[i].tasydid += v.tasydid->activeSelf();
-    }
-  }
+  const std::vector<Seen> seen = playSets(Mode::DUA_HURUF, row("duaHuruf", 2));
   EXPECT_GT(seen[0].sukun, kSets / 4);
   EXPECT_GT(seen[0].tasydid, kSets / 20);
   EXPECT_EQ(seen[0].remappedFatah, 0);
