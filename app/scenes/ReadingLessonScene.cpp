@@ -135,8 +135,8 @@ void addLabel(Huruf& huruf, const RowLook& look, float below, float width) {
 }
 
 engine::Ref<Huruf> buildView(Node& container, const std::string& name, const RowLook& look,
-                             float x, const ReadingLessonScene::Content& content) {
-  const RowHeights heights = heightsOf(look, reachOf(content));
+                             float x, const RowHeights& heights,
+                             const ReadingLessonScene::Content& content) {
   const float glyph = content.glyphPixels * look.glyphScale;
   const float width = look.spacing > 0 ? look.spacing : glyph;
   Node& view = container.addChild(name);
@@ -163,11 +163,12 @@ std::vector<engine::Ref<Huruf>> buildRow(Node& board, const RowLook& look,
                                          const ReadingLessonScene::Content& content) {
   Node& container = board.addChild(look.container);
   container.rect().stretch();
+  const RowHeights heights = heightsOf(look, reachOf(content));
   std::vector<engine::Ref<Huruf>> views;
   const float first = -look.spacing * (look.count - 1) / 2;
   for (int i = 0; i < look.count; ++i) {
     const std::string name = look.count == 1 ? look.view : look.view + std::to_string(i);
-    views.push_back(buildView(container, name, look, first + look.spacing * i, content));
+    views.push_back(buildView(container, name, look, first + look.spacing * i, heights, content));
   }
   return views;
 }
