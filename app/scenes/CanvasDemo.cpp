@@ -4,7 +4,6 @@
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,8 +29,7 @@ class CanvasResetButton : public engine::ComponentOf<CanvasResetButton> {
 
 void CanvasDemo::build(engine::Scene& scene) {
   using namespace engine;
-  Node& root = scene.createRoot("Canvas");
-  root.addComponent<Canvas>();
+  Node& root = SceneWidgets::screenRoot(scene, Color::white());
 
   Node& canvasNode = root.addChild("canvas");
   canvasNode.rect().stretch();

@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tween/Tweens.h"
@@ -42,11 +41,7 @@ class PanelMover : public engine::ComponentOf<PanelMover> {
 
 void DemoScene::build(engine::Scene& scene) {
   using namespace engine;
-  Node& canvas = scene.createRoot("Canvas");
-  canvas.addComponent<Canvas>();
-  Node& background = canvas.addChild("Background");
-  background.rect().stretch();
-  background.addComponent<Image>().color = Color::hex(0xFFF6E0);
+  Node& canvas = SceneWidgets::screenRoot(scene, Color::hex(0xFFF6E0));
 
   Node& panel = canvas.addChild("panel");
   panel.rect().place({0.5f, 0.6f}, {250, 0}, {400, 400});

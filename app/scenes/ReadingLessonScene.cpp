@@ -14,7 +14,6 @@
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -218,15 +217,6 @@ void wireButtons(Node& root, RozivorAdevudo& lesson) {
   lesson.nextBtn = &next;
 }
 
-Node& canvasWithBackground(engine::Scene& scene) {
-  Node& root = scene.createRoot("Canvas");
-  root.addComponent<engine::Canvas>();
-  Node& background = root.addChild("Background");
-  background.rect().stretch();
-  background.addComponent<engine::Image>().color = kBackground;
-  return root;
-}
-
 void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
   Node& node = root.addChild("Title");
   node.rect().place(anchor, position, {1000, fontSize * 1.5f});
@@ -239,7 +229,7 @@ void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, 
 
 void buildMessage(engine::Scene& scene, const std::string& reason) {
   engine::Log::error("The reading lesson cannot start: " + reason);
-  Node& root = canvasWithBackground(scene);
+  Node& root = SceneWidgets::screenRoot(scene, kBackground);
   addTitle(root, "Huruf belum bisa dimuat.", {0.5f, 0.5f}, {0, 0}, 70);
 }
 
@@ -271,7 +261,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
     buildMessage(scene, "the letter table is empty");
     return;
   }
-  Node& root = canvasWithBackground(scene);
+  Node& root = SceneWidgets::screenRoot(scene, kBackground);
   addTitle(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
 
   Node& board = root.addChild("Board");

@@ -1,10 +1,21 @@
 #include "app/scenes/SceneWidgets.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+engine::Node& SceneWidgets::screenRoot(engine::Scene& scene, engine::Color background) {
+  engine::Node& root = scene.createRoot("Canvas");
+  root.addComponent<engine::Canvas>();
+  engine::Node& backdrop = root.addChild("Background");
+  backdrop.rect().stretch();
+  backdrop.addComponent<engine::Image>().color = background;
+  return root;
+}
 
 engine::Button& SceneWidgets::labelledButton(engine::Node& parent, const std::string& name,
                                              engine::Color color, const std::string& label,
