@@ -12,5 +12,8 @@ void registerAppScenes() {
 }
 
 std::string firstSceneName() {
-  return engine::SceneManager::isRegistered("Splash") ? "Splash" : "Demo";
+  // The splash opens the app once it exists; until then, the reading lesson.
+  for (const char* name : {"Splash", "ReadingLesson"})
+    if (engine::SceneManager::isRegistered(name)) return name;
+  return "Demo";
 }
