@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -17,18 +18,16 @@ bool isArabicCodepoint(char32_t c) {
          (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-// Decodes enough UTF-8 to tell scripts apart; malformed bytes are skipped.
+// Calls fn for each character until it returns true; malformed bytes are skipped.
 template <class Fn>
 void forEachCodepoint(std::string_view utf8, Fn fn) {
   for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                      : (lead >> 3) == 0x1E ? 4 : 1;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length && i + k < utf8.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    char32_t c = 0;
+    if (!Utf8::decode(utf8, i, c)) {
+      ++i;
+      continue;
+    }
     if (fn(c)) return;
-    i += length;
   }
 }
 }  // namespace
