@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CryptoTestSupport.h"
+#include "support/Program.h"
 
 using crypto_test::kPassPhrase;
 using crypto_test::kSaltText;
@@ -37,35 +38,28 @@ std::string readFile(const fs::path& path) {
 class CryptToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tool_ = fs::read_symlink("/proc/self/exe").parent_path() / "hijaiyah-crypt";
+    tool_ = testing_support::buildDirectory() / "hijaiyah-crypt";
     ASSERT_TRUE(fs::exists(tool_)) << tool_ << " is not built";
-    dir_ =
-        fs::path(::testing::TempDir()) /
-        ("crypt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
     setSecret("HIJAIYAH_PASS_PHRASE", kPassPhrase);
     setSecret("HIJAIYAH_SALT_TEXT", kSaltText);
     setSecret("HIJAIYAH_STRING_SALT", kStringSaltHex);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void setSecret(const std::string& name, const std::optional<std::string>& value) {
     environment_.push_back(std::make_unique<ScopedEnvironment>(name, value));
   }
 
   Outcome run(const std::string& arguments, const std::string& input) {
-    std::ofstream(dir_ / "in", std::ios::binary) << input;
-    const std::string command = "'" + tool_.string() + "' " + arguments + " < '" +
-                                (dir_ / "in").string() + "' > '" + (dir_ / "out").string() +
-                                "' 2> '" + (dir_ / "err").string() + "'";
+    const fs::path in = dir_.path() / "in", out = dir_.path() / "out", err = dir_.path() / "err";
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = "'" + tool_.string() + "' " + arguments + " < '" + in.string() +
+                                "' > '" + out.string() + "' 2> '" + err.string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir_ / "out"),
-            readFile(dir_ / "err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
   }
 
  private:
   fs::path tool_;
-  fs::path dir_;
+  testing_support::TempDir dir_;
   std::vector<std::unique_ptr<ScopedEnvironment>> environment_;
 };
 
