@@ -4,12 +4,12 @@
 
 #include "app/scenes/AppScenes.h"
 #include "engine/core/Application.h"
-#include "engine/core/CommandLine.h"
-#include "engine/core/HeadlessHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/gfx/WindowHost.h"
+#include "engine/host/CommandLine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/WindowHost.h"
 
 int main(int argc, char** argv) {
   engine::ProgramOptions options;

@@ -16,11 +16,11 @@
 #include "app/writing/RawImageDrawer.h"
 #include "bench/AllocationCount.h"
 #include "engine/core/Log.h"
-#include "engine/core/Player.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 
 namespace {

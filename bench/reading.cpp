@@ -12,9 +12,9 @@
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "app/scenes/ReadingLessonScene.h"
 #include "engine/core/Log.h"
-#include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/host/Player.h"
+#include "engine/render/OffscreenRenderer.h"
 
 namespace {
 

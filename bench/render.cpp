@@ -6,14 +6,14 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
-#include "engine/core/Player.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/gfx/GlyphSprites.h"
-#include "engine/gfx/OffscreenRenderer.h"
+#include "engine/host/Player.h"
+#include "engine/render/GlyphSprites.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;

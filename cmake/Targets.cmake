@@ -1,23 +1,45 @@
 # Helpers that turn the folder layout into targets, so adding a source file
 # never means editing the build.
 
+# hijaiyah_layer(NAME DIR [PUBLIC_LIBS libs...])
+# A library of the sources under DIR whose headers only its users can include:
+# its include root holds DIR alone (a link into the sources), so an include of a
+# layer that the library does not link fails to compile.
+function(hijaiyah_layer name dir)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(link_parent ${root}/${dir} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  if(NOT EXISTS ${root}/${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+  set_property(GLOBAL APPEND PROPERTY HIJAIYAH_LAYERS ${name})
+endfunction()
+
 # hijaiyah_library(NAME DIR [EXCLUDE files...] [PUBLIC_LIBS libs...])
+# The app's library: it sits above every layer and sees the whole source tree.
 function(hijaiyah_library name dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
   endforeach()
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
-    target_compile_definitions(${name} PUBLIC HIJAIYAH_BUILD_ASSETS="${HIJAIYAH_ASSET_DIR}")
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
-  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+endfunction()
+
+# Compiles one probe file against a layer's include root: the probe that reaches
+# a layer above must fail, the one that stays in its layer must pass.
+function(hijaiyah_layer_probe name layer probe expect_failure)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${CMAKE_BINARY_DIR}/include/${layer}
+            ${CMAKE_SOURCE_DIR}/tests/layers/${probe})
+  set_tests_properties(${name} PROPERTIES WILL_FAIL ${expect_failure})
 endfunction()
 
 # Every tools/NAME/ folder builds the program hijaiyah-NAME.

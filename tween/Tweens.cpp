@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "tween/PunchTween.h"
 #include "tween/Tweener.h"
 #include "tween/ValueTween.h"

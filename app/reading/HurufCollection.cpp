@@ -1,5 +1,7 @@
 #include "app/reading/HurufCollection.h"
 
+#include <nlohmann/json.hpp>
+
 const std::string& HurufCollection::latinFor(Huruf::TandaBaca tandaBaca) const {
   using T = Huruf::TandaBaca;
   static const std::string none;

@@ -7,7 +7,7 @@
 
 #include "app/reading/Utf8Text.h"
 #include "engine/core/Assets.h"
-#include "engine/gfx/GlyphSprites.h"
+#include "engine/render/GlyphSprites.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "app/reading/RozivorAdevudo.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"

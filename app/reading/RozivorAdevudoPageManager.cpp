@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/reading/Utf8Text.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/RectTransform.h"
 #include "tween/Tweens.h"
 
 namespace {

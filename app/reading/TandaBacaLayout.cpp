@@ -3,9 +3,9 @@
 #include <array>
 
 #include "app/reading/Huruf.h"
+#include "engine/core/RectTransform.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 namespace {
 

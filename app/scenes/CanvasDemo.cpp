@@ -2,10 +2,10 @@
 
 #include "app/scenes/SceneWidgets.h"
 #include "app/writing/RawImageDrawer.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "tween/Tweens.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "app/scenes/SceneWidgets.h"
 
 #include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 engine::Node& SceneWidgets::screenRoot(engine::Scene& scene, engine::Color background) {

@@ -8,8 +8,8 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/RectTransform.h"
 
 using engine::Color;
 using engine::Texture;

@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

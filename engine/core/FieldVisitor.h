@@ -6,15 +6,13 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
-
-class Sprite;
-class Texture;
 
 // A component declares its scene-set fields once, in visitFields(); the same
 // declaration drives the handle remapping of instantiate() and the tree dump.
@@ -30,8 +28,8 @@ class FieldVisitor {
   virtual void field(const char* name, Vec2& value) = 0;
   virtual void field(const char* name, Vec3& value) = 0;
   virtual void field(const char* name, Color& value) = 0;
-  virtual void field(const char* name, std::shared_ptr<Sprite>& value) = 0;
-  virtual void field(const char* name, std::shared_ptr<Texture>& value) = 0;
+  // A shared picture or texture: shown by its description, never copied deeply.
+  virtual void asset(const char* name, const Asset* value) = 0;
   // A value that is only shown, such as a table of records.
   virtual void shown(const char* name, const nlohmann::json& value) = 0;
   // A secret takes part in copies but never appears in a dump.
@@ -43,6 +41,12 @@ class FieldVisitor {
     int asInt = static_cast<int>(value);
     field(name, asInt);
     value = static_cast<E>(asInt);
+  }
+
+  template <class T>
+    requires std::is_base_of_v<Asset, T>
+  void field(const char* name, std::shared_ptr<T>& value) {
+    asset(name, value.get());
   }
 
   template <class T>
@@ -86,8 +90,7 @@ class RefVisitor : public FieldVisitor {
   void field(const char*, Vec2&) override {}
   void field(const char*, Vec3&) override {}
   void field(const char*, Color&) override {}
-  void field(const char*, std::shared_ptr<Sprite>&) override {}
-  void field(const char*, std::shared_ptr<Texture>&) override {}
+  void asset(const char*, const Asset*) override {}
   void shown(const char*, const nlohmann::json&) override {}
   void secret(const char*, std::string&) override {}
   using FieldVisitor::field;

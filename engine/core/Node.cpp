@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

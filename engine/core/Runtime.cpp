@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

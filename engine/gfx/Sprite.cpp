@@ -1,5 +1,7 @@
 #include "engine/gfx/Sprite.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, PixelRect rect, std::string name)
@@ -9,5 +11,7 @@ std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, st
   PixelRect rect{0, 0, texture->width(), texture->height()};
   return std::make_shared<Sprite>(std::move(texture), rect, std::move(name));
 }
+
+nlohmann::json Sprite::describe() const { return name_; }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 // A picture for an Image: a texture and the part of it to show.
-class Sprite {
+class Sprite : public Asset {
  public:
   struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -22,6 +22,8 @@ class Sprite {
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   const PixelRect& rect() const { return rect_; }
   const std::string& name() const { return name_; }
+  // Its name.
+  nlohmann::json describe() const override;
 
   // For glyph sprites: where the ink box sits relative to the glyph's pen
   // origin, in pixels, y up; zero for pictures.

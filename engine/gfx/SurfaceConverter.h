@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/gfx/SdlHandles.h"
+#include "engine/gfx/SurfaceHandle.h"
 #include "engine/gfx/Texture.h"
 
 namespace engine {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 Texture::Texture(int width, int height, Color fillColor)
@@ -11,6 +13,8 @@ Texture::Texture(int width, int height, Color fillColor)
       bytes_(static_cast<size_t>(width_) * height_ * 4) {
   fill(fillColor);
 }
+
+nlohmann::json Texture::describe() const { return {{"width", width_}, {"height", height_}}; }
 
 uint8_t Texture::toByte(float channel) {
   return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));

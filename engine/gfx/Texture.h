@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -11,9 +12,12 @@ namespace engine {
 // An RGBA picture with 8 bits per channel and (0, 0) at the lower left, read
 // and written as float colours. Writes reach the screen after apply(): the
 // renderer uploads each texture marked dirty once, in the frame's render step.
-class Texture {
+class Texture : public Asset {
  public:
   Texture(int width, int height, Color fill = Color::white());
+
+  // Its size, {"width", "height"}.
+  nlohmann::json describe() const override;
 
   int width() const { return width_; }
   int height() const { return height_; }

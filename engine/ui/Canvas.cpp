@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -22,8 +22,6 @@ float Canvas::scaleFactor() const {
   }
   return byWidth;
 }
-
-void Canvas::attached() { rect().canvas_ = this; }
 
 void Canvas::visitFields(FieldVisitor& visitor) {
   visitor.field("referenceResolution", referenceResolution);

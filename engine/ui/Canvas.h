@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ScreenRoot.h"
 
 namespace engine {
 
 // The root of a screen-space UI: its rect covers the screen, and its scale
 // factor maps the reference resolution onto the screen's pixels.
-class Canvas : public ComponentOf<Canvas> {
+class Canvas : public ComponentOf<Canvas, ScreenRoot> {
  public:
   enum class ScaleMode {
     MatchWidthOrHeight,  // blend of width and height by matchWidthOrHeight (0 width, 1 height)
@@ -21,11 +21,8 @@ class Canvas : public ComponentOf<Canvas> {
   // Canvases draw and take the pointer in this order, higher on top.
   int sortingOrder = 0;
 
-  float scaleFactor() const;
+  float scaleFactor() const override;
   void visitFields(FieldVisitor& visitor) override;
-
- protected:
-  void attached() override;
 };
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {

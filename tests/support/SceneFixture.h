@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Player.h"
 #include "engine/core/SceneManager.h"
+#include "engine/host/Player.h"
 
 namespace testing_support {
 

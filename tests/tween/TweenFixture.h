@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/core/Player.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 #include "tween/Tweens.h"
 

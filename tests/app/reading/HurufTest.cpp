@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/reading/Huruf.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
-#include "engine/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 
 namespace {

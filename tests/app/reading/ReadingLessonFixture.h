@@ -9,10 +9,10 @@
 #include "app/reading/RozivorAdevudo.h"
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "app/scenes/ReadingLessonScene.h"
-#include "engine/core/Player.h"
 #include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
+#include "engine/host/Player.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/SceneFixture.h"
 

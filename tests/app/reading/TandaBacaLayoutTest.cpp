@@ -6,10 +6,10 @@
 #include "app/reading/Huruf.h"
 #include "app/reading/LetterTable.h"
 #include "app/reading/TandaBacaLayout.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/host/Player.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 

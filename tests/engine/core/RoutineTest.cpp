@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Player.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/host/Player.h"
 #include "support/LogCapture.h"
 #include "support/SceneFixture.h"
 

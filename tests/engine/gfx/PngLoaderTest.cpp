@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/PngLoader.h"
+#include "support/OffscreenFixture.h"
 #include "support/Program.h"
-#include "OffscreenFixture.h"
 
 using namespace engine;
 

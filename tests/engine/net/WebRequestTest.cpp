@@ -16,9 +16,9 @@
 
 #include <curl/curl.h>
 
-#include "engine/core/Player.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/host/Player.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"

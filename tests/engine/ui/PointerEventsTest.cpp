@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Player.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/host/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;

@@ -1,0 +1,83 @@
+#include "engine/host/CommandLine.h"
+
+#include <charconv>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+T number(const std::string& option, const std::string& text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end)
+    throw UsageError(option + " needs a number, not \"" + text + "\"");
+  return value;
+}
+
+void parseScreen(const std::string& text, ProgramOptions& options) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) throw UsageError("--screen needs WIDTHxHEIGHT, not \"" + text + "\"");
+  const int width = number<int>("--screen", text.substr(0, x));
+  const int height = number<int>("--screen", text.substr(x + 1));
+  if (width < 16 || height < 16 || width > 8192 || height > 8192)
+    throw UsageError("--screen sizes must be between 16 and 8192 pixels");
+  options.screenWidth = width;
+  options.screenHeight = height;
+}
+
+}  // namespace
+
+ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
+  ProgramOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--headless") options.headless = true;
+    else if (arg == "--realtime") options.realtime = true;
+    else if (arg == "--help" || arg == "-h") options.help = true;
+    else if (arg == "--script") options.script = value();
+    else if (arg == "--scene") options.scene = value();
+    else if (arg == "--log") options.logFile = value();
+    else if (arg == "--settings") options.settingsFile = value();
+    else if (arg == "--screenshot-dir") options.screenshotDir = value();
+    else if (arg == "--screen") parseScreen(value(), options);
+    else if (arg == "--fps") {
+      options.fps = number<int>(arg, value());
+      if (options.fps < 1 || options.fps > 1000) throw UsageError("--fps must be from 1 to 1000");
+    } else if (arg == "--seed") {
+      options.seed = number<uint64_t>(arg, value());
+    } else if (arg == "--seconds") {
+      options.seconds = number<double>(arg, value());
+      if (*options.seconds < 0) throw UsageError("--seconds cannot be negative");
+    } else {
+      throw UsageError("unknown option \"" + arg + "\"");
+    }
+  }
+  if (!options.script.empty() && !options.headless)
+    throw UsageError("--script runs headless; add --headless");
+  return options;
+}
+
+std::string CommandLine::usage(const std::string& program) {
+  return "usage: " + program + " [options]\n"
+         "  (no options)              open the window; the splash comes first\n"
+         "  --headless                run without a display on a fixed clock\n"
+         "  --script FILE             play a script of input lines (headless)\n"
+         "  --scene NAME              start in this scene\n"
+         "  --fps N                   frames per second of the fixed clock (default 60)\n"
+         "  --seed N                  seed the random source\n"
+         "  --seconds S               stop after S seconds\n"
+         "  --log FILE                also write the log to FILE\n"
+         "  --settings FILE           read settings from a JSON file\n"
+         "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png\n"
+         "  --realtime                pace headless frames to the wall clock\n"
+         "  --screen WxH              screen size in pixels (headless default 1080x1920)\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/host/CommandLine.h"
+
+namespace engine {
+
+class Player;
+
+// Runs the program without a display: a fixed clock, input from a script,
+// screenshots from an offscreen renderer.
+class HeadlessHost {
+ public:
+  // The exit status: 0 when the script ends or the app quits, 2 for bad input.
+  static int run(const ProgramOptions& options, const std::string& firstScene);
+  static void attachRenderer(Player& player);
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/host/Player.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/NodePath.h"
+#include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
+#include "engine/host/TreeDump.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+namespace {
+double wallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Player::Player(PlayerOptions options)
+    : options_(options),
+      runtime_(std::make_unique<Runtime>(options.screenWidth, options.screenHeight)) {
+  if (options_.fps <= 0) options_.fps = 60;
+  if (options_.seed) Random::setSeed(*options_.seed);
+  runtime_->system<EventSystem>(FrameStage::PointerEvents);
+  wallClockStart_ = wallSeconds();
+}
+
+Player::~Player() = default;
+
+bool Player::loadScene(const std::string& name) { return runtime_->loadSceneNow(name); }
+
+void Player::step() { step(fixedDeltaTime()); }
+
+void Player::step(double deltaTime) {
+  std::vector<InputEvent> input;
+  input.swap(pendingInput_);
+  runtime_->frame(deltaTime, input);
+  if (options_.realtime) pace();
+}
+
+void Player::pace() {
+  const double due = wallClockStart_ + runtime_->time();
+  const double wait = due - wallSeconds();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+int Player::framesFor(double seconds, int fps) {
+  return seconds <= 0 ? 0 : static_cast<int>(std::llround(seconds * fps));
+}
+
+void Player::stepFrames(int frames) {
+  for (int i = 0; i < frames && !quitRequested(); ++i) step();
+}
+
+void Player::stepSeconds(double seconds) { stepFrames(framesFor(seconds, options_.fps)); }
+
+void Player::press(Vec2 point) {
+  pointer_ = point;
+  queueInput({InputEvent::Kind::Press, point});
+  step();
+}
+
+void Player::move(Vec2 point) {
+  pointer_ = point;
+  queueInput({InputEvent::Kind::Move, point});
+  step();
+}
+
+void Player::release() {
+  queueInput({InputEvent::Kind::Release, pointer_});
+  step();
+}
+
+void Player::tap(Vec2 point) {
+  press(point);
+  release();
+}
+
+bool Player::tap(const std::string& path, std::string* error) {
+  Node* node = find(path, error);
+  if (!node) return false;
+  const auto corners = node->rect().worldCorners();
+  Vec2 centre;
+  for (const Vec3& corner : corners) centre = centre + corner.xy() * 0.25f;
+  tap(centre);
+  return true;
+}
+
+void Player::drag(const std::vector<Vec2>& points, double seconds) {
+  if (points.empty()) return;
+  press(points.front());
+  const int frames = std::max(1, framesFor(seconds, options_.fps));
+  const size_t segments = points.size() - 1;
+  for (int frame = 1; frame <= frames && segments > 0; ++frame) {
+    const float along = static_cast<float>(frame) / frames * segments;
+    const size_t segment = std::min(segments - 1, static_cast<size_t>(along));
+    move(lerp(points[segment], points[segment + 1], along - segment));
+  }
+  release();
+}
+
+void Player::keyEscape() {
+  queueInput({InputEvent::Kind::EscapeUp, pointer_});
+  step();
+}
+
+Node* Player::find(const std::string& path, std::string* error) const {
+  NodePath::Lookup lookup = NodePath::find(*runtime_, path);
+  if (!lookup.node && error) *error = lookup.error;
+  return lookup.node;
+}
+
+nlohmann::json Player::dump() const { return TreeDump::dump(*runtime_); }
+
+void Player::setRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = renderer.get();
+  runtime_->addSystem(FrameStage::Render, typeid(Renderer), std::move(renderer));
+}
+
+bool Player::screenshot(const std::string& path) {
+  if (!renderer_) {
+    Log::warning("No renderer is attached: screenshot \"" + path + "\" not written");
+    return false;
+  }
+  std::string error;
+  if (!renderer_->saveScreenshot(path, error)) {
+    Log::error("Screenshot \"" + path + "\" not written: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/host/Script.h"
+
+namespace engine {
+
+class Player;
+
+// Plays a script on a player. Input lines run the frames that see them; a tap
+// takes two frames, a drag one frame per step of its time.
+class ScriptRunner {
+ public:
+  ScriptRunner(Player& player, std::string screenshotDir);
+  // Stops early when the app quits or the time limit is reached. Throws
+  // ScriptError for a line that fails while running.
+  void run(const Script& script, std::optional<double> timeLimit = std::nullopt);
+
+ private:
+  void execute(const Script& script, const ScriptCommand& command);
+  void writeDump(const Script& script, const ScriptCommand& command);
+
+  Player& player_;
+  std::string screenshotDir_;
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+
+// A font that cannot be used: an unknown name, a missing or unreadable file.
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Resolves the font names labels use ("arabic", "latin", "latin-bold") to the
+// files NAME.ttf in a folder, and keeps each font open per pixel size.
+class FontLibrary {
+ public:
+  // FOLDER holds the font files; empty means the asset folder's fonts/.
+  explicit FontLibrary(std::string folder = {});
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // The library over the asset folder, shared by renderers and glyph sprites.
+  static FontLibrary& shared();
+  static const std::vector<std::string>& names();
+
+  // The file behind NAME; throws FontError for a name that is not a font.
+  std::string pathOf(const std::string& name) const;
+  // NAME at PIXELSIZE (clamped to 1..kMaxPixelSize), opened on first use.
+  // Throws FontError naming the file when it cannot be opened.
+  TTF_Font& font(const std::string& name, int pixelSize);
+
+  // Shapes TEXT right to left as Arabic when it has Arabic letters, otherwise
+  // left to right as Latin; call before measuring or rendering TEXT.
+  static void prepareFor(TTF_Font& font, std::string_view text);
+  static bool hasArabic(std::string_view utf8);
+
+  static constexpr int kMaxPixelSize = 2048;
+
+ private:
+  struct Open {
+    FontPtr font;
+    uint64_t lastUse = 0;
+  };
+  void dropLeastRecentlyUsed();
+
+  std::string folder_;
+  std::map<std::pair<std::string, int>, Open> fonts_;
+  uint64_t uses_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <stdexcept>
+
+#include <SDL2/SDL_image.h>
+
+namespace engine {
+
+WindowRenderer::WindowRenderer(const std::string& title, int width, int height) {
+  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  RendererPtr renderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  vsync_ = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  drawer_ = std::make_unique<SdlRenderer>(std::move(renderer));
+}
+
+void WindowRenderer::onFrame(Runtime& runtime) {
+  drawer_->record(runtime);
+  drawer_->paint();
+  recorded_ = true;
+  SDL_RenderPresent(drawer_->sdl());
+}
+
+bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error) {
+  if (!recorded_) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  drawer_->paint();
+  const Vec2 size = outputSize();
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x),
+                                                 static_cast<int>(size.y), 32,
+                                                 SDL_PIXELFORMAT_RGBA32));
+  if (!shot || SDL_RenderReadPixels(drawer_->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                    shot->pitch) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    error = IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+Vec2 WindowRenderer::outputSize() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(drawer_->sdl(), &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 WindowRenderer::windowSize() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlVideo.h"
+
+namespace engine {
+
+// A resizable window that shows each frame. Throws std::runtime_error when no
+// window can be opened.
+class WindowRenderer : public Renderer {
+ public:
+  WindowRenderer(const std::string& title, int width, int height);
+
+  void onFrame(Runtime& runtime) override;
+  // Paints the last frame again and reads it back before it is shown.
+  bool saveScreenshot(const std::string& path, std::string& error) override;
+
+  SDL_Window* window() const { return window_.get(); }
+  // The drawable size in pixels (larger than the window's size on high-density screens).
+  Vec2 outputSize() const;
+  Vec2 windowSize() const;
+  bool hasVsync() const { return vsync_; }
+  const SdlRenderer& drawer() const { return *drawer_; }
+
+ private:
+  SdlVideo video_;  // first: outlives the window
+  WindowPtr window_;
+  std::unique_ptr<SdlRenderer> drawer_;
+  bool recorded_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace engine
