@@ -9,8 +9,13 @@ Tween& Tween::setEase(Ease ease) {
   return *this;
 }
 
+Tween& Tween::onComplete(const engine::Object& owner, std::function<void()> callback) {
+  if (state_ && state_->isActive()) state_->setCompletion(&owner, std::move(callback));
+  return *this;
+}
+
 Tween& Tween::onComplete(std::function<void()> callback) {
-  if (state_ && state_->isActive()) state_->setCompletion(std::move(callback));
+  if (state_ && state_->isActive()) state_->setCompletion(nullptr, std::move(callback));
   return *this;
 }
 

@@ -5,6 +5,10 @@
 
 #include "tween/Ease.h"
 
+namespace engine {
+class Object;
+}
+
 namespace tween {
 
 class TweenState;
@@ -18,7 +22,13 @@ class Tween {
   explicit Tween(std::shared_ptr<TweenState> state) : state_(std::move(state)) {}
 
   Tween& setEase(Ease ease);
-  // Runs once, in the frame the tween reaches its end; never after a kill.
+  // Runs once, in the frame the tween reaches its end; never after a kill, and
+  // never once OWNER is destroyed. OWNER is the object whose code the callback
+  // runs (the component that captured `this`): the way components chain steps.
+  //   tween::scale(view, {1, 1, 1}, 0.5f).onComplete(*this, [this] { next(); });
+  Tween& onComplete(const engine::Object& owner, std::function<void()> callback);
+  // The same with the tween's own target as the owner: only for a callback that
+  // refers to nothing else that can be destroyed.
   Tween& onComplete(std::function<void()> callback);
 
   bool isActive() const;

@@ -48,6 +48,17 @@ bool TweenState::advance(double deltaTime) {
   return false;
 }
 
+void TweenState::setCompletion(const engine::Object* owner, std::function<void()> completion) {
+  completionOwner_ = engine::Ref<engine::Object>(const_cast<engine::Object*>(owner ? owner : target_));
+  completion_ = std::move(completion);
+}
+
+std::function<void()> TweenState::takeCompletion() {
+  std::function<void()> completion = std::exchange(completion_, nullptr);
+  if (!completionOwner_) return nullptr;
+  return completion;
+}
+
 void TweenState::kill() {
   phase_ = Phase::Killed;
   completion_ = nullptr;

@@ -47,8 +47,12 @@ class TweenState {
   void setCreatedFrame(uint64_t frame) { createdFrame_ = frame; }
   Ease ease() const { return ease_; }
   void setEase(Ease ease) { ease_ = ease; }
-  void setCompletion(std::function<void()> completion) { completion_ = std::move(completion); }
-  std::function<void()> takeCompletion() { return std::exchange(completion_, nullptr); }
+  // OWNER (nullptr: the target) must still exist when the completion is due.
+  void setCompletion(const engine::Object* owner, std::function<void()> completion);
+  // The completion, or nothing when there is none or its owner is gone.
+  std::function<void()> takeCompletion();
+  // The object the completion's code belongs to, for the log line when it throws.
+  const engine::Object* completionOwner() const { return completionOwner_.get(); }
   float duration() const { return duration_; }
 
  protected:
@@ -62,6 +66,7 @@ class TweenState {
   const engine::Node* node_;
   std::shared_ptr<engine::Liveness> life_;
   std::function<void()> completion_;
+  engine::Ref<engine::Object> completionOwner_;
   double elapsed_ = 0;
   float duration_;
   Ease ease_;

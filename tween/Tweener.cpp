@@ -8,6 +8,8 @@
 
 namespace tween {
 
+using engine::safeCall;
+
 namespace {
 
 // The component a tween animates, named in the log when its code throws.
@@ -63,12 +65,12 @@ void Tweener::advance(engine::Runtime& runtime, TweenState& state, double deltaT
     // A getter or setter threw: log it the engine's way and drop this tween only.
     const std::exception_ptr error = std::current_exception();
     state.kill();
-    runtime.safeCall(ownerOf(state), "tween", [&error] { std::rethrow_exception(error); });
+    runtime.safeCall(ownerOf(state), "tween setter", [&error] { std::rethrow_exception(error); });
     return;
   }
   if (!completed) return;
   const std::function<void()> completion = state.takeCompletion();
-  if (completion) runtime.safeCall(ownerOf(state), "tween completion", completion);
+  if (completion) safeCall(state.completionOwner(), "tween completion", completion);
 }
 
 template <class Match>

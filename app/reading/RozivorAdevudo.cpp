@@ -24,16 +24,16 @@ void RozivorAdevudo::start() {
   pageManager = engine::findObjectOfType<RozivorAdevudoPageManager>();
   // The interstitial wrapper is found and subscribed to here.
 
-  nextBtn->onClick.addListener([this] { NextClick(); });
-  fatahBtn->onClick.addListener([this] { FatahClick(); });
-  kasrahBtn->onClick.addListener([this] { KasrahClick(); });
-  dommahBtn->onClick.addListener([this] { DommahClick(); });
-  tanwinBtn->onClick.addListener([this] { TanwinClick(); });
-  sukunBtn->onClick.addListener([this] { SukunClick(); });
-  tasydidBtn->onClick.addListener([this] { TasydidClick(); });
-  satuHurufBtn->onClick.addListener([this] { SatuHurufClick(); });
-  duaHurufBtn->onClick.addListener([this] { DuaHurufClick(); });
-  tigaHurufBtn->onClick.addListener([this] { TigaHurufClick(); });
+  nextBtn->onClick.addListener(*this, [this] { NextClick(); });
+  fatahBtn->onClick.addListener(*this, [this] { FatahClick(); });
+  kasrahBtn->onClick.addListener(*this, [this] { KasrahClick(); });
+  dommahBtn->onClick.addListener(*this, [this] { DommahClick(); });
+  tanwinBtn->onClick.addListener(*this, [this] { TanwinClick(); });
+  sukunBtn->onClick.addListener(*this, [this] { SukunClick(); });
+  tasydidBtn->onClick.addListener(*this, [this] { TasydidClick(); });
+  satuHurufBtn->onClick.addListener(*this, [this] { SatuHurufClick(); });
+  duaHurufBtn->onClick.addListener(*this, [this] { DuaHurufClick(); });
+  tigaHurufBtn->onClick.addListener(*this, [this] { TigaHurufClick(); });
 
   // The reading hint panel is hidden here, before the first set is asked for.
 

@@ -15,23 +15,24 @@ enum class Motion { Grow, Shrink };
 
 // Grows (to scale 1, bouncing) or shrinks (to scale 0, the default ease) the
 // rects one after the other, each from the completion of the one before, then
-// calls DONE.
-void oneAfterAnother(std::vector<engine::Ref<RectTransform>> rects, size_t next, Motion motion,
-                     std::function<void()> done) {
+// calls DONE; the chain is OWNER's and ends with it.
+void oneAfterAnother(const engine::Object& owner, std::vector<engine::Ref<RectTransform>> rects,
+                     size_t next, Motion motion, std::function<void()> done) {
   if (next == rects.size()) {
     if (done) done();
     return;
   }
   RectTransform& rect = *rects[next];
-  auto then = [rects = std::move(rects), next, motion, done = std::move(done)]() mutable {
-    oneAfterAnother(std::move(rects), next + 1, motion, std::move(done));
+  auto then = [&owner, rects = std::move(rects), next, motion, done = std::move(done)]() mutable {
+    oneAfterAnother(owner, std::move(rects), next + 1, motion, std::move(done));
   };
   if (motion == Motion::Grow)
     tween::scale(rect, {1, 1, 1}, RozivorAdevudoPageManager::kGrowSeconds)
         .setEase(tween::Ease::OutBounce)
-        .onComplete(std::move(then));
+        .onComplete(owner, std::move(then));
   else
-    tween::scale(rect, {0, 0, 0}, RozivorAdevudoPageManager::kShrinkSeconds).onComplete(std::move(then));
+    tween::scale(rect, {0, 0, 0}, RozivorAdevudoPageManager::kShrinkSeconds)
+        .onComplete(owner, std::move(then));
 }
 
 std::vector<engine::Ref<RectTransform>> viewRects(const std::vector<Huruf*>& views) {
@@ -106,7 +107,7 @@ void RozivorAdevudoPageManager::hideRow(Mode row, const Callback& callBack) {
   const std::vector<Huruf*> views = viewsOf(row);
   if (container.activeSelf()) {
     engine::Ref<engine::Node> hidden(container);
-    oneAfterAnother(viewRects(views), 0, Motion::Shrink, [hidden, callBack] {
+    oneAfterAnother(*this, viewRects(views), 0, Motion::Shrink, [hidden, callBack] {
       hidden->setActive(false);
       if (callBack) callBack();
     });
@@ -117,12 +118,12 @@ void RozivorAdevudoPageManager::hideRow(Mode row, const Callback& callBack) {
 }
 
 void RozivorAdevudoPageManager::growRow(Mode row, Callback done) {
-  oneAfterAnother(reversed(viewRects(viewsOf(row))), 0, Motion::Grow, std::move(done));
+  oneAfterAnother(*this, reversed(viewRects(viewsOf(row))), 0, Motion::Grow, std::move(done));
 }
 
 void RozivorAdevudoPageManager::showLatinRow(Mode row) {
   isBusy = true;
-  oneAfterAnother(reversed(labelRects(viewsOf(row))), 0, Motion::Grow, [this] { isBusy = false; });
+  oneAfterAnother(*this, reversed(labelRects(viewsOf(row))), 0, Motion::Grow, [this] { isBusy = false; });
 }
 
 std::vector<Huruf*> RozivorAdevudoPageManager::viewsOf(Mode row) const {

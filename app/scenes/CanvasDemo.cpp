@@ -16,7 +16,7 @@ class CanvasResetButton : public engine::ComponentOf<CanvasResetButton> {
   engine::Ref<RawImageDrawer> canvas;
 
   void start() override {
-    resetBtn->onClick.addListener([this] { canvas->ResetCanvas(); });
+    resetBtn->onClick.addListener(*this, [this] { canvas->ResetCanvas(); });
   }
 
   void visitFields(engine::FieldVisitor& visitor) override {

@@ -17,7 +17,7 @@ class PanelMover : public engine::ComponentOf<PanelMover> {
   engine::Ref<engine::RectTransform> panel;
 
   void start() override {
-    button->onClick.addListener([this] { move(); });
+    button->onClick.addListener(*this, [this] { move(); });
   }
 
   void visitFields(engine::FieldVisitor& visitor) override {
@@ -32,7 +32,7 @@ class PanelMover : public engine::ComponentOf<PanelMover> {
     tween::kill(*panel);
     tween::anchoredPosition(*panel, {left ? -250.0f : 250.0f, 0}, 0.6f)
         .setEase(tween::Ease::OutBounce)
-        .onComplete([left] { engine::Log::info(left ? "Panel moved left" : "Panel moved right"); });
+        .onComplete(*this, [left] { engine::Log::info(left ? "Panel moved left" : "Panel moved right"); });
   }
   bool onLeft_ = false;
 };

@@ -27,6 +27,8 @@ class Component : public Object {
   ~Component() override;
 
   Node& node() const { return *node_; }
+  // False only for a component that was made but not yet added to a node.
+  bool attachedToNode() const { return node_ != nullptr; }
   RectTransform& rect() const;
   const std::string& name() const;
 

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -51,6 +52,7 @@ const char* logTypeName(LogType type) {
     case LogType::Info: return "info";
     case LogType::Warning: return "warning";
     case LogType::Error: return "error";
+    case LogType::Assert: return "assert";
     case LogType::Exception: return "exception";
   }
   return "info";
@@ -59,24 +61,58 @@ const char* logTypeName(LogType type) {
 void Log::info(std::string_view message) { write(LogType::Info, message); }
 void Log::warning(std::string_view message) { write(LogType::Warning, message); }
 void Log::error(std::string_view message) { write(LogType::Error, message); }
+void Log::assertion(std::string_view message) { write(LogType::Assert, message); }
 void Log::exception(std::string_view message, std::string_view stackTrace) {
   write(LogType::Exception, message, stackTrace);
 }
 
+namespace {
+
+// The listeners running on this thread, so that a line a listener logs does not
+// reach that same listener again.
+thread_local std::vector<int> t_running;
+
+bool isRunning(int id) { return std::find(t_running.begin(), t_running.end(), id) != t_running.end(); }
+
+void writeRaw(LogState& s, const std::string& line) {
+  std::lock_guard lock(s.mutex);
+  std::fputs(line.c_str(), stderr);
+  if (s.file.is_open()) s.file << line << std::flush;
+}
+
+void callListener(LogState& s, int id, const Log::Listener& listener, const std::string& message,
+                  const std::string& trace, LogType type) {
+  t_running.push_back(id);
+  try {
+    listener(message, trace, type);
+  } catch (const std::exception& e) {
+    writeRaw(s, formatLine(LogType::Exception, std::string("A log listener failed: ") + e.what(),
+                           "while handling: " + message));
+  } catch (...) {
+    writeRaw(s, formatLine(LogType::Exception, "A log listener failed with an unknown exception",
+                           "while handling: " + message));
+  }
+  t_running.pop_back();
+}
+
+}  // namespace
+
 void Log::write(LogType type, std::string_view message, std::string_view stackTrace) {
   LogState& s = state();
-  std::vector<Listener> listeners;
+  std::vector<std::pair<int, Listener>> listeners;
   {
     std::lock_guard lock(s.mutex);
     const std::string line = formatLine(type, message, stackTrace);
     if (s.echo) std::fputs(line.c_str(), stderr);
     if (s.file.is_open()) s.file << line << std::flush;
     if (std::this_thread::get_id() != s.mainThread) return;
-    for (auto& [id, listener] : s.listeners) listeners.push_back(listener);
+    for (auto& [id, listener] : s.listeners)
+      if (!isRunning(id)) listeners.emplace_back(id, listener);
   }
+  if (listeners.empty()) return;
   // Called outside the lock so that a listener may log in turn.
   const std::string messageText(message), traceText(stackTrace);
-  for (auto& listener : listeners) listener(messageText, traceText, type);
+  for (auto& [id, listener] : listeners) callListener(s, id, listener, messageText, traceText, type);
 }
 
 int Log::addListener(Listener listener) {

@@ -6,13 +6,17 @@
 
 namespace engine {
 
-enum class LogType { Info, Warning, Error, Exception };
+enum class LogType { Info, Warning, Error, Assert, Exception };
 
 const char* logTypeName(LogType type);
 
 // The engine's log: lines go to standard error (and an optional file) as
 // "LEVEL: message" with the stack trace indented below, and to listeners.
 // Safe to call from any thread; listeners hear only the main thread's lines.
+// A listener that throws is caught and its failure written to standard error
+// (and the file), never to the listeners, so it cannot loop. A listener that
+// logs while it runs is not called again for that line: the inner line reaches
+// the other listeners and the file, not the one already running.
 class Log {
  public:
   using Listener = std::function<void(const std::string& message, const std::string& stackTrace,
@@ -21,6 +25,8 @@ class Log {
   static void info(std::string_view message);
   static void warning(std::string_view message);
   static void error(std::string_view message);
+  // A check that failed ("assert: ..."); reported like an error.
+  static void assertion(std::string_view message);
   static void exception(std::string_view message, std::string_view stackTrace);
   static void write(LogType type, std::string_view message, std::string_view stackTrace = {});
 

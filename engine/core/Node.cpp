@@ -141,6 +141,11 @@ void destroyImmediate(Node& node) {
   if (Runtime* runtime = node.runtime()) runtime->destroyNow(node);
 }
 
+void destroyImmediate(Component& component) {
+  if (Runtime* runtime = component.node().runtime()) runtime->destroyNow(component);
+  else Runtime::destroyDetached(component);
+}
+
 void dontDestroyOnLoad(Node& node) {
   if (Runtime* runtime = node.runtime()) runtime->keepAcrossLoads(node);
 }

@@ -95,8 +95,12 @@ class Node : public Object {
 // is freed at the end of the frame.
 void destroy(Node& node);
 void destroy(Component& component);
-// The same, with the hooks run and the node taken out of the tree at once.
+// The same, with the hooks run and the object taken out of the tree at once
+// (its memory is still freed at the end of the frame, so the code that called
+// this may go on). Outside a running scene (a template, a builder) the object
+// is removed and freed at once. A node's rect transform cannot be destroyed.
 void destroyImmediate(Node& node);
+void destroyImmediate(Component& component);
 // A deep copy of the template under PARENT (or as a scene root); handles into the
 // template point at the copies, handles elsewhere are kept.
 Node& instantiate(const Node& templateNode, Node* parent);

@@ -26,8 +26,7 @@ RoutineHandle RoutineScheduler::start(Runtime& runtime, Component& owner, Routin
   }
   auto entry = std::make_unique<Entry>();
   entry->id = nextId_++;
-  entry->owner = &owner;
-  entry->ownerLife = owner.liveness();
+  entry->owner = Ref<Component>(owner);
   entry->handle = routine.release();
   Entry& started = *entry;
   entries_.push_back(std::move(entry));
@@ -42,7 +41,7 @@ void RoutineScheduler::stop(RoutineHandle handle) {
 
 void RoutineScheduler::stopAll(const Component& owner) {
   for (auto& entry : entries_)
-    if (entry->owner == &owner) finish(*entry);
+    if (entry->owner.raw() == &owner) finish(*entry);
 }
 
 size_t RoutineScheduler::count() const {
@@ -66,13 +65,14 @@ void RoutineScheduler::resumeDue(Runtime& runtime) {
   for (size_t i = 0; i < count; ++i) {
     Entry& entry = *entries_[i];
     if (entry.finished) continue;
-    if (!entry.ownerLife->alive || !entry.owner->node().activeInHierarchy()) {
+    Component* owner = entry.owner.get();
+    if (!owner || !owner->node().activeInHierarchy()) {
       finish(entry);
       continue;
     }
     bool due = false;
     bool failed = true;
-    runtime.safeCall(entry.owner, "routine", [&] {
+    runtime.safeCall(owner, "routine", [&] {
       due = isDue(entry, runtime);
       failed = false;
     });
@@ -89,11 +89,11 @@ void RoutineScheduler::resume(Runtime& runtime, Entry& entry) {
   auto& promise = entry.handle.promise();
   if (promise.error) {
     std::exception_ptr error = std::exchange(promise.error, nullptr);
-    runtime.safeCall(entry.owner, "routine", [&] { std::rethrow_exception(error); });
+    runtime.safeCall(entry.owner.raw(), "routine", [&] { std::rethrow_exception(error); });
     finish(entry);
     return;
   }
-  if (entry.handle.done() || !entry.ownerLife->alive) finish(entry);
+  if (entry.handle.done() || !entry.owner) finish(entry);
 }
 
 void RoutineScheduler::finish(Entry& entry) {

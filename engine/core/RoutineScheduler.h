@@ -30,8 +30,7 @@ class RoutineScheduler {
  private:
   struct Entry {
     uint64_t id;
-    Component* owner;
-    std::shared_ptr<Liveness> ownerLife;
+    Ref<Component> owner;
     Routine::Handle handle;
     bool running = false;
     bool finished = false;

@@ -135,12 +135,6 @@ void Runtime::endOfFrame() {
   componentGraveyard_.clear();
 }
 
-void Runtime::logException(const Component* owner, const char* hook, const char* what) {
-  std::string trace = owner ? owner->typeName() + "." + hook : std::string(hook);
-  if (owner && owner->node_) trace += " at " + owner->node_->path();
-  Log::exception(what, trace);
-}
-
 // ---- systems ----
 
 FrameSystem* Runtime::findSystem(std::type_index type) const {
@@ -314,14 +308,38 @@ void Runtime::destroyLater(Node& node) {
   pendingNodeDestroys_.push_back(&node);
 }
 
+bool Runtime::isRectOf(Component& component) {
+  if (&component != static_cast<Component*>(&component.node().rect())) return false;
+  Log::error("A node's rect transform cannot be destroyed: " + component.node().path());
+  return true;
+}
+
+std::unique_ptr<Component> Runtime::takeComponent(Component& component) {
+  auto& owned = component.node_->components_;
+  auto it = std::find_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == &component; });
+  if (it == owned.end()) return nullptr;
+  std::unique_ptr<Component> taken = std::move(*it);
+  owned.erase(it);
+  return taken;
+}
+
 void Runtime::destroyLater(Component& component) {
-  if (!component.alive()) return;
-  if (&component == static_cast<Component*>(&component.node().rect())) {
-    Log::error("A node's rect transform cannot be destroyed: " + component.node().path());
-    return;
-  }
+  if (!component.alive() || isRectOf(component)) return;
   component.markDestroyed();
   pendingComponentDestroys_.push_back(&component);
+}
+
+void Runtime::destroyNow(Component& component) {
+  if (!component.alive() || isRectOf(component)) return;
+  component.markDestroyed();
+  notifyDestroyed(component);
+  if (auto taken = takeComponent(component)) componentGraveyard_.push_back(std::move(taken));
+}
+
+void Runtime::destroyDetached(Component& component) {
+  if (!component.alive() || isRectOf(component)) return;
+  component.markDestroyed();
+  std::erase_if(component.node_->components_, [&](auto& c) { return c.get() == &component; });
 }
 
 void Runtime::destroyNow(Node& node) {
@@ -365,12 +383,7 @@ void Runtime::processDestroys() {
     components.swap(pendingComponentDestroys_);
     for (Component* component : components) {
       notifyDestroyed(*component);
-      auto& owned = component->node_->components_;
-      auto it = std::find_if(owned.begin(), owned.end(),
-                             [&](auto& c) { return c.get() == component; });
-      if (it == owned.end()) continue;
-      componentGraveyard_.push_back(std::move(*it));
-      owned.erase(it);
+      if (auto taken = takeComponent(*component)) componentGraveyard_.push_back(std::move(taken));
     }
   }
 }

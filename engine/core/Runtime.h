@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TimerScheduler.h"
 
@@ -62,20 +64,16 @@ class Runtime {
   void destroyLater(Node& node);
   void destroyLater(Component& component);
   void destroyNow(Node& node);
+  void destroyNow(Component& component);
+  // A component of a node outside any running scene: removed and freed at once.
+  static void destroyDetached(Component& component);
 
   // Runs fn, catching and logging whatever it throws as an exception line
-  // whose trace names the component type and hook.
+  // whose trace names the component type and hook (see SafeCall.h).
   template <class Fn>
-  void safeCall(const Component* owner, const char* hook, Fn&& fn) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      logException(owner, hook, e.what());
-    } catch (...) {
-      logException(owner, hook, "unknown exception");
-    }
+  bool safeCall(const Component* owner, std::string_view hook, Fn&& fn) {
+    return engine::safeCall(owner, hook, std::forward<Fn>(fn));
   }
-  static void logException(const Component* owner, const char* hook, const char* what);
 
   RoutineScheduler& routines() { return routines_; }
   TimerScheduler& timers() { return timers_; }
@@ -133,6 +131,9 @@ class Runtime {
   void notifyDestroyed(Node& node);
   void notifyDestroyed(Component& component);
   void detach(Node& node);
+  // True (with an error line) for a node's rect transform, which cannot be destroyed.
+  static bool isRectOf(Component& component);
+  std::unique_ptr<Component> takeComponent(Component& component);
   void setRuntime(Node& node, Runtime* runtime);
 
   std::unique_ptr<Scene> scene_;

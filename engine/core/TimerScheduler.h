@@ -27,8 +27,7 @@ class TimerScheduler {
 
  private:
   struct Timer {
-    Component* owner;
-    std::shared_ptr<Liveness> ownerLife;
+    Ref<Component> owner;
     std::string name;
     double due;
     double interval;

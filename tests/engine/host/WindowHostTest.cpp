@@ -26,7 +26,8 @@ class WindowHostTest : public ::testing::Test {
       button.rect().anchorMin = {0, 0};
       button.rect().anchorMax = {0.5f, 0.5f};
       button.rect().sizeDelta = {0, 0};
-      button.node().addComponent<Button>().onClick.addListener([this] { ++clicks; });
+      Button& b = button.node().addComponent<Button>();
+      b.onClick.addListener(b, [this] { ++clicks; });
     });
     host = std::make_unique<WindowHost>(PlayerOptions{});
     host->player().loadScene("WindowHostTestScene");

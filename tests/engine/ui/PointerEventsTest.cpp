@@ -57,7 +57,7 @@ class PointerEventsTest : public ::testing::Test {
   Button& button(const std::string& name, Vec2 centre, int& clicks) {
     Node& node = image(name, centre);
     Button& b = node.addComponent<Button>();
-    b.onClick.addListener([&clicks] { ++clicks; });
+    b.onClick.addListener(b, [&clicks] { ++clicks; });
     return b;
   }
 
