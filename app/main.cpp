@@ -11,7 +11,9 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runProgram(int argc, char** argv) {
   engine::ProgramOptions options;
   try {
     options = engine::CommandLine::parse(argc, argv);
@@ -43,4 +45,19 @@ int main(int argc, char** argv) {
   }
   return options.headless ? engine::HeadlessHost::run(options, firstScene)
                           : engine::WindowHost::run(options, firstScene);
+}
+
+}  // namespace
+
+// Whatever escapes the program's own handling is logged and ends it with status
+// 1, never with an abort.
+int main(int argc, char** argv) {
+  try {
+    return runProgram(argc, argv);
+  } catch (const std::exception& e) {
+    engine::Log::exception(std::string("hijaiyah stopped: ") + e.what(), "main");
+  } catch (...) {
+    engine::Log::exception("hijaiyah stopped: an exception that is not a std::exception", "main");
+  }
+  return 1;
 }

@@ -106,7 +106,7 @@ void Node::setParent(Node& newParent, bool keepWorld) {
   newParent.children_.push_back(std::move(self));
   if (keepWorld) rect_->setWorldMatrix(world);
   if (!newParent.runtime_) {
-    runtime_ = nullptr;
+    if (runtime_) runtime_->nodeDetached(*this, wasActive);
     return;
   }
   if (!runtime_) {
@@ -148,6 +148,7 @@ void destroyImmediate(Component& component) {
 
 void dontDestroyOnLoad(Node& node) {
   if (Runtime* runtime = node.runtime()) runtime->keepAcrossLoads(node);
+  else node.keepOnLoad_ = true;
 }
 
 namespace {

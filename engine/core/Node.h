@@ -77,6 +77,7 @@ class Node : public Object {
   friend class Runtime;
   friend class Scene;
   friend struct NodeCloner;
+  friend void dontDestroyOnLoad(Node& node);
   explicit Node(std::string name);
 
   template <class T>
@@ -87,6 +88,7 @@ class Node : public Object {
   Node* parent_ = nullptr;
   Runtime* runtime_ = nullptr;
   RectTransform* rect_ = nullptr;
+  bool keepOnLoad_ = false;  // dontDestroyOnLoad before the node was live
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -104,7 +106,9 @@ void destroyImmediate(Component& component);
 // A deep copy of the template under PARENT (or as a scene root); handles into the
 // template point at the copies, handles elsewhere are kept.
 Node& instantiate(const Node& templateNode, Node* parent);
-// Keeps a root node across scene loads.
+// Keeps NODE across scene loads: the whole tree it belongs to, since only roots
+// outlive a scene. Called on a node that is not live yet (from a scene builder,
+// or on a subtree not attached yet), it takes effect when the node goes live.
 void dontDestroyOnLoad(Node& node);
 
 }  // namespace engine

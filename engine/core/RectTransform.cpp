@@ -6,8 +6,8 @@
 namespace engine {
 
 namespace {
-Vec2 screenSize() {
-  Runtime* runtime = Runtime::current();
+Vec2 screenSize(const Node& node) {
+  Runtime* runtime = Runtime::of(node);
   if (!runtime) return {1080, 1920};
   return {static_cast<float>(runtime->screenWidth()), static_cast<float>(runtime->screenHeight())};
 }
@@ -33,7 +33,7 @@ RectTransform::RectTransform(const RectTransform& other)
 
 Vec2 RectTransform::parentSize() const {
   const Node* parent = node().parent();
-  return parent ? parent->rect().size() : screenSize();
+  return parent ? parent->rect().size() : screenSize(node());
 }
 
 Vec2 RectTransform::parentMin() const {
@@ -46,7 +46,7 @@ Vec2 RectTransform::parentMin() const {
 Vec2 RectTransform::size() const {
   if (const ScreenRoot* root = screenRootOf(*this, screenRoot_)) {
     const float scale = root->scaleFactor();
-    const Vec2 screen = screenSize();
+    const Vec2 screen = screenSize(node());
     return {screen.x / scale, screen.y / scale};
   }
   const Vec2 parent = parentSize();
@@ -61,7 +61,7 @@ RectTransform::Rect RectTransform::rect() const {
 
 Vec3 RectTransform::localPosition() const {
   if (screenRootOf(*this, screenRoot_)) {
-    const Vec2 screen = screenSize();
+    const Vec2 screen = screenSize(node());
     return {screen.x * pivot.x, screen.y * pivot.y, 0};
   }
   const Vec2 parent = parentSize();

@@ -11,7 +11,26 @@
 namespace engine {
 
 namespace {
+// The runtimes alive in this process, oldest first, and the one current now:
+// the one whose frame or scene load is running, otherwise the newest.
+std::vector<Runtime*> g_live;
 Runtime* g_current = nullptr;
+
+// Makes a runtime current for a while and puts the previous one back, or the
+// newest live one when the previous has gone meanwhile.
+class CurrentScope {
+ public:
+  explicit CurrentScope(Runtime* runtime) : previous_(g_current) { g_current = runtime; }
+  ~CurrentScope() {
+    const bool previousLives = std::find(g_live.begin(), g_live.end(), previous_) != g_live.end();
+    g_current = previousLives ? previous_ : (g_live.empty() ? nullptr : g_live.back());
+  }
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  Runtime* previous_;
+};
 
 // The children of a node as raw pointers, so hooks may add or move children
 // while a walk is under way.
@@ -25,23 +44,28 @@ std::vector<Node*> childrenOf(const Node& node) {
 
 Runtime::Runtime(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {
-  previous_ = g_current;
+  g_live.push_back(this);
   g_current = this;
   Log::setMainThread();
 }
 
 Runtime::~Runtime() {
-  g_current = this;
-  pendingNodeDestroys_.clear();
-  pendingComponentDestroys_.clear();
-  unloadScene();
-  for (auto& root : persistent_) {
-    markDestroyed(*root);
-    notifyDestroyed(*root);
+  {
+    CurrentScope scope(this);
+    pendingNodeDestroys_.clear();
+    pendingComponentDestroys_.clear();
+    unloadScene();
+    for (auto& root : persistent_) {
+      markDestroyed(*root);
+      notifyDestroyed(*root);
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    persistent_.clear();
+    systems_.clear();
+    std::erase(g_live, this);
   }
-  graveyard_.clear();
-  componentGraveyard_.clear();
-  g_current = previous_;
+  if (g_current == this) g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 Runtime* Runtime::current() { return g_current; }
@@ -59,7 +83,7 @@ void Runtime::setScreenSize(int width, int height) {
 // ---- the frame ----
 
 void Runtime::frame(double deltaTime, const std::vector<InputEvent>& input) {
-  g_current = this;
+  CurrentScope scope(this);
   inFrame_ = true;
   ++frameCount_;
   deltaTime_ = deltaTime;
@@ -159,6 +183,7 @@ std::vector<Node*> Runtime::roots() const {
 }
 
 bool Runtime::loadSceneNow(const std::string& name) {
+  CurrentScope scope(this);
   const SceneManager::Builder* builder = SceneManager::builder(name);
   if (!builder) {
     const std::string current = scene_ ? scene_->name() : std::string();
@@ -168,15 +193,14 @@ bool Runtime::loadSceneNow(const std::string& name) {
   }
   unloadScene();
   auto scene = std::make_unique<Scene>(name);
-  try {
-    (*builder)(*scene);
-  } catch (const std::exception& e) {
-    Log::exception(e.what(), "building scene " + name);
-  }
+  safeCall(nullptr, "building scene " + name, [&] { (*builder)(*scene); });
   scene_ = std::move(scene);
   scene_->runtime_ = this;
   sceneLoadTime_ = time_;
   for (auto& root : scene_->roots_) setRuntime(*root, this);
+  std::vector<Node*> built;
+  for (auto& root : scene_->roots_) built.push_back(root.get());
+  for (Node* root : built) applyPendingKeeps(*root);
   for (Node* root : roots())
     if (root->isLive() && root->activeSelf() && root->alive()) activateTree(*root);
   return true;
@@ -193,11 +217,12 @@ void Runtime::unloadScene() {
   scene_.reset();
 }
 
-void Runtime::keepAcrossLoads(Node& root) {
-  if (!scene_ || root.parent()) {
-    Log::warning("Only a root node of the scene can be kept across loads: " + root.path());
-    return;
-  }
+void Runtime::keepAcrossLoads(Node& node) {
+  // A node inside a tree keeps the whole tree it belongs to.
+  Node* top = &node;
+  while (top->parent()) top = top->parent();
+  Node& root = *top;
+  if (!scene_) return;
   auto& roots = scene_->roots_;
   auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == &root; });
   if (it == roots.end()) return;
@@ -246,7 +271,8 @@ void Runtime::activateTree(Node& node) {
 void Runtime::deactivateTree(Node& node) {
   for (size_t i = 0; i < node.components().size(); ++i) {
     Component& component = *node.components()[i];
-    if (component.enableNotified_) routines_.stopAll(component);
+    // A disabled component's routines run while its node is active; not after.
+    routines_.stopAll(component);
     disable(component);
   }
   for (Node* child : childrenOf(node))
@@ -255,7 +281,26 @@ void Runtime::deactivateTree(Node& node) {
 
 void Runtime::nodeAttached(Node& node) {
   setRuntime(node, this);
+  applyPendingKeeps(node);
   if (node.activeInHierarchy()) activateTree(node);
+}
+
+void Runtime::nodeDetached(Node& node, bool wasActive) {
+  if (wasActive) deactivateTree(node);
+  setRuntime(node, nullptr);
+}
+
+bool Runtime::takePendingKeep(Node& node) {
+  bool found = std::exchange(node.keepOnLoad_, false);
+  for (const auto& child : node.children()) found = takePendingKeep(*child) || found;
+  return found;
+}
+
+void Runtime::applyPendingKeeps(Node& subtree) {
+  if (!takePendingKeep(subtree)) return;
+  Node* root = &subtree;
+  while (root->parent()) root = root->parent();
+  keepAcrossLoads(*root);
 }
 
 void Runtime::nodeActivated(Node& node) { activateTree(node); }

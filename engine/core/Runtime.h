@@ -40,7 +40,12 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
+  // The runtime whose frame or scene load is running; otherwise the newest one
+  // alive. Several may live in one process (tests): each frame and load makes
+  // its own current for its length and puts the previous one back.
   static Runtime* current();
+  // The runtime NODE lives in, or the current one for a node outside any.
+  static Runtime* of(const Node& node) { return node.runtime() ? node.runtime() : current(); }
   // The current runtime, or an exception when no player is running.
   static Runtime& require();
 
@@ -51,12 +56,15 @@ class Runtime {
   bool loadSceneNow(const std::string& name);
   void requestSceneLoad(const std::string& name) { pendingScene_ = name; }
   Scene* scene() const { return scene_.get(); }
-  void keepAcrossLoads(Node& root);
+  // Keeps the root NODE belongs to (NODE itself when it is a root) across loads.
+  void keepAcrossLoads(Node& node);
   // The scene's roots, then the persistent roots.
   std::vector<Node*> roots() const;
 
   // Lifecycle, called by nodes and components.
   void nodeAttached(Node& node);
+  // NODE was moved under a parent outside the running world.
+  void nodeDetached(Node& node, bool wasActive);
   void nodeActivated(Node& node);
   void nodeDeactivated(Node& node);
   void componentAdded(Component& component);
@@ -135,6 +143,8 @@ class Runtime {
   static bool isRectOf(Component& component);
   std::unique_ptr<Component> takeComponent(Component& component);
   void setRuntime(Node& node, Runtime* runtime);
+  void applyPendingKeeps(Node& subtree);
+  static bool takePendingKeep(Node& node);
 
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<Node>> persistent_;
@@ -158,7 +168,6 @@ class Runtime {
   int screenHeight_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
-  Runtime* previous_ = nullptr;
 };
 
 // The first component of type T on an active node of the scene (then of the

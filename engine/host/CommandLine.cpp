@@ -1,6 +1,7 @@
 #include "engine/host/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -54,7 +55,8 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
       options.seed = number<uint64_t>(arg, value());
     } else if (arg == "--seconds") {
       options.seconds = number<double>(arg, value());
-      if (*options.seconds < 0) throw UsageError("--seconds cannot be negative");
+      if (!std::isfinite(*options.seconds) || *options.seconds <= 0)
+        throw UsageError("--seconds needs a finite number of seconds above 0");
     } else {
       throw UsageError("unknown option \"" + arg + "\"");
     }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -36,9 +37,15 @@ Player::~Player() = default;
 
 bool Player::loadScene(const std::string& name) { return runtime_->loadSceneNow(name); }
 
+bool Player::timeUp() const {
+  // Half a frame of slack, so a limit of exactly N frames runs all N.
+  return timeLimit_ && runtime_->time() + 0.5 * fixedDeltaTime() >= *timeLimit_;
+}
+
 void Player::step() { step(fixedDeltaTime()); }
 
 void Player::step(double deltaTime) {
+  if (timeUp()) return;
   std::vector<InputEvent> input;
   input.swap(pendingInput_);
   runtime_->frame(deltaTime, input);
@@ -52,11 +59,19 @@ void Player::pace() {
 }
 
 int Player::framesFor(double seconds, int fps) {
-  return seconds <= 0 ? 0 : static_cast<int>(std::llround(seconds * fps));
+  const long long frames = checkedFramesFor(seconds, fps);
+  if (frames < 0) return seconds > 0 ? std::numeric_limits<int>::max() : 0;
+  return static_cast<int>(frames);
+}
+
+long long Player::checkedFramesFor(double seconds, int fps) {
+  if (!std::isfinite(seconds) || seconds < 0) return -1;
+  const double frames = std::round(seconds * fps);
+  return frames > std::numeric_limits<int>::max() ? -1 : static_cast<long long>(frames);
 }
 
 void Player::stepFrames(int frames) {
-  for (int i = 0; i < frames && !quitRequested(); ++i) step();
+  for (int i = 0; i < frames && !quitRequested() && !timeUp(); ++i) step();
 }
 
 void Player::stepSeconds(double seconds) { stepFrames(framesFor(seconds, options_.fps)); }
@@ -124,17 +139,13 @@ void Player::setRenderer(std::unique_ptr<Renderer> renderer) {
   runtime_->addSystem(FrameStage::Render, typeid(Renderer), std::move(renderer));
 }
 
-bool Player::screenshot(const std::string& path) {
-  if (!renderer_) {
-    Log::warning("No renderer is attached: screenshot \"" + path + "\" not written");
-    return false;
-  }
+bool Player::screenshot(const std::string& path, std::string* reason) {
   std::string error;
-  if (!renderer_->saveScreenshot(path, error)) {
-    Log::error("Screenshot \"" + path + "\" not written: " + error);
-    return false;
-  }
-  return true;
+  if (!renderer_) error = "no renderer is attached";
+  else if (renderer_->saveScreenshot(path, error)) return true;
+  Log::error("Screenshot \"" + path + "\" not written: " + error);
+  if (reason) *reason = error;
+  return false;
 }
 
 }  // namespace engine

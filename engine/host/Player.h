@@ -39,7 +39,13 @@ class Player {
   // Loads a scene before the next frame; false (and an error line) for an unknown name.
   bool loadScene(const std::string& name);
 
-  // One frame on the fixed clock, or with the given frame time (a window).
+  // Frames stop running once the clock reaches LIMIT seconds (--seconds), even
+  // in the middle of a wait, a tap or a drag.
+  void setTimeLimit(std::optional<double> limit) { timeLimit_ = limit; }
+  bool timeUp() const;
+
+  // One frame on the fixed clock, or with the given frame time (a window); none
+  // once the time is up.
   void step();
   void step(double deltaTime);
   void stepFrames(int frames);
@@ -54,6 +60,9 @@ class Player {
   void tap(Vec2 point);  // press, then release, over two frames
   // Taps the centre of a node's world rect; false with a reason if there is none.
   bool tap(const std::string& path, std::string* error = nullptr);
+  // Frames that SECONDS takes at FPS; a duration too long to count in frames
+  // gives -1.
+  static long long checkedFramesFor(double seconds, int fps);
   // Presses at the first point, moves along the points over SECONDS, releases at the last.
   void drag(const std::vector<Vec2>& points, double seconds);
   void keyEscape();
@@ -63,8 +72,9 @@ class Player {
 
   void setRenderer(std::unique_ptr<Renderer> renderer);
   Renderer* renderer() const { return renderer_; }
-  // Writes the last drawn frame; false (and a warning line) without a renderer.
-  bool screenshot(const std::string& path);
+  // Writes the last drawn frame; false, with the reason in REASON and the log,
+  // without a renderer or when the file cannot be written.
+  bool screenshot(const std::string& path, std::string* reason = nullptr);
 
   bool quitRequested() const { return runtime_->quitRequested(); }
   Vec2 pointer() const { return pointer_; }
@@ -78,6 +88,7 @@ class Player {
   std::vector<InputEvent> pendingInput_;
   Vec2 pointer_;
   double wallClockStart_ = 0;
+  std::optional<double> timeLimit_;
 };
 
 }  // namespace engine

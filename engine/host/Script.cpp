@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,9 @@
 namespace engine {
 
 ScriptError::ScriptError(std::string source, int line, const std::string& message)
-    : std::runtime_error(source + ":" + std::to_string(line) + ": " + message), line_(line) {}
+    : std::runtime_error(source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                         message),
+      line_(line) {}
 
 namespace {
 
@@ -114,6 +117,8 @@ Script Script::parse(std::istream& in, const std::string& source) {
   script.source_ = source;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     const size_t hash = line.find('#');
     if (hash != std::string::npos) line.resize(hash);
     std::vector<std::string> parts = words(line);
@@ -124,9 +129,14 @@ Script Script::parse(std::istream& in, const std::string& source) {
 }
 
 Script Script::load(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw ScriptError(path, 0, "the script is a folder, not a file");
   std::ifstream in(path);
   if (!in) throw ScriptError(path, 0, "the script cannot be read");
-  return parse(in, path);
+  Script script = parse(in, path);
+  if (in.bad()) throw ScriptError(path, 0, "the script cannot be read to its end");
+  return script;
 }
 
 }  // namespace engine

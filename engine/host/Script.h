@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// A script line that cannot be run; the message starts with the line number.
+// A script line that cannot be run; the message starts with the file and the
+// line number (no number for the file as a whole).
 class ScriptError : public std::runtime_error {
  public:
   ScriptError(std::string source, int line, const std::string& message);

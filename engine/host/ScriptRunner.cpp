@@ -1,5 +1,6 @@
 #include "engine/host/ScriptRunner.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -10,14 +11,39 @@
 
 namespace engine {
 
+namespace {
+std::string formatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+}  // namespace
+
 ScriptRunner::ScriptRunner(Player& player, std::string screenshotDir)
     : player_(player), screenshotDir_(std::move(screenshotDir)) {}
 
 void ScriptRunner::run(const Script& script, std::optional<double> timeLimit) {
+  checkDurations(script);
+  player_.setTimeLimit(timeLimit);
   for (const ScriptCommand& command : script.commands()) {
     if (player_.quitRequested()) return;
-    if (timeLimit && player_.runtime().time() >= *timeLimit) return;
-    execute(script, command);
+    if (!player_.timeUp()) execute(script, command);
+    if (player_.timeUp()) {
+      Log::info("The time limit is reached at line " + std::to_string(command.line) + ", " +
+                formatSeconds(player_.runtime().time()) + " s into the run");
+      return;
+    }
+  }
+}
+
+void ScriptRunner::checkDurations(const Script& script) const {
+  const int fps = player_.options().fps;
+  for (const ScriptCommand& command : script.commands()) {
+    const bool timed = command.kind == ScriptCommand::Kind::Wait || command.kind == ScriptCommand::Kind::Drag;
+    if (timed && Player::checkedFramesFor(command.seconds, fps) < 0)
+      throw ScriptError(script.source(), command.line,
+                        "a duration of " + std::to_string(command.seconds) +
+                            " seconds is too long to run at " + std::to_string(fps) + " frames a second");
   }
 }
 
@@ -36,12 +62,7 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& command) {
     case Kind::Release: player_.release(); break;
     case Kind::Drag: player_.drag({command.from, command.to}, command.seconds); break;
     case Kind::KeyEscape: player_.keyEscape(); break;
-    case Kind::Shot: {
-      std::filesystem::create_directories(screenshotDir_);
-      const std::string path = (std::filesystem::path(screenshotDir_) / (command.text + ".png")).string();
-      if (player_.screenshot(path)) Log::info("Screenshot written: " + path);
-      break;
-    }
+    case Kind::Shot: writeShot(script, command); break;
     case Kind::Dump: writeDump(script, command); break;
     case Kind::Load: {
       // Loads like the app does, at the end of the next frame.
@@ -52,10 +73,26 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& command) {
   }
 }
 
+// A shot or a dump that cannot be written stops the run: a script that asks
+// for a picture or a tree is useless without it.
+void ScriptRunner::writeShot(const Script& script, const ScriptCommand& command) {
+  std::error_code error;
+  std::filesystem::create_directories(screenshotDir_, error);
+  if (error)
+    throw ScriptError(script.source(), command.line,
+                      "cannot make the screenshot folder \"" + screenshotDir_ + "\": " + error.message());
+  const std::string path = (std::filesystem::path(screenshotDir_) / (command.text + ".png")).string();
+  std::string reason;
+  if (!player_.screenshot(path, &reason))
+    throw ScriptError(script.source(), command.line, "cannot write \"" + path + "\": " + reason);
+  Log::info("Screenshot written: " + path);
+}
+
 void ScriptRunner::writeDump(const Script& script, const ScriptCommand& command) {
   std::ofstream out(command.text);
-  if (!out) throw ScriptError(script.source(), command.line, "cannot write \"" + command.text + "\"");
-  out << player_.dump().dump(2) << '\n';
+  if (out) out << player_.dump().dump(2) << '\n';
+  if (!out || !out.flush())
+    throw ScriptError(script.source(), command.line, "cannot write \"" + command.text + "\"");
 }
 
 }  // namespace engine

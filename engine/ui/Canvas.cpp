@@ -9,7 +9,7 @@
 namespace engine {
 
 float Canvas::scaleFactor() const {
-  Runtime* runtime = Runtime::current();
+  Runtime* runtime = attachedToNode() ? Runtime::of(node()) : Runtime::current();
   const float width = runtime ? static_cast<float>(runtime->screenWidth()) : referenceResolution.x;
   const float height = runtime ? static_cast<float>(runtime->screenHeight()) : referenceResolution.y;
   const float byWidth = width / referenceResolution.x;

@@ -70,6 +70,65 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
   }
 }
 
+TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
+  TempDir dir;
+  const auto blocker = dir.file("not-a-folder", "a file where a folder is wanted");
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string message;
+  };
+  auto script = [&](const char* file, const std::string& text) {
+    return "--headless --scene Demo --script " + quoted(dir.file(file, text));
+  };
+  const Case cases[] = {
+      {"shot into a folder that cannot be made",
+       script("shot.txt", "wait 0.1\nshot first\n") + " --screenshot-dir " + quoted(blocker / "shots"),
+       "shot.txt:2: cannot make the screenshot folder"},
+      {"dump that cannot be written",
+       script("dump.txt", "wait 0.1\ndump " + (blocker / "tree.json").string() + "\n"),
+       "dump.txt:2: cannot write"},
+      {"script that is a folder", "--headless --scene Demo --script " + quoted(dir.path()),
+       "the script is a folder"},
+      {"script that does not exist", "--headless --scene Demo --script " + quoted(dir.path() / "nope.txt"),
+       "nope.txt: the script cannot be read"},
+      {"wait too long to count in frames", script("long.txt", "wait 0.5\nwait 1e300\n"),
+       "long.txt:2: a duration of"},
+      {"wait that is not finite", script("inf.txt", "wait inf\n"), "inf.txt:1: \"inf\" is not a number"},
+      {"seconds not a number", "--headless --scene Demo --seconds soon", "--seconds needs a number"},
+      {"seconds not finite", "--headless --scene Demo --seconds inf", "--seconds needs a finite number"},
+      {"seconds zero", "--headless --scene Demo --seconds 0", "--seconds needs a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runProgram("hijaiyah", c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+}
+
+TEST(ProgramTest, SecondsIsAHardBoundEvenInsideALongWait) {
+  TempDir dir;
+  const auto dump = dir.path() / "tree.json";
+  const auto script = dir.file("long.txt", "wait 3600\ndump " + dump.string() + "\n");
+  const auto result =
+      runProgram("hijaiyah", "--headless --scene Demo --seconds 0.5 --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("The time limit is reached at line 1, 0.50 s into the run"),
+            std::string::npos)
+      << result.output;
+  EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
+TEST(ProgramTest, ScriptSavedWithAByteOrderMarkRuns) {
+  TempDir dir;
+  const auto dump = dir.path() / "tree.json";
+  const auto script = dir.file("bom.txt", "\xEF\xBB\xBFwait 0.1\ndump " + dump.string() + "\n");
+  const auto result = runProgram("hijaiyah", "--headless --scene Demo --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(std::filesystem::exists(dump));
+}
+
 TEST(ProgramTest, SecretsFromSettingsNeverReachTheLogOrTheDump) {
   TempDir dir;
   const auto dump = dir.path() / "tree.json";

@@ -285,4 +285,76 @@ TEST_F(LifecycleTest, FindFunctionsSearchSelfFirstThenOutwards) {
   EXPECT_EQ(findObjectOfType<Recorder>()->label, "root");
 }
 
+// Counts the frames its routine sees, whether the component is enabled or not.
+class Looper : public ComponentOf<Looper> {
+ public:
+  int steps = 0;
+  void go() { startRoutine(loop()); }
+
+ private:
+  Routine loop() {
+    for (;;) {
+      ++steps;
+      co_await waitFrame();
+    }
+  }
+};
+
+TEST_F(LifecycleTest, DeactivationStopsTheRoutinesOfDisabledComponentsToo) {
+  Ref<Looper> looper;
+  auto player = playScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
+  player->step();
+  looper->go();
+  looper->setEnabled(false);
+  player->stepFrames(2);
+  const int before = looper->steps;
+  ASSERT_GT(before, 1);
+
+  looper->node().setActive(false);
+  looper->node().setActive(true);
+  player->stepFrames(3);
+  EXPECT_EQ(looper->steps, before);
+}
+
+TEST_F(LifecycleTest, MovingUnderANodeOutsideTheWorldDetachesTheWholeSubtree) {
+  Node* moved = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    moved = &scene.createRoot("root").addChild("moved");
+    addRecorder(*moved, "moved");
+    addRecorder(moved->addChild("kid"), "kid");
+  });
+  player->step();
+  std::unique_ptr<Node> outside = Node::create("outside");
+  g_calls.clear();
+  moved->setParent(*outside);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"moved.onDisable", "kid.onDisable"}));
+  EXPECT_FALSE(moved->isLive());
+  EXPECT_FALSE(moved->find("kid")->isLive());
+  player->stepFrames(2);
+  EXPECT_EQ(countOf("moved.update") + countOf("kid.update"), 0);
+}
+
+TEST_F(LifecycleTest, KeepingAChildOrANodeNotYetLiveKeepsItsWholeTree) {
+  SceneManager::registerScene("LifecycleEmpty", [](Scene&) {});
+  Node* child = nullptr;
+  auto player = playScene([&](Scene& scene) {
+    Node& early = scene.createRoot("early");
+    dontDestroyOnLoad(early);  // from the builder, before the scene is live
+    child = &scene.createRoot("tree").addChild("child");
+    scene.createRoot("dropped");
+  });
+  dontDestroyOnLoad(*child);
+  std::unique_ptr<Node> later = Node::create("later");
+  Node& laterKid = later->addChild("kid");
+  dontDestroyOnLoad(laterKid);
+  player->runtime().scene()->attachRoot(std::move(later));
+
+  player->runtime().requestSceneLoad("LifecycleEmpty");
+  player->step();
+  EXPECT_NE(player->find("early"), nullptr);
+  EXPECT_NE(player->find("tree/child"), nullptr);
+  EXPECT_NE(player->find("later/kid"), nullptr);
+  EXPECT_EQ(player->find("dropped"), nullptr);
+}
+
 }  // namespace
