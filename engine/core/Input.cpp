@@ -5,7 +5,7 @@
 namespace engine {
 
 void InputState::sample(const std::vector<InputEvent>& events) {
-  pressed = released = escapeReleased = false;
+  pressed = released = escapePressed = escapeReleased = false;
   for (const InputEvent& event : events) {
     switch (event.kind) {
       case InputEvent::Kind::Press:
@@ -20,7 +20,11 @@ void InputState::sample(const std::vector<InputEvent>& events) {
         held = false;
         released = true;
         break;
+      case InputEvent::Kind::EscapeDown:
+        escapePressed = escapeHeld = true;
+        break;
       case InputEvent::Kind::EscapeUp:
+        escapeHeld = false;
         escapeReleased = true;
         break;
     }
@@ -39,6 +43,7 @@ Vec2 Input::pointerPosition() { return state().pointer; }
 bool Input::pointerPressedThisFrame() { return state().pressed; }
 bool Input::pointerHeld() { return state().held; }
 bool Input::pointerReleasedThisFrame() { return state().released; }
+bool Input::escapePressedThisFrame() { return state().escapePressed; }
 bool Input::escapeReleasedThisFrame() { return state().escapeReleased; }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 // One thing that happened to the pointer or the keys between two frames.
 struct InputEvent {
-  enum class Kind { Press, Move, Release, EscapeUp };
+  enum class Kind { Press, Move, Release, EscapeDown, EscapeUp };
   Kind kind;
   Vec2 position;  // screen pixels, origin lower-left, y up
 };
@@ -19,7 +19,9 @@ struct InputState {
   bool pressed = false;   // went down this frame
   bool held = false;      // is down now
   bool released = false;  // went up this frame
-  bool escapeReleased = false;
+  bool escapePressed = false;   // went down this frame
+  bool escapeHeld = false;
+  bool escapeReleased = false;  // went up this frame: what the app acts on
 
   void sample(const std::vector<InputEvent>& events);
 };
@@ -31,6 +33,7 @@ class Input {
   static bool pointerPressedThisFrame();
   static bool pointerHeld();
   static bool pointerReleasedThisFrame();
+  static bool escapePressedThisFrame();
   static bool escapeReleasedThisFrame();
 };
 

@@ -122,6 +122,16 @@ void Player::drag(const std::vector<Vec2>& points, double seconds) {
 }
 
 void Player::keyEscape() {
+  pressEscape();
+  releaseEscape();
+}
+
+void Player::pressEscape() {
+  queueInput({InputEvent::Kind::EscapeDown, pointer_});
+  step();
+}
+
+void Player::releaseEscape() {
   queueInput({InputEvent::Kind::EscapeUp, pointer_});
   step();
 }

@@ -65,7 +65,10 @@ class Player {
   static long long checkedFramesFor(double seconds, int fps);
   // Presses at the first point, moves along the points over SECONDS, releases at the last.
   void drag(const std::vector<Vec2>& points, double seconds);
+  // Escape (Android back) down in one frame and up in the next; apps act on the release.
   void keyEscape();
+  void pressEscape();
+  void releaseEscape();
 
   Node* find(const std::string& path, std::string* error = nullptr) const;
   nlohmann::json dump() const;

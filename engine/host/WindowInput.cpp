@@ -29,10 +29,13 @@ std::optional<InputEvent> WindowInput::translate(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       return finger(event);
-    case SDL_KEYUP:
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
-        return InputEvent{InputEvent::Kind::EscapeUp, {}};
-      return std::nullopt;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      // A held key repeats its down event; only the first one counts.
+      if ((key != SDLK_ESCAPE && key != SDLK_AC_BACK) || event.key.repeat) return std::nullopt;
+      return InputEvent{event.type == SDL_KEYUP ? InputEvent::Kind::EscapeUp : InputEvent::Kind::EscapeDown, {}};
+    }
     default:
       return std::nullopt;
   }

@@ -55,7 +55,7 @@ void expectSteps(WindowInput& input, const std::vector<Step>& steps) {
     ASSERT_EQ(result.has_value(), steps[i].kind.has_value()) << "step " << i;
     if (!result) continue;
     EXPECT_EQ(result->kind, *steps[i].kind) << "step " << i;
-    if (result->kind != Kind::EscapeUp) {
+    if (result->kind != Kind::EscapeUp && result->kind != Kind::EscapeDown) {
       EXPECT_NEAR(result->position.x, steps[i].position.x, 1e-3) << "step " << i;
       EXPECT_NEAR(result->position.y, steps[i].position.y, 1e-3) << "step " << i;
     }
@@ -90,12 +90,15 @@ TEST(WindowInputTest, OnlyTheFirstFingerIsThePointer) {
                      });
 }
 
-TEST(WindowInputTest, EscapeAndTheBackKeyCountOnRelease) {
+TEST(WindowInputTest, EscapeAndTheBackKeyGoDownOnceAndUp) {
   WindowInput input;
   SDL_Event escapeDown = keyUp(SDLK_ESCAPE);
   escapeDown.type = SDL_KEYDOWN;
+  SDL_Event repeated = escapeDown;
+  repeated.key.repeat = 1;
   expectSteps(input, {
-                         {escapeDown, std::nullopt, {}},
+                         {escapeDown, Kind::EscapeDown, {}},
+                         {repeated, std::nullopt, {}},
                          {keyUp(SDLK_ESCAPE), Kind::EscapeUp, {}},
                          {keyUp(SDLK_AC_BACK), Kind::EscapeUp, {}},
                          {keyUp(SDLK_SPACE), std::nullopt, {}},
