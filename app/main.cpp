@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/AppScenes.h"
+#include "app/shell/AppIcon.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +13,15 @@
 #include "engine/host/WindowHost.h"
 
 namespace {
+
+std::shared_ptr<engine::Texture> windowIcon() {
+  try {
+    return AppIcon::make(128);
+  } catch (const std::exception& e) {
+    engine::Log::warning(std::string("The window has no icon: ") + e.what());
+    return nullptr;
+  }
+}
 
 int runProgram(int argc, char** argv) {
   engine::ProgramOptions options;
@@ -43,8 +53,8 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "hijaiyah: there is no scene named \"%s\"\n", firstScene.c_str());
     return 2;
   }
-  return options.headless ? engine::HeadlessHost::run(options, firstScene)
-                          : engine::WindowHost::run(options, firstScene);
+  if (options.headless) return engine::HeadlessHost::run(options, firstScene);
+  return engine::WindowHost::run(options, firstScene, windowIcon().get());
 }
 
 }  // namespace

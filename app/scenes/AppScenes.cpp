@@ -3,17 +3,20 @@
 #include "app/scenes/CanvasDemo.h"
 #include "app/scenes/DemoScene.h"
 #include "app/scenes/ReadingLessonScene.h"
+#include "app/scenes/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
 void registerAppScenes() {
   engine::SceneManager::registerScene("Demo", DemoScene::build);
   engine::SceneManager::registerScene("CanvasDemo", CanvasDemo::build);
   engine::SceneManager::registerScene("ReadingLesson", ReadingLessonScene::build);
+  engine::SceneManager::registerScene("Splash", SplashScene::build);
 }
 
 std::string firstSceneName() {
-  // The splash opens the app once it exists; until then, the reading lesson.
-  for (const char* name : {"Splash", "ReadingLesson"})
-    if (engine::SceneManager::isRegistered(name)) return name;
-  return "Demo";
+  // The splash opens the app once the menu it leads to exists; until then, the
+  // reading lesson.
+  using engine::SceneManager;
+  if (SceneManager::isRegistered("Splash") && SceneManager::isRegistered("MainMenu")) return "Splash";
+  return SceneManager::isRegistered("ReadingLesson") ? "ReadingLesson" : "Demo";
 }

@@ -96,7 +96,8 @@ void WindowHost::run(std::optional<double> timeLimit) {
   }
 }
 
-int WindowHost::run(const ProgramOptions& options, const std::string& firstScene) {
+int WindowHost::run(const ProgramOptions& options, const std::string& firstScene,
+                    const Texture* icon) {
   PlayerOptions playerOptions;
   playerOptions.fps = options.fps;
   playerOptions.seed = options.seed;
@@ -108,6 +109,7 @@ int WindowHost::run(const ProgramOptions& options, const std::string& firstScene
     std::fprintf(stderr, "hijaiyah: %s (run with --headless where there is no display)\n", e.what());
     return 1;
   }
+  if (icon) host->renderer().setIcon(*icon);
   if (!host->player().loadScene(firstScene)) return 2;
   host->run(options.seconds);
   return 0;

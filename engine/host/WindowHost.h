@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Texture;
 class WindowRenderer;
 
 // Runs the player in a window: window events become input, the screen size
@@ -37,7 +38,9 @@ class WindowHost {
 
   // The program's window mode: 0 when the window closes, the app quits or
   // --seconds have run.
-  static int run(const ProgramOptions& options, const std::string& firstScene);
+  // ICON, when given, is the window's icon.
+  static int run(const ProgramOptions& options, const std::string& firstScene,
+                 const Texture* icon = nullptr);
 
  private:
   void takeEvents();

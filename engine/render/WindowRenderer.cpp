@@ -4,7 +4,14 @@
 
 #include <SDL2/SDL_image.h>
 
+#include "engine/gfx/SurfaceConverter.h"
+
 namespace engine {
+
+void WindowRenderer::setIcon(const Texture& icon) {
+  SurfacePtr surface = SurfaceConverter::toSurface(icon);
+  SDL_SetWindowIcon(window_.get(), surface.get());
+}
 
 WindowRenderer::WindowRenderer(const std::string& title, int width, int height) {
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

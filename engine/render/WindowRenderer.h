@@ -21,6 +21,8 @@ class WindowRenderer : public Renderer {
   bool saveScreenshot(const std::string& path, std::string& error) override;
 
   SDL_Window* window() const { return window_.get(); }
+  // The picture the window system shows for the window (title bar, task bar).
+  void setIcon(const Texture& icon);
   // The drawable size in pixels (larger than the window's size on high-density screens).
   Vec2 outputSize() const;
   Vec2 windowSize() const;

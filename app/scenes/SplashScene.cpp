@@ -1,0 +1,68 @@
+#include "app/scenes/SplashScene.h"
+
+#include "app/shell/AppIcon.h"
+#include "app/shell/SplashScreen.h"
+#include "app/shell/VersionTracker.h"
+#include "app/scenes/SceneWidgets.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+
+const Color kBackground = Color::hex(0xFFF6E3);
+const Color kTitle = Color::hex(0x2A9D8F);
+const Color kVersion = Color::hex(0x6B7F86);
+constexpr int kIconPixels = 560;
+
+engine::Text& label(Node& parent, const char* name, const std::string& text, int fontSize,
+                    Color color, const char* font) {
+  Node& node = parent.addChild(name);
+  auto& label = node.addComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.font = font;
+  return label;
+}
+
+Node& buildIcon(Node& root) {
+  Node& icon = root.addChild("iconImage");
+  icon.rect().place({0.5f, 0.5f}, {0, 140}, {kIconPixels, kIconPixels});
+  icon.rect().localScale = {0.9f, 0.9f, 0.9f};
+  icon.addComponent<engine::CanvasGroup>().alpha = 0;
+  auto& image = icon.addComponent<engine::Image>();
+  image.raycastTarget = false;
+  try {
+    image.sprite = engine::Sprite::fromTexture(AppIcon::make(kIconPixels), "app icon");
+  } catch (const std::exception& e) {
+    // Without the font the splash still runs its three seconds, on a plain tile.
+    engine::Log::error(std::string("The app icon cannot be drawn: ") + e.what());
+    image.color = kTitle;
+  }
+  return icon;
+}
+
+}  // namespace
+
+void SplashScene::build(engine::Scene& scene) {
+  Node& root = SceneWidgets::screenRoot(scene, kBackground);
+  Node& icon = buildIcon(root);
+  root.addComponent<SplashScreen>().iconImage = icon.getComponent<engine::CanvasGroup>();
+
+  engine::Text& title = label(root, "Title", "Hijaiyah", 120, kTitle, "latin-bold");
+  title.rect().place({0.5f, 0.5f}, {0, -290}, {1000, 180});
+  engine::Text& tagline = label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
+  tagline.rect().place({0.5f, 0.5f}, {0, -420}, {1000, 100});
+
+  engine::Text& version = label(root, "versionText", "", 44, kVersion, "latin");
+  version.rect().place({0.5f, 0}, {0, 90}, {1000, 70});
+  root.addComponent<VersionTracker>().versionText = &version;
+}
