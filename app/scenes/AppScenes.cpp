@@ -3,6 +3,7 @@
 #include "app/scenes/CanvasDemo.h"
 #include "app/scenes/DemoScene.h"
 #include "app/scenes/ReadingLessonScene.h"
+#include "app/scenes/RevealDemo.h"
 #include "app/scenes/SplashScene.h"
 #include "engine/core/SceneManager.h"
 
@@ -11,6 +12,7 @@ void registerAppScenes() {
   engine::SceneManager::registerScene("CanvasDemo", CanvasDemo::build);
   engine::SceneManager::registerScene("ReadingLesson", ReadingLessonScene::build);
   engine::SceneManager::registerScene("Splash", SplashScene::build);
+  engine::SceneManager::registerScene("RevealDemo", RevealDemo::build);
 }
 
 std::string firstSceneName() {

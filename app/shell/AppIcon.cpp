@@ -42,18 +42,7 @@ void drawTile(Texture& icon) {
 
 // Lays SPRITE's ink over the icon in COLOR with its lower-left at (left, bottom).
 void stamp(Texture& icon, const engine::Sprite& sprite, Color color, int left, int bottom) {
-  const Texture& ink = *sprite.texture();
-  for (int y = 0; y < ink.height(); ++y)
-    for (int x = 0; x < ink.width(); ++x) {
-      const int tx = left + x, ty = bottom + y;
-      if (tx < 0 || ty < 0 || tx >= icon.width() || ty >= icon.height()) continue;
-      const float coverage = ink.getPixel(x, y).a * color.a;
-      if (coverage <= 0) continue;
-      const Color under = icon.getPixel(tx, ty);
-      Color over = mix(under, color, coverage);
-      over.a = std::max(under.a, coverage);
-      icon.setPixel(tx, ty, over);
-    }
+  icon.blendInk(*sprite.texture(), color, left, bottom);
 }
 
 // The glyph at the pixel size that makes its ink HEIGHT pixels tall.

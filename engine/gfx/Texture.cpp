@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -86,6 +87,30 @@ void Texture::setPixels(const std::vector<Color>& colors) {
 void Texture::fill(Color color) {
   const uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
   for (size_t i = 0; i < bytes_.size(); i += 4) std::copy(rgba, rgba + 4, &bytes_[i]);
+}
+
+void Texture::copyBlock(const Texture& from, int fromX, int fromY, int x, int y, int blockWidth,
+                        int blockHeight) {
+  if (blockWidth <= 0 || blockHeight <= 0) return;
+  from.checkBlock(fromX, fromY, blockWidth, blockHeight);
+  checkBlock(x, y, blockWidth, blockHeight);
+  const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
+  for (int row = 0; row < blockHeight; ++row)
+    std::memcpy(&bytes_[(static_cast<size_t>(y + row) * width_ + x) * 4],
+                &from.bytes_[(static_cast<size_t>(fromY + row) * from.width_ + fromX) * 4], rowBytes);
+}
+
+void Texture::blendInk(const Texture& ink, Color color, int left, int bottom) {
+  for (int y = std::max(0, -bottom); y < ink.height_ && bottom + y < height_; ++y)
+    for (int x = std::max(0, -left); x < ink.width_ && left + x < width_; ++x) {
+      const float coverage = toFloat(ink.bytes_[(static_cast<size_t>(y) * ink.width_ + x) * 4 + 3]) * color.a;
+      if (coverage <= 0) continue;
+      uint8_t* p = &bytes_[(static_cast<size_t>(bottom + y) * width_ + left + x) * 4];
+      const float under[4] = {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
+      const float over[3] = {color.r, color.g, color.b};
+      for (int c = 0; c < 3; ++c) p[c] = toByte(under[c] + (over[c] - under[c]) * coverage);
+      p[3] = toByte(std::max(under[3], coverage));
+    }
 }
 
 void Texture::apply() {

@@ -32,6 +32,14 @@ class Texture : public Asset {
   std::vector<Color> getPixels() const;
   void setPixels(const std::vector<Color>& colors);
   void fill(Color color);
+  // Copies the block (fromX, fromY, blockWidth, blockHeight) of FROM, bytes as
+  // they are, to (x, y) of this texture. Throws std::out_of_range when either
+  // block leaves its picture; an empty block copies nothing.
+  void copyBlock(const Texture& from, int fromX, int fromY, int x, int y, int blockWidth,
+                 int blockHeight);
+  // Lays INK's coverage (its alpha) over this texture in COLOR with INK's
+  // lower-left corner at (left, bottom); what falls outside is dropped.
+  void blendInk(const Texture& ink, Color color, int left, int bottom);
 
   void apply();
   int applyCount() const { return applyCount_; }
