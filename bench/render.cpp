@@ -5,42 +5,14 @@
 
 #include <chrono>
 
+#include "bench/RenderGrid.h"
 #include "engine/core/Log.h"
-#include "engine/core/RectTransform.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/host/Player.h"
-#include "engine/render/GlyphSprites.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 using namespace engine;
 
 namespace {
-
-void buildGrid(Scene& scene, int images, int labels) {
-  Node& canvas = scene.createRoot("Canvas");
-  canvas.addComponent<Canvas>();
-  auto letter = GlyphSprites::shared().glyph("arabic", 0x0628, 160);
-  for (int i = 0; i < images; ++i) {
-    Node& node = canvas.addChild("image" + std::to_string(i));
-    node.rect().place({0, 0}, {60.0f + (i % 10) * 100, 60.0f + (i / 10) * 90}, {90, 80});
-    Image& image = node.addComponent<Image>();
-    image.color = Color::hex(0x2E9E6B + i * 97);
-    if (i % 2) image.sprite = letter;
-    image.preserveAspect = true;
-  }
-  for (int i = 0; i < labels; ++i) {
-    Node& node = canvas.addChild("label" + std::to_string(i));
-    node.rect().place({0, 0}, {120.0f + (i % 5) * 200, 40.0f + (i / 5) * 180}, {200, 80});
-    Text& text = node.addComponent<Text>();
-    text.text = i % 2 ? "\u0628\u064E" : "Huruf " + std::to_string(i);
-    text.font = i % 2 ? "arabic" : "latin";
-    text.fontSize = 50;
-  }
-}
 
 // A player showing the grid, with its offscreen renderer.
 struct GridPlayer {
@@ -48,8 +20,7 @@ struct GridPlayer {
   OffscreenRenderer* renderer = nullptr;
 
   GridPlayer(int images, int labels) {
-    const std::string name = "RenderBench" + std::to_string(images) + "_" + std::to_string(labels);
-    SceneManager::registerScene(name, [=](Scene& scene) { buildGrid(scene, images, labels); });
+    const std::string name = bench::registerGrid(images, labels);
     auto offscreen = std::make_unique<OffscreenRenderer>(1080, 1920);
     renderer = offscreen.get();
     player.setRenderer(std::move(offscreen));
