@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -11,15 +12,15 @@ class Object;
 
 namespace tween {
 
-class TweenState;
+class Tweener;
 
-// A handle to a tween. It shares the tween's state, so it never dangles: once the
-// tween has completed, been killed or lost its target it is simply inactive, and
-// its setters do nothing that matters. A default-made handle is always inactive.
+// A handle to a tween. It names the tween by its slot in the tweener, so it
+// never dangles: once the tween has completed, been killed or lost its target
+// (or the tweener has gone with its player) it is simply inactive, and its
+// setters do nothing. A default-made handle is always inactive.
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<TweenState> state) : state_(std::move(state)) {}
 
   Tween& setEase(Ease ease);
   // Runs once, in the frame the tween reaches its end; never after a kill, and
@@ -36,7 +37,15 @@ class Tween {
   void kill();
 
  private:
-  std::shared_ptr<TweenState> state_;
+  friend class Tweener;
+  Tween(std::weak_ptr<Tweener* const> tweener, uint32_t slot, uint32_t generation)
+      : tweener_(std::move(tweener)), slot_(slot), generation_(generation) {}
+  // The tweener, while it lives.
+  Tweener* tweener() const;
+
+  std::weak_ptr<Tweener* const> tweener_;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace tween

@@ -1,68 +1,47 @@
 #include "tween/Tweens.h"
 
-#include <memory>
-
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
-#include "tween/PunchTween.h"
 #include "tween/Tweener.h"
-#include "tween/ValueTween.h"
 
 namespace tween {
 
 using engine::RectTransform;
 using engine::Vec2;
 using engine::Vec3;
-
-namespace {
-
-template <class V, class Get, class Set>
-Tween start(const engine::Object& target, Get get, Set set, V end, float duration,
-            bool shortestAngles = false) {
-  return Tweener::current().add(
-      std::make_shared<ValueTween<V>>(target, std::move(get), std::move(set), end, duration, shortestAngles));
-}
-
-}  // namespace
+using Property = Tweener::Property;
 
 Tween anchoredPosition(RectTransform& rect, Vec2 end, float duration) {
-  RectTransform* r = &rect;
-  return start(rect, [r] { return r->anchoredPosition; }, [r](Vec2 v) { r->anchoredPosition = v; }, end,
-               duration);
+  return Tweener::current().add(rect, Property::Vec2, &rect.anchoredPosition, {end.x, end.y, 0},
+                                duration);
 }
 
 Tween localPosition(RectTransform& rect, Vec3 end, float duration) {
-  RectTransform* r = &rect;
-  return start(rect, [r] { return r->localPosition(); }, [r](Vec3 v) { r->setLocalPosition(v); }, end,
-               duration);
+  return Tweener::current().add(rect, Property::LocalPosition, &rect, end, duration);
 }
 
 Tween scale(RectTransform& rect, Vec3 end, float duration) {
-  RectTransform* r = &rect;
-  return start(rect, [r] { return r->localScale; }, [r](Vec3 v) { r->localScale = v; }, end, duration);
+  return Tweener::current().add(rect, Property::Vec3, &rect.localScale, end, duration);
 }
 
 Tween localRotation(RectTransform& rect, Vec3 end, float duration, RotateMode mode) {
-  RectTransform* r = &rect;
-  return start(rect, [r] { return r->localEulerAngles; }, [r](Vec3 v) { r->localEulerAngles = v; }, end,
-               duration, mode == RotateMode::Shortest);
+  return Tweener::current().add(rect, Property::Vec3, &rect.localEulerAngles, end, duration,
+                                mode == RotateMode::Shortest);
 }
 
 Tween worldRotation(RectTransform& rect, Vec3 end, float duration, RotateMode mode) {
-  RectTransform* r = &rect;
-  return start(rect, [r] { return r->worldEulerAngles(); }, [r](Vec3 v) { r->setWorldEulerAngles(v); },
-               end, duration, mode == RotateMode::Shortest);
+  return Tweener::current().add(rect, Property::WorldRotation, &rect, end, duration,
+                                mode == RotateMode::Shortest);
 }
 
 Tween alpha(engine::CanvasGroup& group, float end, float duration) {
-  engine::CanvasGroup* g = &group;
-  return start(group, [g] { return g->alpha; }, [g](float v) { g->alpha = v; }, end, duration);
+  return Tweener::current().add(group, Property::Float, &group.alpha, {end, 0, 0}, duration);
 }
 
 template <class V>
 Tween to(const engine::Object& owner, std::type_identity_t<std::function<V()>> get,
          std::type_identity_t<std::function<void(V)>> set, V end, float duration) {
-  return start(owner, std::move(get), std::move(set), end, duration);
+  return Tweener::current().addCustom<V>(owner, std::move(get), std::move(set), end, duration);
 }
 
 template Tween to<float>(const engine::Object&, std::function<float()>, std::function<void(float)>,
@@ -73,10 +52,7 @@ template Tween to<Vec3>(const engine::Object&, std::function<Vec3()>, std::funct
                         float);
 
 Tween punchScale(RectTransform& rect, Vec3 punch, float duration, int vibrato, float elasticity) {
-  RectTransform* r = &rect;
-  return Tweener::current().add(std::make_shared<PunchTween>(
-      rect, [r] { return r->localScale; }, [r](Vec3 v) { r->localScale = v; }, punch, duration, vibrato,
-      elasticity));
+  return Tweener::current().addPunchScale(rect, punch, duration, vibrato, elasticity);
 }
 
 int kill(const engine::Object& target) {

@@ -53,7 +53,7 @@ template <class V>
 Tween to(const engine::Object& owner, std::type_identity_t<std::function<V()>> get,
          std::type_identity_t<std::function<void(V)>> set, V end, float duration);
 
-// Springs the local scale by PUNCH and back to where it started (see PunchTween).
+// Springs the local scale by PUNCH and back to where it started (see Punch).
 Tween punchScale(engine::RectTransform& rect, engine::Vec3 punch, float duration, int vibrato = 10,
                  float elasticity = 1);
 

@@ -328,9 +328,39 @@ void Runtime::setRuntime(Node& node, Runtime* runtime) {
 // ---- destruction ----
 
 void Runtime::markDestroyed(Node& node) {
+  ++markingDepth_;
+  markTreeDestroyed(node);
+  if (--markingDepth_ == 0) deliverDestroyed();
+}
+
+void Runtime::markTreeDestroyed(Node& node) {
   node.markDestroyed();
   for (auto& component : node.components_) component->markDestroyed();
-  for (auto& child : node.children_) markDestroyed(*child);
+  for (auto& child : node.children_) markTreeDestroyed(*child);
+}
+
+void Runtime::objectDestroyed(const Object& object) {
+  destroyedBatch_.push_back(&object);
+  if (markingDepth_ == 0) deliverDestroyed();
+}
+
+void Runtime::deliverDestroyed() {
+  if (delivering_) return;  // what a system destroys meanwhile goes out in the loop below
+  delivering_ = true;
+  while (!destroyedBatch_.empty()) {
+    deliveredBatch_.swap(destroyedBatch_);
+    std::sort(deliveredBatch_.begin(), deliveredBatch_.end());
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i].system->onObjectsDestroyed(deliveredBatch_);
+    deliveredBatch_.clear();
+  }
+  delivering_ = false;
+}
+
+// Every runtime hears of it: an object outside any (a template) may have been
+// tweened from whichever was current.
+void Object::reportDestroyed() const {
+  for (Runtime* runtime : g_live) runtime->objectDestroyed(*this);
 }
 
 void Runtime::notifyDestroyed(Component& component) {

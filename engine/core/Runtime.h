@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -29,6 +30,9 @@ class FrameSystem {
   virtual void onFrame(Runtime& runtime) = 0;
   // The scene is about to be replaced.
   virtual void onSceneUnload(Runtime&) {}
+  // Objects that asked for it (Object::watchDestruction) were destroyed just
+  // now, sorted by address. They may be gone already: compare, never use them.
+  virtual void onObjectsDestroyed(std::span<const Object* const>) {}
 };
 
 // The world of a running player: the scene, the persistent roots, the clock,
@@ -111,6 +115,9 @@ class Runtime {
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int width, int height);
 
+  // A watched object was destroyed (see Object::watchDestruction).
+  void objectDestroyed(const Object& object);
+
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
   bool inFrame() const { return inFrame_; }
@@ -136,6 +143,8 @@ class Runtime {
   void activateTree(Node& node);
   void deactivateTree(Node& node);
   void markDestroyed(Node& node);
+  void markTreeDestroyed(Node& node);
+  void deliverDestroyed();
   void notifyDestroyed(Node& node);
   void notifyDestroyed(Component& component);
   void detach(Node& node);
@@ -156,6 +165,12 @@ class Runtime {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Ref<Component>> updateList_;
   std::vector<Node*> walkStack_;
+  // Watched objects destroyed while a subtree is being marked, told to the
+  // systems at once when the marking ends.
+  std::vector<const Object*> destroyedBatch_;
+  std::vector<const Object*> deliveredBatch_;
+  int markingDepth_ = 0;
+  bool delivering_ = false;
   std::string pendingScene_;
   RoutineScheduler routines_;
   TimerScheduler timers_;
