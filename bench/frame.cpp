@@ -1,12 +1,19 @@
 // The cost of one frame of a scene of 1,000 nodes, each with a small component,
 // against the same scene where every node also shows an image: with the pointer
 // idle, with the pointer held and moving, and with every image turning each
-// frame (so nothing can be reused). Each is timed in turn with the plain scene
-// in the same iteration: `vs_components` is the ratio.
+// frame (so nothing can be reused). `vs_components` is the ratio to the plain
+// scene. Each scene is built and timed in a child process forked from the same
+// state, in turns with the plain one: built in one process, whichever scene is
+// made second gets the tidier heap and runs up to a third faster.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/AllocationCount.h"
 #include "engine/core/Log.h"
@@ -20,6 +27,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int kNodes = 1000;
+constexpr int kFrames = 2000;
+constexpr int kRounds = 15;
 
 // A little work per frame, like a typical screen component that checks its state.
 class Ticker : public engine::ComponentOf<Ticker> {
@@ -37,10 +48,10 @@ class Spinner : public engine::ComponentOf<Spinner> {
 enum class Scene { Components, Images, SpinningImages };
 enum class Pointer { Idle, Moving };
 
-void buildScene(engine::Scene& scene, int nodes, Scene kind) {
+void buildScene(engine::Scene& scene, Scene kind) {
   engine::Node& canvas = scene.createRoot("Canvas");
   canvas.addComponent<engine::Canvas>();
-  for (int i = 0; i < nodes; ++i) {
+  for (int i = 0; i < kNodes; ++i) {
     // Ten groups of a hundred, so the tree has some depth.
     engine::Node& parent = i % 100 == 0 ? canvas.addChild("group" + std::to_string(i / 100))
                                          : *canvas.children().back();
@@ -53,61 +64,78 @@ void buildScene(engine::Scene& scene, int nodes, Scene kind) {
   }
 }
 
-class ScenePlayer {
- public:
-  ScenePlayer(int nodes, Scene kind, Pointer pointer) : pointer_(pointer) {
-    const std::string name = "FrameBench" + std::to_string(static_cast<int>(kind));
-    engine::SceneManager::registerScene(name, [=](engine::Scene& s) { buildScene(s, nodes, kind); });
-    player_.loadScene(name);
-    player_.step();
-    if (pointer == Pointer::Moving) player_.queueInput({engine::InputEvent::Kind::Press, {540, 960}});
-    player_.step();
-  }
-  void frame() {
-    if (pointer_ == Pointer::Moving) {
-      moved_ = !moved_;
-      player_.queueInput({engine::InputEvent::Kind::Move, {moved_ ? 541.0f : 539.0f, 960}});
-    }
-    player_.step();
-  }
-
- private:
-  engine::Player player_;
-  Pointer pointer_;
-  bool moved_ = false;
+struct Sample {
+  double secondsPerFrame;
+  double allocationsPerFrame;
 };
 
-double secondsOf(ScenePlayer& player) {
+// Runs in a child: builds the scene, plays into it, then times kFrames frames.
+Sample timeScene(Scene kind, Pointer pointer) {
+  engine::Log::setEcho(false);
+  engine::SceneManager::registerScene("FrameBench", [=](engine::Scene& s) { buildScene(s, kind); });
+  engine::Player player;
+  player.loadScene("FrameBench");
+  player.stepFrames(10);
+  if (pointer == Pointer::Moving) player.queueInput({engine::InputEvent::Kind::Press, {540, 960}});
+  player.step();
+  bool right = false;
+  auto frame = [&] {
+    if (pointer == Pointer::Moving) {
+      right = !right;
+      player.queueInput({engine::InputEvent::Kind::Move, {right ? 541.0f : 539.0f, 960}});
+    }
+    player.step();
+  };
+  for (int i = 0; i < 100; ++i) frame();
+  const long allocations = g_allocations;
   const auto start = Clock::now();
-  player.frame();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  for (int i = 0; i < kFrames; ++i) frame();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return {seconds / kFrames, static_cast<double>(g_allocations - allocations) / kFrames};
+}
+
+Sample inChild(Scene kind, Pointer pointer) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) std::abort();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const Sample sample = timeScene(kind, pointer);
+    _exit(write(pipeEnds[1], &sample, sizeof sample) == sizeof sample ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  Sample sample{-1, -1};
+  if (read(pipeEnds[0], &sample, sizeof sample) != sizeof sample) sample = {-1, -1};
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return sample;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 void frames(benchmark::State& state, Scene kind, Pointer pointer) {
-  engine::Log::setEcho(false);
-  const int nodes = static_cast<int>(state.range(0));
-  ScenePlayer measured(nodes, kind, pointer);
-  ScenePlayer plain(nodes, Scene::Components, Pointer::Idle);
-  double measuredSeconds = 0, plainSeconds = 0;
-  long allocations = 0;
-  bool plainFirst = false;
+  std::vector<double> measured, plain;
+  double allocations = 0;
   for (auto _ : state) {
-    // In turns, so neither scene always runs in the caches the other left.
-    plainFirst = !plainFirst;
-    if (plainFirst) plainSeconds += secondsOf(plain);
-    const long before = g_allocations;
-    const double seconds = secondsOf(measured);
-    allocations += g_allocations - before;
-    measuredSeconds += seconds;
-    if (!plainFirst) plainSeconds += secondsOf(plain);
-    state.SetIterationTime(seconds);
+    const Sample sample = inChild(kind, pointer);
+    const Sample baseline = inChild(Scene::Components, Pointer::Idle);
+    if (sample.secondsPerFrame < 0 || baseline.secondsPerFrame < 0) {
+      state.SkipWithError("a child process failed");
+      return;
+    }
+    measured.push_back(sample.secondsPerFrame);
+    plain.push_back(baseline.secondsPerFrame);
+    allocations = std::max(allocations, sample.allocationsPerFrame);
+    state.SetIterationTime(sample.secondsPerFrame);
   }
-  const double iterations = static_cast<double>(state.iterations());
-  state.counters["nodes"] = nodes;
-  state.counters["us_per_frame"] = measuredSeconds / iterations * 1e6;
-  state.counters["components_us"] = plainSeconds / iterations * 1e6;
-  state.counters["vs_components"] = measuredSeconds / plainSeconds;
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
+  state.counters["nodes"] = kNodes;
+  state.counters["us_per_frame"] = median(measured) * 1e6;
+  state.counters["components_us"] = median(plain) * 1e6;
+  state.counters["vs_components"] = median(measured) / median(plain);
+  state.counters["allocs_per_frame"] = allocations;
 }
 
 void BM_FrameComponentsOnly(benchmark::State& state) { frames(state, Scene::Components, Pointer::Idle); }
@@ -119,10 +147,12 @@ void BM_FrameImagesSpinning(benchmark::State& state) {
   frames(state, Scene::SpinningImages, Pointer::Idle);
 }
 
-BENCHMARK(BM_FrameComponentsOnly)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameImagesPointerIdle)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameImagesPointerMoving)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameImagesSpinning)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+#define FRAME_BENCHMARK(name) \
+  BENCHMARK(name)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMicrosecond)
+FRAME_BENCHMARK(BM_FrameComponentsOnly);
+FRAME_BENCHMARK(BM_FrameImagesPointerIdle);
+FRAME_BENCHMARK(BM_FrameImagesPointerMoving);
+FRAME_BENCHMARK(BM_FrameImagesSpinning);
 
 }  // namespace
 

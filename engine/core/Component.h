@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
@@ -63,7 +64,8 @@ class Component : public Object {
   bool isInvoking(const std::string& name) const;
 
   // Kinds the engine asks about every frame, answered without a dynamic_cast.
-  enum Trait : uint8_t { kGraphic = 1, kCanvasGroup = 2 };
+  // kNoUpdate: the class does not override update(), so the frame skips it.
+  enum Trait : uint8_t { kGraphic = 1, kCanvasGroup = 2, kNoUpdate = 4 };
   bool hasTrait(Trait trait) const { return (traits_ & trait) != 0; }
 
   template <class T>
@@ -99,6 +101,13 @@ class Component : public Object {
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
  public:
+  using Base::Base;
+  ComponentOf() {
+    // &Derived::update names Component::update unless a class on the way overrides it.
+    if constexpr (std::is_same_v<decltype(&Derived::update), void (Component::*)()>)
+      this->addTrait(Component::kNoUpdate);
+  }
+
   std::string typeName() const override { return shortTypeName(typeid(Derived)); }
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));

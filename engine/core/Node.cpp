@@ -78,6 +78,7 @@ void Node::setSiblingIndex(int index) {
   auto self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + from);
   siblings.insert(siblings.begin() + to, std::move(self));
+  if (runtime_) runtime_->treeChanged();
 }
 
 Node& Node::addChild(std::string name) { return attachChild(create(std::move(name))); }
@@ -104,6 +105,7 @@ void Node::setParent(Node& newParent, bool keepWorld) {
   siblings.erase(it);
   parent_ = &newParent;
   newParent.children_.push_back(std::move(self));
+  if (runtime_) runtime_->treeChanged();
   if (keepWorld) rect_->setWorldMatrix(world);
   if (!newParent.runtime_) {
     if (runtime_) runtime_->nodeDetached(*this, wasActive);

@@ -137,7 +137,8 @@ void Runtime::runUpdates() {
     stack.pop_back();
     if (!node->activeSelf() || !node->alive()) continue;
     for (const auto& component : node->components())
-      if (component->enabled() && component->started_) updateList_.push_back(Ref(component.get()));
+      if (component->enabled() && component->started_ && !component->hasTrait(Component::kNoUpdate))
+        updateList_.push_back(Ref(component.get()));
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
       stack.push_back(it->get());
   }
@@ -192,6 +193,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
     return false;
   }
   unloadScene();
+  treeChanged();
   auto scene = std::make_unique<Scene>(name);
   safeCall(nullptr, "building scene " + name, [&] { (*builder)(*scene); });
   scene_ = std::move(scene);
@@ -208,6 +210,7 @@ bool Runtime::loadSceneNow(const std::string& name) {
 
 void Runtime::unloadScene() {
   if (!scene_) return;
+  treeChanged();
   for (auto& entry : systems_) entry.system->onSceneUnload(*this);
   for (auto& root : scene_->roots_) {
     markDestroyed(*root);
@@ -226,6 +229,7 @@ void Runtime::keepAcrossLoads(Node& node) {
   auto& roots = scene_->roots_;
   auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == &root; });
   if (it == roots.end()) return;
+  treeChanged();
   persistent_.push_back(std::move(*it));
   roots.erase(it);
 }
@@ -280,12 +284,14 @@ void Runtime::deactivateTree(Node& node) {
 }
 
 void Runtime::nodeAttached(Node& node) {
+  treeChanged();
   setRuntime(node, this);
   applyPendingKeeps(node);
   if (node.activeInHierarchy()) activateTree(node);
 }
 
 void Runtime::nodeDetached(Node& node, bool wasActive) {
+  treeChanged();
   if (wasActive) deactivateTree(node);
   setRuntime(node, nullptr);
 }
@@ -303,16 +309,25 @@ void Runtime::applyPendingKeeps(Node& subtree) {
   keepAcrossLoads(*root);
 }
 
-void Runtime::nodeActivated(Node& node) { activateTree(node); }
-void Runtime::nodeDeactivated(Node& node) { deactivateTree(node); }
+void Runtime::nodeActivated(Node& node) {
+  treeChanged();
+  activateTree(node);
+}
+
+void Runtime::nodeDeactivated(Node& node) {
+  treeChanged();
+  deactivateTree(node);
+}
 
 void Runtime::componentAdded(Component& component) {
+  treeChanged();
   if (!component.node_->activeInHierarchy()) return;
   wake(component);
   enable(component);
 }
 
 void Runtime::componentEnabledChanged(Component& component) {
+  treeChanged();
   if (component.enabled_) {
     if (component.node_->activeInHierarchy()) enable(component);
   } else {
@@ -328,6 +343,7 @@ void Runtime::setRuntime(Node& node, Runtime* runtime) {
 // ---- destruction ----
 
 void Runtime::markDestroyed(Node& node) {
+  treeChanged();
   ++markingDepth_;
   markTreeDestroyed(node);
   if (--markingDepth_ == 0) deliverDestroyed();
@@ -395,17 +411,20 @@ std::unique_ptr<Component> Runtime::takeComponent(Component& component) {
   if (it == owned.end()) return nullptr;
   std::unique_ptr<Component> taken = std::move(*it);
   owned.erase(it);
+  treeChanged();
   return taken;
 }
 
 void Runtime::destroyLater(Component& component) {
   if (!component.alive() || isRectOf(component)) return;
+  treeChanged();
   component.markDestroyed();
   pendingComponentDestroys_.push_back(&component);
 }
 
 void Runtime::destroyNow(Component& component) {
   if (!component.alive() || isRectOf(component)) return;
+  treeChanged();
   component.markDestroyed();
   notifyDestroyed(component);
   if (auto taken = takeComponent(component)) componentGraveyard_.push_back(std::move(taken));
@@ -427,6 +446,7 @@ void Runtime::destroyNow(Node& node) {
 }
 
 void Runtime::detach(Node& node) {
+  treeChanged();
   auto take = [&](std::vector<std::unique_ptr<Node>>& owners) {
     auto it = std::find_if(owners.begin(), owners.end(), [&](auto& n) { return n.get() == &node; });
     if (it == owners.end()) return false;

@@ -118,6 +118,13 @@ class Runtime {
   // A watched object was destroyed (see Object::watchDestruction).
   void objectDestroyed(const Object& object);
 
+  // Moves on with every change to the tree's shape that a cache of it must
+  // see: nodes added, moved, reordered, activated, deactivated or destroyed,
+  // components added, enabled, disabled or destroyed, scenes loaded. Values of
+  // rects and other components are not counted: a cache compares those itself.
+  uint64_t treeVersion() const { return treeVersion_; }
+  void treeChanged() { ++treeVersion_; }
+
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
   bool inFrame() const { return inFrame_; }
@@ -179,6 +186,7 @@ class Runtime {
   double time_ = 0;
   double sceneLoadTime_ = 0;
   uint64_t frameCount_ = 0;
+  uint64_t treeVersion_ = 0;
   int screenWidth_;
   int screenHeight_;
   bool quitRequested_ = false;

@@ -46,11 +46,10 @@ SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts)
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::record(const Runtime& runtime) {
+void SdlRenderer::record(Runtime& runtime) {
   items_.clear();
   screenSize_ = {static_cast<float>(runtime.screenWidth()), static_cast<float>(runtime.screenHeight())};
-  UiTree::drawList(runtime, tree_);
-  for (const UiTree::Item& item : tree_)
+  for (const UiTree::Item& item : UiTree::of(runtime).items())
     if (item.alpha > 0) recordGraphic(item);
   texts_.endFrame();
 }

@@ -30,7 +30,7 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  void record(const Runtime& runtime);
+  void record(Runtime& runtime);
   // Clears and draws the last recording; the commands are flushed when it returns.
   void paint();
 
@@ -65,7 +65,6 @@ class SdlRenderer {
   RendererPtr renderer_;  // first: outlives the textures below
   TextureCache textures_;
   TextCache texts_;
-  std::vector<UiTree::Item> tree_;  // kept between frames so recording allocates little
   std::vector<Item> items_;
   Vec2 screenSize_;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,6 +45,20 @@ bool contains(const std::vector<Ref<Node>>& chain, const Node* node) {
   return std::any_of(chain.begin(), chain.end(), [&](auto& r) { return r.raw() == node; });
 }
 
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Whether POINT lies inside the quad as drawn; an edge-on quad contains nothing.
+bool containsPoint(const std::array<Vec2, 4>& quad, Vec2 point) {
+  const float area = cross(quad[2] - quad[0], quad[3] - quad[1]);
+  if (std::fabs(area) < 1e-3f) return false;
+  const float orientation = area > 0 ? 1.0f : -1.0f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 edge = quad[(i + 1) % 4] - quad[i];
+    if (cross(edge, point - quad[i]) * orientation < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
@@ -51,17 +66,15 @@ Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
 }
 
 Graphic* EventSystem::raycast(const std::vector<UiTree::Item>& items, Vec2 point) {
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->graphic->raycastTarget || !it->raycastsAllowed) continue;
-    if (it->graphic->rect().containsScreenPoint(point, it->world)) return it->graphic;
-  }
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->raycastsAllowed && containsPoint(it->corners, point) && it->graphic->raycastTarget)
+      return it->graphic;
   return nullptr;
 }
 
 void EventSystem::onFrame(Runtime& runtime) {
   const InputState& input = runtime.input();
-  UiTree::drawList(runtime, drawList_);
-  Graphic* hitGraphic = raycast(drawList_, input.pointer);
+  Graphic* hitGraphic = raycast(UiTree::of(runtime).items(), input.pointer);
   Node* hit = hitGraphic ? &hitGraphic->node() : nullptr;
   PointerEventData event{input.pointer, pressPosition_};
 
@@ -87,21 +100,26 @@ void EventSystem::onFrame(Runtime& runtime) {
 }
 
 void EventSystem::updateHover(Runtime& runtime, Node* hit, const PointerEventData& event) {
-  std::vector<Ref<Node>> chain;
-  for (Node* node = hit; node; node = node->parent()) chain.push_back(Ref(node));
+  // The same node hit in the same tree: the same chain, and nothing to send.
+  if (hit == hoveredHit_ && runtime.treeVersion() == hoveredTreeVersion_) return;
+  hoveredHit_ = hit;
+  hoveredTreeVersion_ = runtime.treeVersion();
+  chain_.clear();
+  for (Node* node = hit; node; node = node->parent()) chain_.push_back(Ref(node));
   for (auto& old : hovered_)
-    if (old && !contains(chain, old.get()))
+    if (old && !contains(chain_, old.get()))
       send<PointerExitHandler>(runtime, old.get(), "onPointerExit",
                                [&](PointerExitHandler& h) { h.onPointerExit(event); });
-  for (auto& now : chain)
+  for (auto& now : chain_)
     if (now && !contains(hovered_, now.get()))
       send<PointerEnterHandler>(runtime, now.get(), "onPointerEnter",
                                 [&](PointerEnterHandler& h) { h.onPointerEnter(event); });
-  hovered_ = std::move(chain);
+  hovered_.swap(chain_);
 }
 
 void EventSystem::onSceneUnload(Runtime&) {
   hovered_.clear();
+  hoveredHit_ = nullptr;
   pressNode_ = nullptr;
   clickNode_ = nullptr;
 }

@@ -28,10 +28,13 @@ class EventSystem : public FrameSystem {
   void updateHover(Runtime& runtime, Node* hit, const PointerEventData& event);
 
   std::vector<Ref<Node>> hovered_;  // the node under the pointer and its parents
+  std::vector<Ref<Node>> chain_;    // kept between frames, so hovering allocates nothing
   Ref<Node> pressNode_;
   Ref<Node> clickNode_;
   Vec2 pressPosition_;
-  std::vector<UiTree::Item> drawList_;
+  // The hover chain stands while neither the node hit nor the tree changes.
+  Node* hoveredHit_ = nullptr;
+  uint64_t hoveredTreeVersion_ = 0;
 };
 
 }  // namespace engine
