@@ -36,15 +36,14 @@ inline float outBounce(float t) {
 inline float evaluate(Ease ease, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::OutCirc: return detail::outCirc(t);
-    case Ease::OutBounce: return detail::outBounce(t);
-    case Ease::OutElastic: return detail::outElastic(t);
-    // The standard in-elastic curve is out-elastic turned about (0.5, 0.5).
-    case Ease::InElastic: return 1 - detail::outElastic(1 - t);
-  }
+  // Tested in turn rather than through a jump table: the common two come first.
+  if (ease == Ease::OutQuad) return t * (2 - t);
+  if (ease == Ease::OutBounce) return detail::outBounce(t);
+  if (ease == Ease::Linear) return t;
+  if (ease == Ease::OutCirc) return detail::outCirc(t);
+  if (ease == Ease::OutElastic) return detail::outElastic(t);
+  // The standard in-elastic curve is out-elastic turned about (0.5, 0.5).
+  if (ease == Ease::InElastic) return 1 - detail::outElastic(1 - t);
   return t;
 }
 

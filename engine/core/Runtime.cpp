@@ -107,9 +107,11 @@ void Runtime::runStage(FrameStage stage) {
 }
 
 void Runtime::runStarts() {
-  std::vector<Ref<Component>> due;
+  // Three buffers kept between frames, so a frame with nothing new allocates nothing.
+  std::vector<Ref<Component>>& due = startsDue_;
+  std::vector<Ref<Component>>& waiting = startsWaiting_;
   due.swap(startQueue_);
-  std::vector<Ref<Component>> waiting;
+  waiting.clear();
   for (auto& ref : due) {
     Component* component = ref.get();
     if (!component || component->started_) continue;
@@ -121,6 +123,7 @@ void Runtime::runStarts() {
     component->startQueued_ = false;
     safeCall(component, "start", [component] { component->start(); });
   }
+  due.clear();
   // Components enabled during these starts wait for the next frame, behind the rest.
   waiting.insert(waiting.end(), startQueue_.begin(), startQueue_.end());
   startQueue_.swap(waiting);
@@ -130,8 +133,11 @@ void Runtime::runUpdates() {
   updateList_.clear();
   std::vector<Node*>& stack = walkStack_;
   stack.clear();
-  const std::vector<Node*> rootNodes = roots();
-  for (auto it = rootNodes.rbegin(); it != rootNodes.rend(); ++it) stack.push_back(*it);
+  // The roots (the scene's, then the persistent ones) reversed, so the first comes off first.
+  for (auto it = persistent_.rbegin(); it != persistent_.rend(); ++it) stack.push_back(it->get());
+  if (scene_)
+    for (auto it = scene_->roots_.rbegin(); it != scene_->roots_.rend(); ++it)
+      stack.push_back(it->get());
   while (!stack.empty()) {
     Node* node = stack.back();
     stack.pop_back();

@@ -166,6 +166,8 @@ class Runtime {
   std::vector<std::unique_ptr<Node>> persistent_;
   std::vector<SystemEntry> systems_;
   std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Component>> startsDue_;
+  std::vector<Ref<Component>> startsWaiting_;
   std::vector<Node*> pendingNodeDestroys_;
   std::vector<Component*> pendingComponentDestroys_;
   std::vector<std::unique_ptr<Node>> graveyard_;

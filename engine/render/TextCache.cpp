@@ -1,5 +1,7 @@
 #include "engine/render/TextCache.h"
 
+#include <initializer_list>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,20 +13,24 @@ const int kWrappedAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                               TTF_WRAPPED_ALIGN_RIGHT};
 }  // namespace
 
-std::string TextCache::keyOf(const Request& request) {
-  return request.font + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
-         std::to_string(request.wrapWidth) + '\x1f' + std::to_string(request.column) + '\x1f' +
-         request.text;
+size_t TextCache::Hash::operator()(const Request& request) const {
+  size_t hash = std::hash<std::string_view>()(request.text);
+  for (const size_t part : {std::hash<std::string_view>()(request.font),
+                            static_cast<size_t>(request.pixelSize), static_cast<size_t>(request.wrapWidth),
+                            static_cast<size_t>(request.column)})
+    hash = hash * 1000003u ^ part;
+  return hash;
 }
 
 const TextCache::Label* TextCache::get(const Request& request) {
-  const std::string key = keyOf(request);
-  auto found = labels_.find(key);
+  auto found = labels_.find(request);
   if (found == labels_.end()) {
     // A label that failed is kept too, empty, so it is not retried every frame.
     Label label;
     rasterise(request, label);
-    found = labels_.emplace(key, std::move(label)).first;
+    Key key{std::string(request.font), request.pixelSize, request.wrapWidth, request.column,
+            std::string(request.text)};
+    found = labels_.emplace(std::move(key), std::move(label)).first;
   }
   found->second.lastFrame = frame_;
   return found->second.texture ? &found->second : nullptr;
@@ -32,13 +38,14 @@ const TextCache::Label* TextCache::get(const Request& request) {
 
 bool TextCache::rasterise(const Request& request, Label& label) {
   try {
-    TTF_Font& font = fonts_.font(request.font, request.pixelSize);
+    TTF_Font& font = fonts_.font(std::string(request.font), request.pixelSize);
     FontLibrary::prepareFor(font, request.text);
     TTF_SetFontWrappedAlign(&font, kWrappedAlign[request.column]);
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font, request.text.c_str(),
+    const std::string text(request.text);
+    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(&font, text.c_str(),
                                                       SDL_Color{255, 255, 255, 255},
                                                       static_cast<Uint32>(request.wrapWidth)));
-    if (!surface) throw FontError("cannot draw the text \"" + request.text + "\": " + TTF_GetError());
+    if (!surface) throw FontError("cannot draw the text \"" + text + "\": " + TTF_GetError());
     label.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
     if (!label.texture) throw FontError(std::string("cannot make a text texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(label.texture.get(), SDL_BLENDMODE_BLEND);
@@ -48,7 +55,7 @@ bool TextCache::rasterise(const Request& request, Label& label) {
     ++rasterisations_;
     return true;
   } catch (const FontError& e) {
-    if (reported_.insert(request.font).second) Log::error(e.what());
+    if (reported_.emplace(request.font).second) Log::error(e.what());
     label.texture.reset();
     return false;
   }
