@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,12 +16,24 @@ class Sprite : public Asset {
     int x = 0, y = 0, width = 0, height = 0;
   };
 
+  // Makes the pixels of a sprite whose size is known before them; it must not
+  // throw, and returns a texture that the sprite's rect fits in.
+  using Maker = std::function<std::shared_ptr<Texture>()>;
+
   Sprite(std::shared_ptr<Texture> texture, PixelRect rect, std::string name);
+  // A sprite whose pixels MAKE makes when they are first asked for (texture()),
+  // so a table of pictures costs only what is shown. RECT is known at once.
+  Sprite(PixelRect rect, std::string name, Maker make);
   // The whole texture.
   static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, std::string name);
 
-  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  const std::shared_ptr<Texture>& texture() const {
+    if (!texture_ && make_) texture_ = make_();
+    return texture_;
+  }
   const PixelRect& rect() const { return rect_; }
+  // Whether the pixels exist yet (always, for a sprite made from a texture).
+  bool madePixels() const { return texture_ != nullptr; }
   const std::string& name() const { return name_; }
   // Its name.
   nlohmann::json describe() const override;
@@ -32,7 +45,8 @@ class Sprite : public Asset {
   Vec2 glyphBox;
 
  private:
-  std::shared_ptr<Texture> texture_;
+  mutable std::shared_ptr<Texture> texture_;
+  Maker make_;
   PixelRect rect_;
   std::string name_;
 };

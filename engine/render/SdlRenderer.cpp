@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 using Rect = RectTransform::Rect;
 
+// Corners closer than this (in output pixels) count as lined up.
+constexpr float kUprightTolerance = 1e-3f;
+
 // The largest rect of the sprite's shape inside R, placed by the pivot as the
 // rect itself is.
 Rect fitAspect(Rect r, Vec2 pivot, float spriteWidth, float spriteHeight) {
@@ -31,23 +34,65 @@ Rect fitAspect(Rect r, Vec2 pivot, float spriteWidth, float spriteHeight) {
 }
 
 // Twice the signed area: near zero for a panel seen edge-on.
-float projectedArea(const std::array<Vec3, 4>& q) {
-  const Vec2 a = q[2].xy() - q[0].xy(), b = q[3].xy() - q[1].xy();
-  return a.x * b.y - a.y * b.x;
+template <class Point>
+float projectedArea(const std::array<Point, 4>& q) {
+  const float ax = q[2].x - q[0].x, ay = q[2].y - q[0].y;
+  const float bx = q[3].x - q[1].x, by = q[3].y - q[1].y;
+  return ax * by - ay * bx;
 }
 
 SDL_Color toSdlColor(Color c) {
   return {Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b), Texture::toByte(c.a)};
 }
+
+bool near(float a, float b) { return std::fabs(a - b) <= kUprightTolerance; }
+
+// Upper-left, upper-right, lower-right, lower-left in SDL's pixels (y down):
+// an unturned, unmirrored rectangle, as most of the UI is.
+bool upright(const SDL_FPoint (&p)[4]) {
+  return near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) &&
+         near(p[1].x, p[2].x) && p[0].x < p[1].x && p[0].y < p[3].y;
+}
+
+// The first pixel whose centre lies at or past EDGE.
+int firstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+
+// The pixels whose centres lie inside, left and top edges included, as the
+// triangles cover them.
+SDL_Rect coveredPixels(SDL_FPoint upperLeft, SDL_FPoint lowerRight) {
+  const int left = firstPixelFrom(upperLeft.x);
+  const int top = firstPixelFrom(upperLeft.y);
+  return {left, top, firstPixelFrom(lowerRight.x) - left, firstPixelFrom(lowerRight.y) - top};
+}
 }  // namespace
 
-SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts)
-    : renderer_(std::move(renderer)), textures_(*renderer_), texts_(*renderer_, fonts) {
-  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts) : texts_(fonts) {
+  setRenderer(std::move(renderer));
+}
+
+void SdlRenderer::setRenderer(RendererPtr renderer) {
+  // Textures belong to the renderer that made them; the first renderer finds
+  // the recording waiting for it, with no texture made yet.
+  if (renderer_) {
+    items_.clear();
+    textures_.clear();
+    texts_.clear();
+    copies_.clear();
+  }
+  renderer_ = std::move(renderer);
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlRenderer::record(Runtime& runtime) {
   items_.clear();
+  if (forgetLabels_) {
+    texts_.clear();
+    forgetLabels_ = false;
+  }
+  // Copies of textures nobody draws any more go now, not at the next paint.
+  textures_.dropGone();
   screenSize_ = {static_cast<float>(runtime.screenWidth()), static_cast<float>(runtime.screenHeight())};
   for (const UiTree::Item& item : UiTree::of(runtime).items())
     if (item.alpha > 0) recordGraphic(item);
@@ -61,35 +106,40 @@ void SdlRenderer::recordGraphic(const UiTree::Item& item) {
   if (color.a <= 0) return;
   if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, item.world, color);
   else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, item.world, color);
-  else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, item.world, color);
+  else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, item, color);
 }
 
 void SdlRenderer::recordImage(const Image& image, const Mat4& world, Color color) {
   const RectTransform& rect = image.rect();
   const Sprite* sprite = image.sprite.get();
+  // A sprite's pixels may be made only now, the first time it is shown.
   if (!sprite || !sprite->texture()) {
     add(rect.worldCorners(world), nullptr, nullptr, {}, color);
     return;
   }
   const Sprite::PixelRect& pixels = sprite->rect();
+  const int textureHeight = sprite->texture()->height();
   const float width = static_cast<float>(sprite->texture()->width());
-  const float height = static_cast<float>(sprite->texture()->height());
+  const float height = static_cast<float>(textureHeight);
   // Sprite rects count rows from the bottom; SDL's v counts from the top.
-  const UvRect uv{pixels.x / width, 1 - pixels.y / height, (pixels.x + pixels.width) / width,
-                  1 - (pixels.y + pixels.height) / height};
+  Source source{pixels.x / width, 1 - pixels.y / height, (pixels.x + pixels.width) / width,
+                1 - (pixels.y + pixels.height) / height,
+                {pixels.x, textureHeight - (pixels.y + pixels.height), pixels.width, pixels.height}};
   Rect area = rect.rect();
   if (image.preserveAspect)
     area = fitAspect(area, rect.pivot, static_cast<float>(pixels.width),
                      static_cast<float>(pixels.height));
-  add(RectTransform::worldCorners(area, world), sprite->texture(), nullptr, uv, color);
+  add(RectTransform::worldCorners(area, world), sprite->texture(), nullptr, source, color);
 }
 
 void SdlRenderer::recordRawImage(const RawImage& image, const Mat4& world, Color color) {
   add(image.rect().worldCorners(world), image.texture, nullptr, {}, color);
 }
 
-void SdlRenderer::recordText(const Text& text, const Mat4& world, Color color) {
+void SdlRenderer::recordText(const Text& text, const UiTree::Item& item, Color color) {
   if (text.text.empty() || text.fontSize <= 0) return;
+  // A label shrunk to nothing or seen edge-on is not even rasterised.
+  if (std::fabs(projectedArea(item.corners)) < 1e-3f) return;
   // Rasterise at the size the canvas shows, so small windows get crisp text.
   const Canvas* canvas = text.node().getComponentInParent<Canvas>();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
@@ -102,24 +152,25 @@ void SdlRenderer::recordText(const Text& text, const Mat4& world, Color color) {
   request.wrapWidth = std::max(0, static_cast<int>(std::floor(area.width * scale)));
   request.column = static_cast<int>(text.alignment) % 3;
   request.text = text.text;
-  const TextCache::Label* label = texts_.get(request);
+  TextCache::Label* label = texts_.get(request);
   if (!label) return;
 
   const Vec2 anchor = anchorFraction(text.alignment);
   const float width = label->width / scale, height = label->height / scale;
   const Rect placed{area.x + (area.width - width) * anchor.x,
                     area.y + (area.height - height) * anchor.y, width, height};
-  add(RectTransform::worldCorners(placed, world), nullptr, label->texture.get(), {}, color);
+  add(RectTransform::worldCorners(placed, item.world), nullptr, label, {}, color);
 }
 
-void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label,
-                      UvRect uv, Color color) {
+void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, TextCache::Label* label,
+                      const Source& source, Color color) {
   if (std::fabs(projectedArea(quad)) < 1e-3f) return;
   items_.push_back({{quad[0].xy(), quad[1].xy(), quad[2].xy(), quad[3].xy()},
-                    std::move(texture), label, uv, toSdlColor(color)});
+                    std::move(texture), label, source, toSdlColor(color)});
 }
 
 void SdlRenderer::paint() {
+  if (!renderer_) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   // The window's drawable can differ from the screen size for a frame while it is resized.
@@ -130,23 +181,106 @@ void SdlRenderer::paint() {
   SDL_RenderClear(renderer_.get());
   for (const Item& item : items_) paintItem(item, scale, static_cast<float>(height));
   SDL_RenderFlush(renderer_.get());
-  textures_.dropGone();
+  copies_.endPaint();
 }
 
 void SdlRenderer::paintItem(const Item& item, Vec2 scale, float outputHeight) {
-  SDL_Texture* texture = item.label;
-  if (item.texture && !(texture = textures_.get(item.texture))) return;
   auto toSdl = [&](Vec2 p) { return SDL_FPoint{p.x * scale.x, outputHeight - p.y * scale.y}; };
   const auto& c = item.corners;
-  const UvRect& uv = item.uv;
-  // Upper-left first: SDL's software renderer then finds upright rectangles
-  // and blits them instead of rasterising two triangles.
-  const SDL_Vertex vertices[4] = {{toSdl(c[1]), item.color, {uv.left, uv.top}},
-                                  {toSdl(c[2]), item.color, {uv.right, uv.top}},
-                                  {toSdl(c[3]), item.color, {uv.right, uv.bottom}},
-                                  {toSdl(c[0]), item.color, {uv.left, uv.bottom}}};
+  const SDL_FPoint points[4] = {toSdl(c[1]), toSdl(c[2]), toSdl(c[3]), toSdl(c[0])};
+  if (!upright(points)) {
+    triangles(item, points);
+    return;
+  }
+  const SDL_Rect target = coveredPixels(points[0], points[2]);
+  if (target.w <= 0 || target.h <= 0) return;
+  if (item.texture || item.label) copy(item, target);
+  else fill(target, item.color);
+}
+
+void SdlRenderer::fill(const SDL_Rect& target, SDL_Color color) {
+  SDL_Renderer* renderer = renderer_.get();
+  // Nothing shows through an opaque rectangle, so it need not be blended.
+  if (color.a == 255 && software_)
+    if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
+      SDL_RenderCopy(renderer, solid.texture, nullptr, &target);
+      return;
+    }
+  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(renderer, &target);
+}
+
+void SdlRenderer::copy(const Item& item, const SDL_Rect& target) {
+  SDL_Renderer* renderer = renderer_.get();
+  const SDL_Color& color = item.color;
+  SDL_Rect texels = item.source.texels;
+  if (texels.w <= 0) {
+    texels = item.label ? SDL_Rect{0, 0, item.label->width, item.label->height}
+                        : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
+  }
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  if (software_ && !(white && texels.w == target.w && texels.h == target.h)) {
+    const CopyCache::Copy ready =
+        item.texture ? textures_.prepared(*renderer, copies_, item.texture, texels, target.w,
+                                          target.h, color)
+                     : preparedLabel(*item.label, target, color);
+    if (ready.texture) {
+      SDL_RenderCopy(renderer, ready.texture, nullptr, &target);
+      return;
+    }
+  }
+  bool opaque = false;
+  SDL_Texture* texture = baseTexture(item, &opaque);
+  if (!texture) return;
+  SDL_SetTextureBlendMode(texture,
+                          color.a == 255 && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopy(renderer, texture, &texels, &target);
+}
+
+void SdlRenderer::triangles(const Item& item, const SDL_FPoint (&points)[4]) {
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_Texture* texture = nullptr;
+  if (item.texture || item.label) {
+    if (!(texture = baseTexture(item, nullptr))) return;
+    // Coloured by their corners alone.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+  const Source& uv = item.source;
+  const SDL_Color& color = item.color;
+  // Upper-left first, as for the rectangles.
+  const SDL_Vertex vertices[4] = {{points[0], color, {uv.left, uv.top}},
+                                  {points[1], color, {uv.right, uv.top}},
+                                  {points[2], color, {uv.right, uv.bottom}},
+                                  {points[3], color, {uv.left, uv.bottom}}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_.get(), texture, vertices, 4, kIndices, 6);
+  SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+}
+
+SDL_Texture* SdlRenderer::baseTexture(const Item& item, bool* opaque) {
+  if (item.label) return texts_.textureOf(*renderer_, *item.label);
+  if (item.texture) return textures_.get(*renderer_, item.texture, opaque);
+  return nullptr;
+}
+
+CopyCache::Copy SdlRenderer::preparedLabel(const TextCache::Label& label, const SDL_Rect& target,
+                                           SDL_Color tint) {
+  CopyCache::Key key;
+  key.identity = &label;
+  key.version = label.serial;
+  key.source = {0, 0, label.width, label.height};
+  key.width = target.w;
+  key.height = target.h;
+  key.tint = tint;
+  return copies_.get(*renderer_, key, [&label] {
+    return SurfacePtr(label.pixels ? SDL_DuplicateSurface(label.pixels.get()) : nullptr);
+  });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/CopyCache.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -18,21 +19,31 @@ class Runtime;
 class Text;
 
 // Draws the UI tree onto an SDL renderer, for the window and the offscreen
-// target alike, in two steps. record() walks the tree during the frame and
-// keeps what to draw: graphics in UiTree's draw order, each as its rect's
-// corners through the full transform, with canvas-group alpha. paint() draws
-// that onto the renderer, uploading textures whose version moved on. Engine
-// screen coordinates have y up from the lower left; they turn into SDL's
-// y-down pixels in paint() and only there.
+// target alike, in two steps. record() walks the runtime's draw list during
+// the frame and keeps what to draw: each graphic as its rect's corners through
+// the full transform, with canvas-group alpha; it needs no SDL renderer.
+// paint() draws that onto the renderer, uploading textures whose version
+// moved on: upright rectangles as filled rects and texture copies, and turned
+// or skewed ones as two triangles. On SDL's software renderer the copies come
+// ready-sized and tinted from a CopyCache, since its blits are fast only for
+// plain copies. Engine screen coordinates have y up from the lower left; they
+// turn into SDL's y-down pixels in paint() and only there.
 class SdlRenderer {
  public:
-  explicit SdlRenderer(RendererPtr renderer, FontLibrary& fonts = FontLibrary::shared());
+  // RENDERER may come later, with setRenderer(): only painting needs it.
+  explicit SdlRenderer(RendererPtr renderer = nullptr, FontLibrary& fonts = FontLibrary::shared());
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // The renderer to paint with; what was made for the one before goes with it.
+  void setRenderer(RendererPtr renderer);
+  bool hasRenderer() const { return renderer_ != nullptr; }
 
   void record(Runtime& runtime);
   // Clears and draws the last recording; the commands are flushed when it returns.
   void paint();
+  // The scene is being replaced: its labels go at the next recording.
+  void forgetLabels() { forgetLabels_ = true; }
 
   SDL_Renderer* sdl() const { return renderer_.get(); }
   const TextureCache& textures() const { return textures_; }
@@ -41,32 +52,44 @@ class SdlRenderer {
   static constexpr Color kClearColor = Color::black();
 
  private:
-  // Texture coordinates in SDL's convention (v down) for the quad's edges.
-  struct UvRect {
+  // The part of the texture shown, in SDL's convention (v down): as a fraction
+  // of the texture for triangles, and in texels for copies.
+  struct Source {
     float left = 0, bottom = 1, right = 1, top = 0;
+    SDL_Rect texels{0, 0, 0, 0};  // empty: the whole texture
   };
   using Quad = std::array<Vec3, 4>;  // lower-left, upper-left, upper-right, lower-right
   struct Item {
     std::array<Vec2, 4> corners;
-    std::shared_ptr<Texture> texture;  // an engine picture, or
-    SDL_Texture* label = nullptr;      // a text label's texture, or neither: plain colour
-    UvRect uv;
+    std::shared_ptr<Texture> texture;   // an engine picture, or
+    TextCache::Label* label = nullptr;  // a text label, or neither: plain colour
+    Source source;
     SDL_Color color;
   };
 
   void recordGraphic(const UiTree::Item& item);
   void recordImage(const Image& image, const Mat4& world, Color color);
   void recordRawImage(const RawImage& image, const Mat4& world, Color color);
-  void recordText(const Text& text, const Mat4& world, Color color);
-  void add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label, UvRect uv,
-           Color color);
+  void recordText(const Text& text, const UiTree::Item& item, Color color);
+  void add(const Quad& quad, std::shared_ptr<Texture> texture, TextCache::Label* label,
+           const Source& source, Color color);
   void paintItem(const Item& item, Vec2 scale, float outputHeight);
+  void fill(const SDL_Rect& target, SDL_Color color);
+  void copy(const Item& item, const SDL_Rect& target);
+  void triangles(const Item& item, const SDL_FPoint (&points)[4]);
+  // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
+  SDL_Texture* baseTexture(const Item& item, bool* opaque);
+  // The label at TARGET's size with TINT multiplied in, for a software renderer.
+  CopyCache::Copy preparedLabel(const TextCache::Label& label, const SDL_Rect& target, SDL_Color tint);
 
   RendererPtr renderer_;  // first: outlives the textures below
+  bool software_ = false;
   TextureCache textures_;
   TextCache texts_;
+  CopyCache copies_;
   std::vector<Item> items_;
   Vec2 screenSize_;
+  bool forgetLabels_ = false;
 };
 
 }  // namespace engine

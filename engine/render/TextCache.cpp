@@ -22,18 +22,20 @@ size_t TextCache::Hash::operator()(const Request& request) const {
   return hash;
 }
 
-const TextCache::Label* TextCache::get(const Request& request) {
+TextCache::Label* TextCache::get(const Request& request) {
   auto found = labels_.find(request);
   if (found == labels_.end()) {
     // A label that failed is kept too, empty, so it is not retried every frame.
     Label label;
+    label.serial = ++serials_;
     rasterise(request, label);
     Key key{std::string(request.font), request.pixelSize, request.wrapWidth, request.column,
             std::string(request.text)};
     found = labels_.emplace(std::move(key), std::move(label)).first;
   }
   found->second.lastFrame = frame_;
-  return found->second.texture ? &found->second : nullptr;
+  Label& label = found->second;
+  return label.pixels || label.texture ? &label : nullptr;
 }
 
 bool TextCache::rasterise(const Request& request, Label& label) {
@@ -46,19 +48,32 @@ bool TextCache::rasterise(const Request& request, Label& label) {
                                                       SDL_Color{255, 255, 255, 255},
                                                       static_cast<Uint32>(request.wrapWidth)));
     if (!surface) throw FontError("cannot draw the text \"" + text + "\": " + TTF_GetError());
-    label.texture.reset(SDL_CreateTextureFromSurface(&renderer_, surface.get()));
-    if (!label.texture) throw FontError(std::string("cannot make a text texture: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(label.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(label.texture.get(), SDL_ScaleModeLinear);
     label.width = surface->w;
     label.height = surface->h;
+    label.pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                     ? std::move(surface)
+                     : SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!label.pixels) throw FontError(std::string("cannot keep a text picture: ") + SDL_GetError());
     ++rasterisations_;
     return true;
   } catch (const FontError& e) {
     if (reported_.emplace(request.font).second) Log::error(e.what());
-    label.texture.reset();
+    label.pixels.reset();
     return false;
   }
+}
+
+SDL_Texture* TextCache::textureOf(SDL_Renderer& renderer, Label& label) {
+  if (label.texture || !label.pixels) return label.texture.get();
+  label.texture.reset(SDL_CreateTextureFromSurface(&renderer, label.pixels.get()));
+  if (!label.texture) {
+    if (!reportedTexture_) Log::error(std::string("Cannot make a text texture: ") + SDL_GetError());
+    reportedTexture_ = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(label.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(label.texture.get(), SDL_ScaleModeLinear);
+  return label.texture.get();
 }
 
 void TextCache::endFrame() {

@@ -13,7 +13,10 @@ namespace engine {
 
 // Rasterised labels, kept while they are drawn: an unchanged label is drawn
 // from its texture without shaping or rasterising it again, and looking it up
-// allocates nothing. Text is white; the label's colour is applied when it is drawn.
+// allocates nothing. A label is rasterised into memory (ARGB8888) when it is
+// first recorded and becomes the renderer's texture when it is first painted,
+// so recording needs no renderer. Text is white; the label's colour is applied
+// when it is drawn.
 class TextCache {
  public:
   // Views into the label being drawn; the cache copies what it keeps.
@@ -26,19 +29,26 @@ class TextCache {
     friend bool operator==(const Request&, const Request&) = default;
   };
   struct Label {
-    SdlTexturePtr texture;
+    SurfacePtr pixels;
+    SdlTexturePtr texture;  // made from the pixels when first painted
     int width = 0, height = 0;
     uint64_t lastFrame = 0;
+    uint64_t serial = 0;  // no two labels share one, whatever their address
   };
 
-  TextCache(SDL_Renderer& renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+  explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
   // Nullptr when the label cannot be drawn; the reason is logged once per font.
-  const Label* get(const Request& request);
+  // The label stays until endFrame() finds it unused for a while, or clear().
+  Label* get(const Request& request);
+  // The label's texture on RENDERER, made on first use; nullptr when SDL cannot make it.
+  SDL_Texture* textureOf(SDL_Renderer& renderer, Label& label);
   // Drops labels that were not drawn for a while.
   void endFrame();
+  // Drops every label (a renderer or a scene that goes away).
+  void clear() { labels_.clear(); }
 
   int rasterisations() const { return rasterisations_; }
   size_t size() const { return labels_.size(); }
@@ -64,12 +74,13 @@ class TextCache {
 
   bool rasterise(const Request& request, Label& label);
 
-  SDL_Renderer& renderer_;
   FontLibrary& fonts_;
   std::unordered_map<Key, Label, Hash, Equal> labels_;
   std::set<std::string, std::less<>> reported_;
   uint64_t frame_ = 1;
+  uint64_t serials_ = 0;
   int rasterisations_ = 0;
+  bool reportedTexture_ = false;
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-bool TextureCache::create(Entry& entry, const Texture& texture) {
-  entry.texture.reset(SDL_CreateTexture(&renderer_, SDL_PIXELFORMAT_RGBA32,
+bool TextureCache::create(SDL_Renderer& renderer, Entry& entry, const Texture& texture) {
+  entry.texture.reset(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, texture.width(),
                                         texture.height()));
   if (!entry.texture) {
@@ -23,34 +23,89 @@ bool TextureCache::create(Entry& entry, const Texture& texture) {
   return true;
 }
 
-SDL_Texture* TextureCache::get(const std::shared_ptr<Texture>& texture) {
-  if (!texture) return nullptr;
+TextureCache::Entry& TextureCache::entryOf(const std::shared_ptr<Texture>& texture) {
   Entry& entry = entries_[texture.get()];
   // A dead entry at this address belonged to an earlier texture.
-  if (entry.source.expired() || !entry.texture) {
+  if (entry.source.expired()) {
+    entry = Entry{};
     entry.source = texture;
-    if (!create(entry, *texture)) return nullptr;
   }
+  return entry;
+}
+
+SDL_Texture* TextureCache::get(SDL_Renderer& renderer, const std::shared_ptr<Texture>& texture,
+                               bool* opaque) {
+  if (!texture) return nullptr;
+  Entry& entry = entryOf(texture);
+  if (!entry.texture && !create(renderer, entry, *texture)) return nullptr;
   if (entry.version != texture->version()) {
-    upload(*entry.texture, *texture);
+    entry.opaque = upload(*entry.texture, *texture);
     entry.version = texture->version();
     ++uploads_;
   }
+  if (opaque) *opaque = entry.opaque;
   return entry.texture.get();
 }
 
-void TextureCache::upload(SDL_Texture& target, const Texture& texture) {
+bool TextureCache::upload(SDL_Texture& target, const Texture& texture) {
   // Top row first, as SDL keeps pictures: upright quads then need no flip,
   // which SDL's software renderer would draw through a slow rotating copy.
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(&target, nullptr, &pixels, &pitch) != 0) return;
-  const size_t rowBytes = static_cast<size_t>(texture.width()) * 4;
-  for (int row = 0; row < texture.height(); ++row)
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
-                texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) * rowBytes,
-                rowBytes);
+  if (SDL_LockTexture(&target, nullptr, &pixels, &pitch) != 0) return false;
+  uint32_t alphas = 0xFF000000u;
+  for (int row = 0; row < texture.height(); ++row) {
+    const uint8_t* from = texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) *
+                                                texture.width() * 4;
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                           static_cast<size_t>(row) * pitch);
+    alphas &= toArgb(from, to, texture.width());
+  }
   SDL_UnlockTexture(&target);
+  return alphas == 0xFF000000u;
+}
+
+uint32_t TextureCache::toArgb(const uint8_t* rgba, uint32_t* argb, int count) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < count; ++i, rgba += 4) {
+    argb[i] = static_cast<uint32_t>(rgba[3]) << 24 | static_cast<uint32_t>(rgba[0]) << 16 |
+              static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
+    all &= argb[i];
+  }
+  return all;
+}
+
+CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies,
+                                      const std::shared_ptr<Texture>& texture,
+                                      const SDL_Rect& texels, int width, int height, SDL_Color tint) {
+  entryOf(texture);
+  CopyCache::Key key;
+  key.identity = texture.get();
+  key.version = texture->version();
+  key.source = texels;
+  key.width = width;
+  key.height = height;
+  key.tint = tint;
+  const int madeBefore = copies.made();
+  const CopyCache::Copy copy =
+      copies.get(renderer, key, [&] { return argbOf(*texture, texels); }, texture);
+  if (copies.made() != madeBefore) ++uploads_;
+  return copy;
+}
+
+SurfacePtr TextureCache::argbOf(const Texture& texture, const SDL_Rect& texels) {
+  SurfacePtr picture(
+      SDL_CreateRGBSurfaceWithFormat(0, texels.w, texels.h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!picture) return nullptr;
+  for (int row = 0; row < texels.h; ++row) {
+    const int fromBottom = texture.height() - 1 - (texels.y + row);
+    const uint8_t* from =
+        texture.bytes() + (static_cast<size_t>(fromBottom) * texture.width() + texels.x) * 4;
+    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) +
+                                           static_cast<size_t>(row) * picture->pitch);
+    toArgb(from, to, texels.w);
+  }
+  return picture;
 }
 
 void TextureCache::dropGone() {

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+
+// Pictures made ready to draw as plain copies, for SDL's software renderer:
+// its blits are fast only for a texture copied pixel for pixel, without
+// colour or alpha modulation (several times slower) or scaling (slower still,
+// through a scratch picture each time), and its filled rectangles write past
+// the cache. So a picture drawn scaled or tinted is drawn from a copy made at
+// that size with the tint multiplied in, the same arithmetic SDL would do on
+// every paint, and an opaque fill from a one-pixel texture of its colour.
+// Copies not drawn in a paint are dropped at its end, so only what the last
+// frame showed stays.
+class CopyCache {
+ public:
+  // What a copy is made from and how: IDENTITY and VERSION name the picture
+  // (its pixels may change under the same identity), SOURCE the part of it.
+  struct Key {
+    const void* identity = nullptr;  // nullptr: a plain colour
+    uint64_t version = 0;
+    SDL_Rect source{0, 0, 0, 0};
+    int width = 0, height = 0;
+    SDL_Color tint{255, 255, 255, 255};
+    friend bool operator==(const Key& a, const Key& b);
+  };
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+  };
+  // Gives the part of the picture a key names as an ARGB8888 surface, top row
+  // first; nullptr when it cannot.
+  using Pixels = std::function<SurfacePtr()>;
+
+  CopyCache() = default;
+  CopyCache(const CopyCache&) = delete;
+  CopyCache& operator=(const CopyCache&) = delete;
+
+  // A copy of the picture at the key's size and tint; nothing when SDL cannot
+  // make it. A copy made while SOURCE lived is not used once it has gone, so a
+  // new picture at the same address is never shown the old one's pixels.
+  Copy get(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
+           std::weak_ptr<const void> source = {});
+  // A one-pixel texture of COLOUR, to be stretched over an opaque rectangle.
+  Copy solid(SDL_Renderer& renderer, SDL_Color colour);
+  // Drops the copies that were not drawn since the last call.
+  void endPaint();
+  void clear() { copies_.clear(); }
+
+  size_t size() const { return copies_.size(); }
+  int made() const { return made_; }
+
+ private:
+  struct Hash {
+    size_t operator()(const Key& key) const;
+  };
+  struct Entry {
+    SdlTexturePtr texture;
+    std::weak_ptr<const void> source;
+    bool opaque = false;
+    bool used = true;
+  };
+
+  static SurfacePtr scaled(SurfacePtr source, int width, int height);
+  // Multiplies every pixel by TINT as SDL's modulation does; true when all are opaque after.
+  static bool tint(SDL_Surface& surface, SDL_Color tint);
+
+  std::unordered_map<Key, Entry, Hash> copies_;
+  int made_ = 0;
+};
+
+}  // namespace engine
