@@ -61,7 +61,7 @@ CopyCache::Copy CopyCache::solid(SDL_Renderer& renderer, SDL_Color colour) {
   });
 }
 
-void CopyCache::endPaint() {
+void CopyCache::dropUnused() {
   std::erase_if(copies_, [](const auto& item) { return !item.second.used; });
   for (auto& [key, entry] : copies_) entry.used = false;
 }

@@ -16,8 +16,8 @@ namespace engine {
 // the cache. So a picture drawn scaled or tinted is drawn from a copy made at
 // that size with the tint multiplied in, the same arithmetic SDL would do on
 // every paint, and an opaque fill from a one-pixel texture of its colour.
-// Copies not drawn in a paint are dropped at its end, so only what the last
-// frame showed stays.
+// Copies not drawn in a painted frame are dropped when the next is painted,
+// so only what the last one showed stays.
 class CopyCache {
  public:
   // What a copy is made from and how: IDENTITY and VERSION name the picture
@@ -50,7 +50,7 @@ class CopyCache {
   // A one-pixel texture of COLOUR, to be stretched over an opaque rectangle.
   Copy solid(SDL_Renderer& renderer, SDL_Color colour);
   // Drops the copies that were not drawn since the last call.
-  void endPaint();
+  void dropUnused();
   void clear() { copies_.clear(); }
 
   size_t size() const { return copies_.size(); }

@@ -38,6 +38,11 @@ class FontLibrary {
   // Throws FontError naming the file when it cannot be opened.
   TTF_Font& font(const std::string& name, int pixelSize);
 
+  // Closes every font, with the glyphs each keeps; they open again when next
+  // asked for. A scene that goes takes its sizes with it this way.
+  void closeAll() { fonts_.clear(); }
+  size_t openCount() const { return fonts_.size(); }
+
   // Shapes TEXT right to left as Arabic when it has Arabic letters, otherwise
   // left to right as Latin; call before measuring or rendering TEXT.
   static void prepareFor(TTF_Font& font, std::string_view text);

@@ -1,52 +1,141 @@
 #include "engine/render/OffscreenRenderer.h"
 
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
-
-#include <SDL2/SDL_image.h>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
+namespace {
+
+constexpr size_t kStripBytes = size_t{1} << 20;
+
+// A PNG file written a row at a time; its rows are RGBA bytes, top first.
+class PngWriter {
+ public:
+  PngWriter(const std::string& path, int width, int height) {
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) {
+      error_ = "cannot open the file for writing";
+      return;
+    }
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, nullptr);
+    info_ = png_ ? png_create_info_struct(png_) : nullptr;
+    if (!info_) {
+      error_ = "cannot start the PNG encoder";
+      return;
+    }
+    if (setjmp(png_jmpbuf(png_))) return;
+    png_init_io(png_, file_);
+    png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png_, info_);
+  }
+  ~PngWriter() {
+    if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
+    if (file_) std::fclose(file_);
+  }
+  PngWriter(const PngWriter&) = delete;
+  PngWriter& operator=(const PngWriter&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  bool writeRow(const uint8_t* rgba) {
+    if (!ok()) return false;
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_write_row(png_, rgba);
+    return ok();
+  }
+  bool finish() {
+    if (!ok()) return false;
+    if (setjmp(png_jmpbuf(png_))) return false;
+    png_write_end(png_, nullptr);
+    if (std::fflush(file_) != 0) error_ = "the file could not be written";
+    return ok();
+  }
+
+ private:
+  static void onError(png_structp png, png_const_charp message) {
+    auto* self = static_cast<PngWriter*>(png_get_error_ptr(png));
+    self->error_ = message ? message : "the PNG encoder failed";
+    png_longjmp(png, 1);
+  }
+
+  std::FILE* file_ = nullptr;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::string error_;
+};
+
+Color colorOf(uint32_t argb) {
+  return {Texture::toFloat(static_cast<uint8_t>(argb >> 16)),
+          Texture::toFloat(static_cast<uint8_t>(argb >> 8)), Texture::toFloat(static_cast<uint8_t>(argb)),
+          Texture::toFloat(static_cast<uint8_t>(argb >> 24))};
+}
+
+}  // namespace
+
 OffscreenRenderer::OffscreenRenderer(int width, int height, FontLibrary& fonts)
     : width_(width), height_(height), drawer_(std::make_unique<SdlRenderer>(nullptr, fonts)) {}
 
+int OffscreenRenderer::stripRows() const {
+  const size_t rowBytes = static_cast<size_t>(std::max(1, width_)) * 4;
+  return static_cast<int>(std::clamp<size_t>(kStripBytes / rowBytes, 1, std::max(1, height_)));
+}
+
 void OffscreenRenderer::makeTarget() {
-  if (surface_) return;
+  if (strip_) return;
   // ARGB8888: the order SDL's software blits are quickest with.
-  SurfacePtr surface(
-      SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!surface)
+  SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, width_, stripRows(), 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!strip)
     throw std::runtime_error("cannot make a " + std::to_string(width_) + " x " +
-                             std::to_string(height_) + " offscreen picture: " + SDL_GetError());
-  RendererPtr renderer(SDL_CreateSoftwareRenderer(surface.get()));
+                             std::to_string(stripRows()) + " offscreen picture: " + SDL_GetError());
+  RendererPtr renderer(SDL_CreateSoftwareRenderer(strip.get()));
   if (!renderer)
     throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
-  surface_ = std::move(surface);
+  strip_ = std::move(strip);
   drawer_->setRenderer(std::move(renderer));
+  drawer_->setDirectTarget(strip_.get());
 }
 
 void OffscreenRenderer::onFrame(Runtime& runtime) {
   if (runtime.screenWidth() != width_ || runtime.screenHeight() != height_) {
-    // A new size needs a new picture, made at the next paint.
+    // A new size needs a new strip, made at the next paint.
+    drawer_->setDirectTarget(nullptr);
     drawer_->setRenderer(nullptr);
-    surface_.reset();
+    strip_.reset();
     width_ = runtime.screenWidth();
     height_ = runtime.screenHeight();
   }
   drawer_->record(runtime);
   recorded_ = true;
-  painted_ = false;
+  paintBegun_ = false;
+  paintedTop_ = -1;
 }
 
 void OffscreenRenderer::onSceneUnload(Runtime&) { drawer_->forgetLabels(); }
 
-void OffscreenRenderer::paint() {
-  if (painted_ && surface_) return;
+void OffscreenRenderer::paintStripOf(int row) {
+  const int rows = stripRows();
+  const int top = std::clamp(row, 0, std::max(0, height_ - 1)) / rows * rows;
+  if (top == paintedTop_ && strip_) return;
   makeTarget();
-  drawer_->paint();
-  painted_ = true;
+  if (!paintBegun_) drawer_->beginPaint();
+  paintBegun_ = true;
+  drawer_->paintStrip(top, height_);
+  paintedTop_ = top;
+}
+
+void OffscreenRenderer::paint() {
+  for (int top = 0; top < height_; top += stripRows()) paintStripOf(top);
 }
 
 bool OffscreenRenderer::saveScreenshot(const std::string& path, std::string& error) {
@@ -54,43 +143,43 @@ bool OffscreenRenderer::saveScreenshot(const std::string& path, std::string& err
     error = "no frame has been drawn yet";
     return false;
   }
+  PngWriter png(path, width_, height_);
+  std::vector<uint8_t> rgba(static_cast<size_t>(width_) * 4);
   try {
-    paint();
+    for (int row = 0; row < height_ && png.ok(); ++row) {
+      paintStripOf(row);
+      const auto* argb = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(strip_->pixels) + static_cast<size_t>(row - paintedTop_) * strip_->pitch);
+      for (int x = 0; x < width_; ++x) {
+        const uint32_t p = argb[x];
+        uint8_t* out = &rgba[static_cast<size_t>(x) * 4];
+        out[0] = static_cast<uint8_t>(p >> 16);
+        out[1] = static_cast<uint8_t>(p >> 8);
+        out[2] = static_cast<uint8_t>(p);
+        out[3] = static_cast<uint8_t>(p >> 24);
+      }
+      png.writeRow(rgba.data());
+    }
   } catch (const std::runtime_error& e) {
     error = e.what();
     return false;
   }
-  // PNG keeps RGBA bytes. Swapping red and blue in place and back costs no
-  // second picture, where a converted copy would double the memory for a moment.
-  swapRedAndBlue();
-  SurfacePtr rgba(SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, surface_->w, surface_->h, 32,
-                                                     surface_->pitch, SDL_PIXELFORMAT_RGBA32));
-  const bool saved = rgba && IMG_SavePNG(rgba.get(), path.c_str()) == 0;
-  if (!saved) error = rgba ? IMG_GetError() : SDL_GetError();
-  swapRedAndBlue();
-  return saved;
-}
-
-void OffscreenRenderer::swapRedAndBlue() {
-  for (int y = 0; y < surface_->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) +
-                                            static_cast<size_t>(y) * surface_->pitch);
-    for (int x = 0; x < surface_->w; ++x) {
-      const uint32_t p = row[x];
-      row[x] = (p & 0xFF00FF00u) | (p & 0x00FF0000u) >> 16 | (p & 0x000000FFu) << 16;
-    }
+  if (!png.finish()) {
+    error = png.error();
+    return false;
   }
+  return true;
 }
 
 Color OffscreenRenderer::pixel(int x, int y) {
-  paint();
-  if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::clear();
-  const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
-                    static_cast<size_t>(surface_->h - 1 - y) * surface_->pitch;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+  const int row = height_ - 1 - y;  // SDL counts rows from the top
+  paintStripOf(row);
   uint32_t p;
-  std::memcpy(&p, row + x * 4, sizeof p);
-  return {Texture::toFloat(static_cast<uint8_t>(p >> 16)), Texture::toFloat(static_cast<uint8_t>(p >> 8)),
-          Texture::toFloat(static_cast<uint8_t>(p)), Texture::toFloat(static_cast<uint8_t>(p >> 24))};
+  std::memcpy(&p, static_cast<const uint8_t*>(strip_->pixels) +
+                      static_cast<size_t>(row - paintedTop_) * strip_->pitch + x * 4,
+              sizeof p);
+  return colorOf(p);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/RectTransform.h"
@@ -57,6 +58,12 @@ bool upright(const SDL_FPoint (&p)[4]) {
 // The first pixel whose centre lies at or past EDGE.
 int firstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
+// The part of R in rows 0..ROWS.
+SDL_Rect rowsWithin(const SDL_Rect& r, int rows) {
+  const int top = std::max(r.y, 0), bottom = std::min(r.y + r.h, rows);
+  return {r.x, top, r.w, std::max(0, bottom - top)};
+}
+
 // The pixels whose centres lie inside, left and top edges included, as the
 // triangles cover them.
 SDL_Rect coveredPixels(SDL_FPoint upperLeft, SDL_FPoint lowerRight) {
@@ -66,7 +73,7 @@ SDL_Rect coveredPixels(SDL_FPoint upperLeft, SDL_FPoint lowerRight) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts) : texts_(fonts) {
+SdlRenderer::SdlRenderer(RendererPtr renderer, FontLibrary& fonts) : fonts_(fonts), texts_(fonts) {
   setRenderer(std::move(renderer));
 }
 
@@ -89,6 +96,7 @@ void SdlRenderer::record(Runtime& runtime) {
   items_.clear();
   if (forgetLabels_) {
     texts_.clear();
+    fonts_.closeAll();
     forgetLabels_ = false;
   }
   // Copies of textures nobody draws any more go now, not at the next paint.
@@ -173,37 +181,57 @@ void SdlRenderer::paint() {
   if (!renderer_) return;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  beginPaint();
+  paintStrip(0, height);
+}
+
+void SdlRenderer::paintStrip(int top, int frameHeight) {
+  if (!renderer_) return;
+  int width = 0, rows = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &rows);
   // The window's drawable can differ from the screen size for a frame while it is resized.
   const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
-                   screenSize_.y > 0 ? height / screenSize_.y : 1};
+                   screenSize_.y > 0 ? frameHeight / screenSize_.y : 1};
   const SDL_Color clear = toSdlColor(kClearColor);
   SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_.get());
-  for (const Item& item : items_) paintItem(item, scale, static_cast<float>(height));
+  const Strip strip{scale, static_cast<float>(frameHeight), top, rows};
+  for (const Item& item : items_) paintItem(item, strip);
   SDL_RenderFlush(renderer_.get());
-  copies_.endPaint();
 }
 
-void SdlRenderer::paintItem(const Item& item, Vec2 scale, float outputHeight) {
-  auto toSdl = [&](Vec2 p) { return SDL_FPoint{p.x * scale.x, outputHeight - p.y * scale.y}; };
+void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
+  // SDL's pixels of the strip: y down, from the strip's top row.
+  auto toSdl = [&](Vec2 p) {
+    return SDL_FPoint{p.x * strip.scale.x, strip.frameHeight - p.y * strip.scale.y - strip.top};
+  };
   const auto& c = item.corners;
   const SDL_FPoint points[4] = {toSdl(c[1]), toSdl(c[2]), toSdl(c[3]), toSdl(c[0])};
+  float above = points[0].y, below = points[0].y;
+  for (const SDL_FPoint& p : points) {
+    above = std::min(above, p.y);
+    below = std::max(below, p.y);
+  }
+  if (below < 0 || above > static_cast<float>(strip.rows)) return;  // in another strip
   if (!upright(points)) {
     triangles(item, points);
     return;
   }
   const SDL_Rect target = coveredPixels(points[0], points[2]);
   if (target.w <= 0 || target.h <= 0) return;
-  if (item.texture || item.label) copy(item, target);
-  else fill(target, item.color);
+  if (item.texture || item.label) copy(item, target, strip.rows);
+  else fill(target, item.color, strip.rows);
 }
 
-void SdlRenderer::fill(const SDL_Rect& target, SDL_Color color) {
+void SdlRenderer::fill(const SDL_Rect& target, SDL_Color color, int rows) {
   SDL_Renderer* renderer = renderer_.get();
-  // Nothing shows through an opaque rectangle, so it need not be blended.
+  // Nothing shows through an opaque rectangle, so it need not be blended. The
+  // one-pixel texture is stretched over the part inside the strip only: SDL
+  // would stretch one that sticks out through a scratch picture.
   if (color.a == 255 && software_)
     if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
-      SDL_RenderCopy(renderer, solid.texture, nullptr, &target);
+      const SDL_Rect inside = rowsWithin(target, rows);
+      if (inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
       return;
     }
   SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -211,7 +239,7 @@ void SdlRenderer::fill(const SDL_Rect& target, SDL_Color color) {
   SDL_RenderFillRect(renderer, &target);
 }
 
-void SdlRenderer::copy(const Item& item, const SDL_Rect& target) {
+void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   SDL_Rect texels = item.source.texels;
@@ -220,7 +248,12 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target) {
                         : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
   }
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-  if (software_ && !(white && texels.w == target.w && texels.h == target.h)) {
+  const bool plain = white && texels.w == target.w && texels.h == target.h;
+  if (plain && item.texture && directTarget_) {
+    blitDirect(*item.texture, texels, target, rows);
+    return;
+  }
+  if (software_ && !plain) {
     const CopyCache::Copy ready =
         item.texture ? textures_.prepared(*renderer, copies_, item.texture, texels, target.w,
                                           target.h, color)
@@ -267,6 +300,25 @@ SDL_Texture* SdlRenderer::baseTexture(const Item& item, bool* opaque) {
   if (item.label) return texts_.textureOf(*renderer_, *item.label);
   if (item.texture) return textures_.get(*renderer_, item.texture, opaque);
   return nullptr;
+}
+
+void SdlRenderer::blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
+                             int rows) {
+  // The engine keeps rows bottom first, SDL top first, so the picture goes
+  // over a row at a time, straight from the texture's own bytes.
+  SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.bytes()),
+                                                     texture.width(), texture.height(), 32,
+                                                     texture.width() * 4, SDL_PIXELFORMAT_RGBA32));
+  if (!view) return;
+  SDL_SetSurfaceBlendMode(view.get(), SDL_BLENDMODE_BLEND);
+  SDL_RenderFlush(renderer_.get());  // what came before lies underneath
+  const SDL_Rect inside = rowsWithin(target, rows);
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    const int texelRow = texels.y + (y - target.y);
+    SDL_Rect from{texels.x, texture.height() - 1 - texelRow, texels.w, 1};
+    SDL_Rect to{target.x, y, target.w, 1};
+    SDL_BlitSurface(view.get(), &from, directTarget_, &to);
+  }
 }
 
 CopyCache::Copy SdlRenderer::preparedLabel(const TextCache::Label& label, const SDL_Rect& target,

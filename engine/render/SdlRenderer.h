@@ -42,7 +42,17 @@ class SdlRenderer {
   void record(Runtime& runtime);
   // Clears and draws the last recording; the commands are flushed when it returns.
   void paint();
-  // The scene is being replaced: its labels go at the next recording.
+  // The same for a picture too big to keep whole: the renderer's output holds
+  // the rows from TOP of a picture FRAMEHEIGHT rows tall. beginPaint() comes
+  // first, once for each recording painted.
+  void paintStrip(int top, int frameHeight);
+  void beginPaint() { copies_.dropUnused(); }
+  // The surface the (software) renderer draws into, if there is one to reach:
+  // textures shown pixel for pixel are then copied from their own bytes,
+  // without a copy of them kept on the renderer.
+  void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
+  // The scene is being replaced: its labels and the fonts they opened go at
+  // the next recording.
   void forgetLabels() { forgetLabels_ = true; }
 
   SDL_Renderer* sdl() const { return renderer_.get(); }
@@ -73,9 +83,16 @@ class SdlRenderer {
   void recordText(const Text& text, const UiTree::Item& item, Color color);
   void add(const Quad& quad, std::shared_ptr<Texture> texture, TextCache::Label* label,
            const Source& source, Color color);
-  void paintItem(const Item& item, Vec2 scale, float outputHeight);
-  void fill(const SDL_Rect& target, SDL_Color color);
-  void copy(const Item& item, const SDL_Rect& target);
+  // Where a strip lies in the picture, and how screen units map onto it.
+  struct Strip {
+    Vec2 scale;
+    float frameHeight;
+    int top, rows;
+  };
+  void paintItem(const Item& item, const Strip& strip);
+  void fill(const SDL_Rect& target, SDL_Color color, int rows);
+  void copy(const Item& item, const SDL_Rect& target, int rows);
+  void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target, int rows);
   void triangles(const Item& item, const SDL_FPoint (&points)[4]);
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);
@@ -84,11 +101,13 @@ class SdlRenderer {
 
   RendererPtr renderer_;  // first: outlives the textures below
   bool software_ = false;
+  FontLibrary& fonts_;
   TextureCache textures_;
   TextCache texts_;
   CopyCache copies_;
   std::vector<Item> items_;
   Vec2 screenSize_;
+  SDL_Surface* directTarget_ = nullptr;
   bool forgetLabels_ = false;
 };
 
