@@ -15,6 +15,10 @@ namespace engine {
 namespace {
 using Rect = RectTransform::Rect;
 
+// Textures this big (a megabyte) are blitted straight from their bytes where
+// the target allows, rather than kept twice.
+constexpr int kDirectPixels = 1 << 18;
+
 // Corners closer than this (in output pixels) count as lined up.
 constexpr float kUprightTolerance = 1e-3f;
 
@@ -249,7 +253,7 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   }
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
   const bool plain = white && texels.w == target.w && texels.h == target.h;
-  if (plain && item.texture && directTarget_) {
+  if (plain && item.texture && directTarget_ && item.texture->width() * item.texture->height() >= kDirectPixels) {
     blitDirect(*item.texture, texels, target, rows);
     return;
   }

@@ -48,8 +48,9 @@ class SdlRenderer {
   void paintStrip(int top, int frameHeight);
   void beginPaint() { copies_.dropUnused(); }
   // The surface the (software) renderer draws into, if there is one to reach:
-  // textures shown pixel for pixel are then copied from their own bytes,
-  // without a copy of them kept on the renderer.
+  // big textures shown pixel for pixel (a canvas) are then copied from their
+  // own bytes, without a second copy of them kept on the renderer. Such a
+  // texture shows its bytes as they are when painted, apply() or not.
   void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
   // The scene is being replaced: its labels and the fonts they opened go at
   // the next recording.

@@ -9,6 +9,8 @@
 #include "app/scenes/ReadingLessonScene.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Runtime.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/render/GlyphSprites.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
 #include "support/Program.h"
@@ -102,6 +104,29 @@ TEST(ReadingLessonSceneTest, LessonScriptPlaysThroughAndWritesItsPictures) {
   EXPECT_EQ(result.output.find("exception:"), std::string::npos) << result.output;
   for (const char* shot : {"reading-01-start.png", "reading-07-two-latin.png", "reading-14-back-to-one.png"})
     EXPECT_TRUE(std::filesystem::exists(shots.path() / shot)) << shot;
+}
+
+TEST(ReadingLessonSceneTest, GlyphsAreDrawnWhenShownAndGoWithTheScene) {
+  engine::GlyphSprites& glyphs = engine::GlyphSprites::shared();
+  const int before = glyphs.rasterisations();
+  std::weak_ptr<engine::Sprite> firstLetter;
+  {
+    auto player = testing_support::playScene(ReadingLessonScene::build);
+    engine::HeadlessHost::attachRenderer(*player);
+    player->stepSeconds(2);  // the first letter has grown in
+    const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
+    ASSERT_NE(lesson, nullptr);
+    firstLetter = lesson->hurufCollections.front().hurufSprite;
+    // One letter with its fathah is on screen; the other 27 letters and 7 marks wait.
+    EXPECT_LE(glyphs.rasterisations() - before, 3);
+    int drawn = 0;
+    for (const HurufCollection& record : lesson->hurufCollections) {
+      EXPECT_GT(record.hurufSprite->rect().height, 0) << "measured before it is drawn";
+      drawn += record.hurufSprite->madePixels();
+    }
+    EXPECT_EQ(drawn, 1);
+  }
+  EXPECT_TRUE(firstLetter.expired()) << "the table's sprites go with the scene";
 }
 
 }  // namespace

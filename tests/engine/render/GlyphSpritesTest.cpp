@@ -64,6 +64,26 @@ TEST(GlyphSpritesTest, SpritesAreMadeOncePerFontCharacterAndSize) {
   EXPECT_NEAR(larger->rect().height, 2 * first->rect().height, 3);
 }
 
+TEST(GlyphSpritesTest, BoxIsKnownAtOncePixelsComeWhenFirstAskedForAndGoWithTheSprite) {
+  GlyphSprites& sprites = GlyphSprites::shared();
+  const int before = sprites.rasterisations();
+  std::weak_ptr<Sprite> held;
+  {
+    auto sprite = sprites.glyph("arabic", kBa, 96);
+    held = sprite;
+    EXPECT_GT(sprite->rect().width, 0);
+    EXPECT_FALSE(sprite->madePixels());
+    EXPECT_EQ(sprites.rasterisations(), before);
+    ASSERT_TRUE(sprite->texture());
+    EXPECT_EQ(sprite->texture()->width(), sprite->rect().width);
+    EXPECT_EQ(sprite->texture()->height(), sprite->rect().height);
+    sprite->texture();
+    EXPECT_EQ(sprites.rasterisations(), before + 1) << "drawn once";
+  }
+  EXPECT_TRUE(held.expired()) << "nobody holds it, so the cache does not either";
+  EXPECT_FALSE(sprites.glyph("arabic", kBa, 96)->madePixels()) << "made afresh";
+}
+
 TEST(GlyphSpritesTest, CharacterTheFontLacksIsAClearError) {
   try {
     GlyphSprites::shared().glyph("arabic", 0x4E00, kSize);

@@ -130,4 +130,52 @@ TEST(OffscreenRendererTest, DrawsOnlyEnabledGraphicsOnActiveNodesWithHigherCanva
   EXPECT_TRUE(isColor(scene.pixel(108, 288), Color::hex(0x0000FF)));
 }
 
+// A screen many strips tall: a canvas shown pixel for pixel over its lower
+// half, a red bar across a strip's edge and a panel turned across several.
+TEST(OffscreenRendererTest, TallScreenPaintsStripByStripAndItsShotIsWhole) {
+  constexpr int kWidth = 1080, kHeight = 1920;
+  auto canvasTexture = std::make_shared<Texture>(kWidth, kHeight / 2, Color::white());
+  for (int y = 0; y < kHeight / 2; y += 7) canvasTexture->setPixel(y % kWidth, y, kRed);
+  canvasTexture->apply();
+  OffscreenScene scene(
+      [&](Scene&, Node& canvas) {
+        Node& raw = canvas.addChild("canvas");
+        raw.rect().anchorMin = {0, 0};
+        raw.rect().anchorMax = {1, 0.5f};
+        raw.rect().sizeDelta = {0, 0};
+        raw.addComponent<RawImage>().texture = canvasTexture;
+        Image& bar = addImage(canvas, "bar", kRed);
+        bar.rect().place({0, 1}, {540, -242}, {1080, 40});  // across the first strip's bottom edge
+        Image& turned = addImage(canvas, "turned", Color::hex(0x0000FF));
+        turned.rect().place({0.5f, 0.75f}, {}, {300, 300});
+        turned.rect().localEulerAngles = {0, 0, 30};
+      },
+      kWidth, kHeight, FontLibrary::shared());
+  ASSERT_LT(scene.renderer->stripRows(), kHeight / 4);
+
+  EXPECT_TRUE(isColor(scene.pixel(500, kHeight - 1 - 230), kRed));
+  EXPECT_TRUE(isColor(scene.pixel(500, kHeight - 1 - 250), kRed));
+  EXPECT_TRUE(isColor(scene.pixel(540, kHeight * 3 / 4), Color::hex(0x0000FF)));
+  EXPECT_TRUE(isColor(scene.pixel(7 % kWidth, 7), kRed));
+  EXPECT_TRUE(isColor(scene.pixel(8, 7), Color::white()));
+  EXPECT_EQ(scene.renderer->drawer().textures().size(), 0u) << "the canvas is not kept twice";
+
+  testing_support::TempDir folder;
+  const std::string path = (folder.path() / "tall.png").string();
+  std::string error;
+  ASSERT_TRUE(scene.renderer->saveScreenshot(path, error)) << error;
+  const PngPixels file(path);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file.width(), kWidth);
+  ASSERT_EQ(file.height(), kHeight);
+  int mismatches = 0;
+  for (int row = 0; row < kHeight; ++row)
+    for (int x = 0; x < kWidth; x += 3) {
+      const uint8_t* p = file.at(x, row);
+      const Color c = scene.pixel(x, kHeight - 1 - row);
+      if (!isColor(c, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1}, 0.5f / 255)) ++mismatches;
+    }
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
