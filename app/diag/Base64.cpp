@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "app/diag/CryptoError.h"
@@ -14,22 +13,36 @@ namespace {
 constexpr size_t kPlainChunk = 3 * 16384;
 constexpr size_t kTextChunk = 4 * 16384;
 
-constexpr std::array<bool, 256> kAlphabet = [] {
-  std::array<bool, 256> table{};
-  for (const char c :
-       std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"))
-    table[static_cast<uint8_t>(c)] = true;
-  return table;
-}();
+// Whether C is one of the 64, without branches: lower-casing with 0x20 folds
+// A-Z onto a-z and nothing else into that range.
+bool inAlphabet(unsigned char c) {
+  const bool letter = static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+  const bool digit = static_cast<unsigned char>(c - '0') < 10;
+  return letter | digit | (c == '+') | (c == '/');
+}
+
+// Whether every character is one of the 64. Blocks of a fixed length let the
+// compiler check a block's characters all at once.
+bool allInAlphabet(std::string_view text) {
+  constexpr size_t kBlock = 64;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  size_t at = 0;
+  bool good = true;
+  for (; at + kBlock <= text.size() && good; at += kBlock) {
+    unsigned char all = 1;
+    for (size_t i = 0; i < kBlock; ++i) all &= static_cast<unsigned char>(inAlphabet(bytes[at + i]));
+    good = all != 0;
+  }
+  for (; at < text.size() && good; ++at) good = inAlphabet(bytes[at]);
+  return good;
+}
 
 // The number of "=" at the end, or -1 when the text is not well-formed.
 int paddingOf(std::string_view text) {
   if (text.size() % 4 != 0) return -1;
   size_t padding = 0;
   while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
-  for (size_t i = 0; i < text.size() - padding; ++i)
-    if (!kAlphabet[static_cast<uint8_t>(text[i])]) return -1;
-  return static_cast<int>(padding);
+  return allInAlphabet(text.substr(0, text.size() - padding)) ? static_cast<int>(padding) : -1;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <openssl/evp.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -19,9 +23,14 @@ class PasswordDeriveBytes {
   Bytes getBytes(size_t count);
 
  private:
-  Bytes nextBlock();
+  static constexpr size_t kHashSize = 20;
+  using Hash = std::array<uint8_t, kHashSize>;
 
-  Bytes lastButOneHash_;
+  Hash sha1(std::span<const uint8_t> first, std::span<const uint8_t> second = {});
+  Hash nextBlock();
+
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;  // one for every hash
+  Hash lastButOneHash_{};
   unsigned long nextBlockIndex_ = 0;
   Bytes unread_;
 };

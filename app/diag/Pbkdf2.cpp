@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "app/diag/CryptoAlgorithms.h"
 #include "app/diag/CryptoError.h"
 
 Bytes Pbkdf2::deriveSha1(std::string_view password, std::span<const uint8_t> salt, int iterations,
@@ -12,7 +13,7 @@ Bytes Pbkdf2::deriveSha1(std::string_view password, std::span<const uint8_t> sal
     throw CryptoError("PBKDF2 arguments are out of range");
   Bytes derived(length);
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), iterations, EVP_sha1(),
+                        static_cast<int>(salt.size()), iterations, CryptoAlgorithms::sha1(),
                         static_cast<int>(length), derived.data()) != 1)
     throw CryptoError("PBKDF2 key derivation failed");
   return derived;

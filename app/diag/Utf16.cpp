@@ -1,5 +1,8 @@
 #include "app/diag/Utf16.h"
 
+#include <bit>
+#include <cstring>
+
 #include "app/diag/CryptoError.h"
 #include "engine/core/Utf8.h"
 
@@ -15,6 +18,16 @@ uint8_t* putUnit(uint8_t* out, char32_t unit) {
   return out;
 }
 
+uint64_t load8(const void* from) {
+  uint64_t word;
+  std::memcpy(&word, from, sizeof word);
+  return word;
+}
+
+// Set in four little-endian UTF-16 units unless each is ASCII (below 0x80).
+constexpr uint64_t kNotAsciiUnits =
+    std::endian::native == std::endian::little ? 0xFF80FF80FF80FF80ull : 0x80FF80FF80FF80FFull;
+
 }  // namespace
 
 Bytes Utf16::fromUtf8(std::string_view text) {
@@ -22,7 +35,13 @@ Bytes Utf16::fromUtf8(std::string_view text) {
   Bytes out(text.size() * 2);
   uint8_t* end = out.data();
   for (size_t at = 0; at < text.size();) {
-    if (static_cast<uint8_t>(text[at]) < 0x80) {  // the common case, kept off the table
+    // Most text is ASCII: eight bytes at a time while it lasts.
+    if (at + 8 <= text.size() && (load8(text.data() + at) & 0x8080808080808080ull) == 0) {
+      for (int i = 0; i < 8; ++i) end = putUnit(end, static_cast<uint8_t>(text[at + i]));
+      at += 8;
+      continue;
+    }
+    if (static_cast<uint8_t>(text[at]) < 0x80) {
       end = putUnit(end, static_cast<uint8_t>(text[at++]));
       continue;
     }
@@ -48,14 +67,23 @@ std::string Utf16::toUtf8(const Bytes& bytes) {
   auto unitAt = [&](size_t i) {
     return static_cast<char32_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
   };
-  for (size_t i = 0; i < units; ++i) {
+  for (size_t i = 0; i < units;) {
+    // Most text is ASCII: eight units at a time while it lasts.
+    if (i + 8 <= units &&
+        ((load8(&bytes[2 * i]) | load8(&bytes[2 * i + 8])) & kNotAsciiUnits) == 0) {
+      for (int k = 0; k < 8; ++k) end[k] = static_cast<char>(bytes[2 * (i + k)]);
+      end += 8;
+      i += 8;
+      continue;
+    }
     const char32_t unit = unitAt(i);
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     if (high && i + 1 < units && unitAt(i + 1) >= 0xDC00 && unitAt(i + 1) <= 0xDFFF) {
       end = engine::Utf8::encode(end, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
-      ++i;
+      i += 2;
     } else {
       end = engine::Utf8::encode(end, isSurrogate(unit) ? kReplacement : unit);
+      ++i;
     }
   }
   if (bytes.size() % 2 != 0) end = engine::Utf8::encode(end, kReplacement);

@@ -101,6 +101,17 @@ TEST(Base64Test, RejectsTextThatIsNotStandardBase64) {
   }
 }
 
+TEST(Base64Test, ACharacterOutsideTheAlphabetIsFoundWhereverItStands) {
+  // Long text is checked in blocks: a bad character in any block, or in the tail.
+  const std::string good = Base64::encode(Bytes(300, 0x5A));
+  for (size_t at = 0; at < good.size() - 2; at += 7)
+    for (const char bad : {'-', ' ', '\0', '\x80', '='}) {
+      std::string text = good;
+      text[at] = bad;
+      EXPECT_THROW(Base64::decode(text), CryptoError) << "at " << at;
+    }
+}
+
 TEST(Utf16Test, EncodesLittleEndianWithoutMarkAndBack) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
@@ -112,6 +123,19 @@ TEST(Utf16Test, EncodesLittleEndianWithoutMarkAndBack) {
     EXPECT_EQ(toHex(Utf16::fromUtf8(text)), hex);
     EXPECT_EQ(Utf16::toUtf8(fromHex(hex)), text);
   }
+}
+
+TEST(Utf16Test, AsciiRunsOfAnyLengthAroundOtherLettersComeOutTheSame) {
+  // ASCII goes eight at a time: every length of run before and after each kind of letter.
+  for (const std::string& other : {std::string("\u00e9"), std::string("\u0628"), std::string("\U0001F600")})
+    for (size_t before = 0; before <= 17; ++before)
+      for (size_t after : {0, 1, 7, 8, 9, 16}) {
+        const std::string text = std::string(before, 'k') + other + std::string(after, 'q');
+        const Bytes utf16 = Utf16::fromUtf8(text);
+        EXPECT_EQ(utf16.size(), 2 * (before + after) + (other.size() == 4 ? 4 : 2)) << text;
+        EXPECT_EQ(utf16[0], before ? 'k' : utf16[0]);
+        EXPECT_EQ(Utf16::toUtf8(utf16), text);
+      }
 }
 
 TEST(Utf16Test, RejectsInvalidUtf8AndReplacesInvalidUtf16) {
