@@ -159,7 +159,9 @@ void Runtime::endOfFrame() {
   processDestroys();
   if (!pendingScene_.empty()) {
     const std::string name = std::exchange(pendingScene_, std::string());
+    endingFrame_ = true;
     loadSceneNow(name);
+    endingFrame_ = false;
     processDestroys();
   }
   graveyard_.clear();
@@ -199,6 +201,12 @@ bool Runtime::loadSceneNow(const std::string& name) {
     return false;
   }
   unloadScene();
+  // With no app code running (between frames, or at the end of one), the old
+  // scene goes before the new one is built, so the two never share the memory.
+  if (!inFrame_ || endingFrame_) {
+    graveyard_.clear();
+    componentGraveyard_.clear();
+  }
   treeChanged();
   auto scene = std::make_unique<Scene>(name);
   safeCall(nullptr, "building scene " + name, [&] { (*builder)(*scene); });

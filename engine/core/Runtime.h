@@ -193,6 +193,7 @@ class Runtime {
   int screenHeight_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+  bool endingFrame_ = false;  // loading the scene requested during the frame
 };
 
 // The first component of type T on an active node of the scene (then of the

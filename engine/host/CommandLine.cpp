@@ -41,6 +41,7 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
     };
     if (arg == "--headless") options.headless = true;
     else if (arg == "--realtime") options.realtime = true;
+    else if (arg == "--stats") options.stats = true;
     else if (arg == "--help" || arg == "-h") options.help = true;
     else if (arg == "--script") options.script = value();
     else if (arg == "--scene") options.scene = value();
@@ -79,7 +80,9 @@ std::string CommandLine::usage(const std::string& program) {
          "  --settings FILE           read settings from a JSON file\n"
          "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png\n"
          "  --realtime                pace headless frames to the wall clock\n"
-         "  --screen WxH              screen size in pixels (headless default 1080x1920)\n";
+         "  --screen WxH              screen size in pixels (headless default 1080x1920)\n"
+         "  --stats                   at the end, print the number of frames, their mean and\n"
+         "                            99th-percentile time and the peak resident memory\n";
 }
 
 }  // namespace engine

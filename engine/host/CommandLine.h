@@ -26,6 +26,7 @@ struct ProgramOptions {
   bool realtime = false;
   std::optional<int> screenWidth;
   std::optional<int> screenHeight;
+  bool stats = false;  // print frame and memory figures when the run ends
   bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/host/FrameStats.h"
 #include "engine/host/Player.h"
 #include "engine/host/ScriptRunner.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -41,10 +42,18 @@ int HeadlessHost::run(const ProgramOptions& options, const std::string& firstSce
   playerOptions.realtime = options.realtime;
   playerOptions.screenWidth = options.screenWidth.value_or(1080);
   playerOptions.screenHeight = options.screenHeight.value_or(1920);
+  FrameStats stats;
   Player player(playerOptions);
+  if (options.stats) player.setStats(&stats);
   attachRenderer(player);
   if (!player.loadScene(firstScene)) return 2;
+  const int status = play(player, script, options);
+  if (options.stats) std::printf("%s\n", stats.summary().c_str());
+  return status;
+}
 
+int HeadlessHost::play(Player& player, const std::optional<Script>& script,
+                       const ProgramOptions& options) {
   if (!script) {
     player.stepSeconds(options.seconds.value_or(kDefaultSeconds));
     return 0;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/host/CommandLine.h"
+#include "engine/host/Script.h"
 
 namespace engine {
 
@@ -15,6 +17,9 @@ class HeadlessHost {
   // The exit status: 0 when the script ends or the app quits, 2 for bad input.
   static int run(const ProgramOptions& options, const std::string& firstScene);
   static void attachRenderer(Player& player);
+
+ private:
+  static int play(Player& player, const std::optional<Script>& script, const ProgramOptions& options);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/NodePath.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
+#include "engine/host/FrameStats.h"
 #include "engine/host/TreeDump.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -48,7 +49,9 @@ void Player::step(double deltaTime) {
   if (timeUp()) return;
   std::vector<InputEvent> input;
   input.swap(pendingInput_);
+  const double started = stats_ ? wallSeconds() : 0;
   runtime_->frame(deltaTime, input);
+  if (stats_) stats_->add(wallSeconds() - started);
   if (options_.realtime) pace();
 }
 

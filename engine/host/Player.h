@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class FrameStats;
 class Renderer;
 
 struct PlayerOptions {
@@ -79,6 +80,9 @@ class Player {
   // without a renderer or when the file cannot be written.
   bool screenshot(const std::string& path, std::string* reason = nullptr);
 
+  // Every frame from now on adds its time to STATS (nullptr: none), which must outlive the player.
+  void setStats(FrameStats* stats) { stats_ = stats; }
+
   bool quitRequested() const { return runtime_->quitRequested(); }
   Vec2 pointer() const { return pointer_; }
 
@@ -92,6 +96,7 @@ class Player {
   Vec2 pointer_;
   double wallClockStart_ = 0;
   std::optional<double> timeLimit_;
+  FrameStats* stats_ = nullptr;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/host/FrameStats.h"
 #include "engine/render/WindowRenderer.h"
 
 namespace engine {
@@ -110,8 +111,11 @@ int WindowHost::run(const ProgramOptions& options, const std::string& firstScene
     return 1;
   }
   if (icon) host->renderer().setIcon(*icon);
+  FrameStats stats;
+  if (options.stats) host->player().setStats(&stats);
   if (!host->player().loadScene(firstScene)) return 2;
   host->run(options.seconds);
+  if (options.stats) std::printf("%s\n", stats.summary().c_str());
   return 0;
 }
 

@@ -121,7 +121,10 @@ void OffscreenRenderer::onFrame(Runtime& runtime) {
   paintedTop_ = -1;
 }
 
-void OffscreenRenderer::onSceneUnload(Runtime&) { drawer_->forgetLabels(); }
+void OffscreenRenderer::onSceneUnload(Runtime&) {
+  drawer_->forgetScene();
+  paintedTop_ = -1;
+}
 
 void OffscreenRenderer::paintStripOf(int row) {
   const int rows = stripRows();

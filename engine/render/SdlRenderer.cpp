@@ -96,13 +96,15 @@ void SdlRenderer::setRenderer(RendererPtr renderer) {
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void SdlRenderer::forgetScene() {
+  items_.clear();
+  texts_.clear();
+  copies_.clear();
+  fonts_.closeAll();
+}
+
 void SdlRenderer::record(Runtime& runtime) {
   items_.clear();
-  if (forgetLabels_) {
-    texts_.clear();
-    fonts_.closeAll();
-    forgetLabels_ = false;
-  }
   // Copies of textures nobody draws any more go now, not at the next paint.
   textures_.dropGone();
   screenSize_ = {static_cast<float>(runtime.screenWidth()), static_cast<float>(runtime.screenHeight())};

@@ -52,9 +52,9 @@ class SdlRenderer {
   // own bytes, without a second copy of them kept on the renderer. Such a
   // texture shows its bytes as they are when painted, apply() or not.
   void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
-  // The scene is being replaced: its labels and the fonts they opened go at
-  // the next recording.
-  void forgetLabels() { forgetLabels_ = true; }
+  // The scene is being replaced: its recording goes, with its labels, the
+  // copies made for them and the fonts they opened, before the next is built.
+  void forgetScene();
 
   SDL_Renderer* sdl() const { return renderer_.get(); }
   const TextureCache& textures() const { return textures_; }
@@ -109,7 +109,6 @@ class SdlRenderer {
   std::vector<Item> items_;
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
-  bool forgetLabels_ = false;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class WindowRenderer : public Renderer {
   WindowRenderer(const std::string& title, int width, int height);
 
   void onFrame(Runtime& runtime) override;
-  void onSceneUnload(Runtime&) override { drawer_->forgetLabels(); }
+  void onSceneUnload(Runtime&) override { drawer_->forgetScene(); }
   // Paints the last frame again and reads it back before it is shown.
   bool saveScreenshot(const std::string& path, std::string& error) override;
 
