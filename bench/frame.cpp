@@ -4,14 +4,15 @@
 // frame (so nothing can be reused). `vs_components` is the ratio to the plain
 // scene. Each scene is built and timed in a child process forked from the same
 // state, in turns with the plain one: built in one process, whichever scene is
-// made second gets the tidier heap and runs up to a third faster.
+// made second gets the tidier heap and runs up to a third faster. Frames are
+// timed by the thread's own clock, so other work on the machine does not count.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,6 @@
 #include "engine/ui/Image.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kNodes = 1000;
 constexpr int kFrames = 2000;
@@ -64,6 +63,13 @@ void buildScene(engine::Scene& scene, Scene kind) {
   }
 }
 
+// The time this thread has run: what the frames cost, whatever else shares the machine.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 struct Sample {
   double secondsPerFrame;
   double allocationsPerFrame;
@@ -88,9 +94,9 @@ Sample timeScene(Scene kind, Pointer pointer) {
   };
   for (int i = 0; i < 100; ++i) frame();
   const long allocations = g_allocations;
-  const auto start = Clock::now();
+  const double start = threadSeconds();
   for (int i = 0; i < kFrames; ++i) frame();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double seconds = threadSeconds() - start;
   return {seconds / kFrames, static_cast<double>(g_allocations - allocations) / kFrames};
 }
 

@@ -13,12 +13,27 @@ void WindowRenderer::setIcon(const Texture& icon) {
   SDL_SetWindowIcon(window_.get(), surface.get());
 }
 
+namespace {
+// SDL's software renderer draws into the window's surface, which SDL by default
+// hands to the screen through a texture of an accelerated renderer; where that
+// is itself done in software (a virtual display) showing a tall window costs
+// more than drawing it. A plain framebuffer shows it with one copy.
+void drawIntoPlainFramebuffer() {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+}  // namespace
+
 WindowRenderer::WindowRenderer(const std::string& title, int width, int height) {
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0) drawIntoPlainFramebuffer();
   RendererPtr renderer(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer) renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer) {
+    drawIntoPlainFramebuffer();
+    renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
   if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info;
   vsync_ = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
