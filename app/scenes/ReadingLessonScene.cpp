@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/audio/SpeakerButton.h"
+#include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/LetterTable.h"
 #include "app/reading/RozivorAdevudo.h"
@@ -217,6 +219,14 @@ void wireButtons(Node& root, RozivorAdevudo& lesson) {
   lesson.nextBtn = &next;
 }
 
+// The button that says the last syllable again, right of Next.
+void addSpeaker(Node& root, Node& lessonNode) {
+  auto& speaker = lessonNode.addComponent<SyllableSpeaker>();
+  engine::Button& button = SpeakerButton::build(root, "speakerBtn", kThemeColor, Color::white());
+  button.rect().place({0.5f, 0}, {435, 160}, {170, 190});
+  speaker.speakerBtn = &button;
+}
+
 void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
   Node& node = root.addChild("Title");
   node.rect().place(anchor, position, {1000, fontSize * 1.5f});
@@ -282,4 +292,5 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   pages.duaHurufContainer = board.find(kDua.container);
   pages.tigaHurufContainer = board.find(kTiga.container);
   pages.setViews(satu, std::move(dua), std::move(tiga));
+  addSpeaker(root, lessonNode);
 }
