@@ -37,6 +37,7 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path) {
   WavBuffer wav;
   if (!SDL_LoadWAV(path.c_str(), &spec, &wav.bytes, &wav.length))
     fail(path, std::string("it is not a WAV file SDL can read (") + SDL_GetError() + ")");
+  if (wav.length == 0) fail(path, "it holds no sound");
 
   SDL_AudioCVT convert;
   if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1,

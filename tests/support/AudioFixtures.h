@@ -82,7 +82,7 @@ inline void writeWav(const std::filesystem::path& path, const std::vector<int16_
   u16(16);
   std::fputs("data", file);
   u32(dataBytes);
-  std::fwrite(samples.data(), 1, dataBytes, file);
+  if (dataBytes > 0) std::fwrite(samples.data(), 1, dataBytes, file);
   std::fclose(file);
 }
 
