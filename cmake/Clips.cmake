@@ -12,7 +12,8 @@ add_custom_target(audio_clips)
 
 find_program(HIJAIYAH_ESPEAK_NG espeak-ng)
 find_program(HIJAIYAH_SOX sox)
-if(NOT HIJAIYAH_ESPEAK_NG OR NOT HIJAIYAH_SOX)
+# A program removed since an earlier configure counts as missing too.
+if(NOT EXISTS "${HIJAIYAH_ESPEAK_NG}" OR NOT EXISTS "${HIJAIYAH_SOX}")
   message(STATUS "Spoken syllables: espeak-ng or sox is missing, so the app is built silent "
                  "(scripts/ensure-deps.sh installs both)")
   return()
