@@ -124,7 +124,10 @@ endforeach()
 # that clips are made at all.
 list(TRANSFORM all_clips REPLACE "^.*/([^/]+)\\.wav$" "\\1" OUTPUT_VARIABLE clip_names)
 list(JOIN clip_names "\n" clip_list)
-file(CONFIGURE OUTPUT ${HIJAIYAH_CLIP_DIR}/clips.txt CONTENT "${clip_list}\n" @ONLY)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/clips/clips.txt CONTENT "${clip_list}\n" @ONLY)
+add_custom_command(OUTPUT ${HIJAIYAH_CLIP_DIR}/clips.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/clips/clips.txt ${HIJAIYAH_CLIP_DIR}/clips.txt
+  DEPENDS ${CMAKE_BINARY_DIR}/clips/clips.txt ${all_clips})
 
-add_custom_target(audio_clip_files DEPENDS ${all_clips})
+add_custom_target(audio_clip_files DEPENDS ${all_clips} ${HIJAIYAH_CLIP_DIR}/clips.txt)
 add_dependencies(audio_clips audio_clip_files)
