@@ -42,7 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 void report(benchmark::State& state, Clock::time_point begin) {
   const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-  state.counters["playsPerFrame"] = kFrameSeconds * static_cast<double>(state.iterations()) / seconds;
+  state.counters["playsPerFrame"] =
+      kFrameSeconds * static_cast<double>(state.iterations()) / seconds;
   engine::AudioOutput::global().setSink(nullptr);
 }
 

@@ -27,7 +27,8 @@ class Reader {
   explicit Reader(std::string source) : source_(std::move(source)) {}
 
   [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw PhonemeTableError("the phoneme table " + source_ + " is not usable: " + where + " " + what);
+    throw PhonemeTableError("the phoneme table " + source_ + " is not usable: " + where + " " +
+                            what);
   }
 
   const json& member(const json& object, const std::string& key, const std::string& where) const {
@@ -38,7 +39,8 @@ class Reader {
   }
 
   std::string text(const json& value, const std::string& where) const {
-    if (!value.is_string() || value.get<std::string>().empty()) fail(where, "is not a non-empty string");
+    if (!value.is_string() || value.get<std::string>().empty())
+      fail(where, "is not a non-empty string");
     return value.get<std::string>();
   }
 
@@ -66,7 +68,8 @@ void readTasydid(const Reader& reader, const json& forms, const std::string& whe
   for (const auto& [key, value] : forms.items()) {
     const int mark = markIndex(key);
     if (mark < 0) reader.fail(where, "has an unknown mark \"" + key + "\"");
-    if (mark == static_cast<int>(kSukun)) reader.fail(where + ".sukun", "cannot be: sukun never takes tasydid");
+    if (mark == static_cast<int>(kSukun))
+      reader.fail(where + ".sukun", "cannot be: sukun never takes tasydid");
     letter.sayTasydid[mark] = reader.phonemes(value, where + "." + key);
   }
 }
@@ -74,7 +77,8 @@ void readTasydid(const Reader& reader, const json& forms, const std::string& whe
 PhonemeTable::Letter readLetter(const Reader& reader, const json& entry, const std::string& where) {
   if (!entry.is_object()) reader.fail(where, "is not an object");
   PhonemeTable::Letter letter;
-  const auto huruf = Utf8Text::singleCharacter(reader.text(reader.member(entry, "huruf", where), where + ".huruf"));
+  const auto huruf = Utf8Text::singleCharacter(
+      reader.text(reader.member(entry, "huruf", where), where + ".huruf"));
   if (!huruf) reader.fail(where + ".huruf", "is not a single character");
   letter.huruf = *huruf;
   letter.clip = reader.text(reader.member(entry, "clip", where), where + ".clip");
@@ -111,6 +115,8 @@ PhonemeTable PhonemeTable::parse(const std::string& text, const std::string& sou
 
   PhonemeTable table;
   table.voice = reader.text(reader.member(document, "voice", "the file"), "voice");
+  if (!std::regex_match(table.voice, std::regex("[a-z0-9_+-]+")))
+    reader.fail("voice", "is not an espeak-ng voice name");
   const json& speed = reader.member(document, "speed", "the file");
   if (!speed.is_number_integer() || speed.get<int>() <= 0)
     reader.fail("speed", "is not a whole number of words a minute");
@@ -123,12 +129,15 @@ PhonemeTable PhonemeTable::parse(const std::string& text, const std::string& sou
     const std::string where = "letters[" + std::to_string(i) + "]";
     table.letters.push_back(readLetter(reader, letters[i], where));
     if (!clips.insert(table.letters.back().clip).second)
-      reader.fail(where + ".clip", "\"" + table.letters.back().clip + "\" names an earlier letter too");
+      reader.fail(where + ".clip",
+                  "\"" + table.letters.back().clip + "\" names an earlier letter too");
   }
   return table;
 }
 
-std::string PhonemeTable::defaultPath() { return engine::Assets::path("content/audio/phonemes.json"); }
+std::string PhonemeTable::defaultPath() {
+  return engine::Assets::path("content/audio/phonemes.json");
+}
 
 std::string PhonemeTable::clipDirectory() { return engine::Assets::path("audio"); }
 
@@ -182,7 +191,8 @@ std::vector<std::string> PhonemeTable::gapsFor(const LetterTable& letterTable) c
     }
     auto need = [&](T mark, bool tasydid) {
       if (!clipName({static_cast<int>(i), mark, tasydid}))
-        gaps.push_back(name + " has no entry for " + markName(mark) + (tasydid ? " with tasydid" : ""));
+        gaps.push_back(name + " has no entry for " + markName(mark) +
+                       (tasydid ? " with tasydid" : ""));
     };
     for (T mark : {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN}) {
       need(mark, false);

@@ -21,8 +21,7 @@ SoundDevice::SoundDevice(bool headless) {
   std::string reason;
   if (auto sink = engine::SdlAudioSink::open(&reason))
     engine::AudioOutput::global().setSink(std::move(sink));
-  else
-    engine::Log::info("No audio device, so the letters are not read aloud: " + reason);
+  else engine::Log::info("No audio device, so the letters are not read aloud: " + reason);
 }
 
 SoundDevice::~SoundDevice() { engine::AudioOutput::global().setSink(nullptr); }

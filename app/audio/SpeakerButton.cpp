@@ -38,7 +38,8 @@ std::shared_ptr<engine::Sprite> SpeakerButton::icon(int pixels) {
       int inside = 0;
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx)
-          inside += onSpeaker((px + (sx + 0.5f) / kSamples) / pixels, (py + (sy + 0.5f) / kSamples) / pixels);
+          inside += onSpeaker((px + (sx + 0.5f) / kSamples) / pixels,
+                              (py + (sy + 0.5f) / kSamples) / pixels);
       colors.push_back({1, 1, 1, static_cast<float>(inside) / (kSamples * kSamples)});
     }
   texture->setPixels(colors);
@@ -46,8 +47,8 @@ std::shared_ptr<engine::Sprite> SpeakerButton::icon(int pixels) {
   return engine::Sprite::fromTexture(std::move(texture), "speaker");
 }
 
-engine::Button& SpeakerButton::build(engine::Node& parent, const std::string& name, engine::Color background,
-                                     engine::Color ink) {
+engine::Button& SpeakerButton::build(engine::Node& parent, const std::string& name,
+                                     engine::Color background, engine::Color ink) {
   engine::Node& node = parent.addChild(name);
   node.addComponent<engine::Image>().color = background;
   engine::Button& button = node.addComponent<engine::Button>();

@@ -66,4 +66,6 @@ const PhonemeTable* SyllableSpeaker::table() {
   return phonemes ? &*phonemes : nullptr;
 }
 
-void SyllableSpeaker::visitFields(engine::FieldVisitor& visitor) { visitor.field("speakerBtn", speakerBtn); }
+void SyllableSpeaker::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("speakerBtn", speakerBtn);
+}

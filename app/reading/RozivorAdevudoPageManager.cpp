@@ -29,7 +29,8 @@ void oneAfterAnother(const engine::Object& owner, std::vector<engine::Ref<RectTr
   if (starting) starting(next);
   auto then = [&owner, rects = std::move(rects), next, motion, done = std::move(done),
                starting = std::move(starting)]() mutable {
-    oneAfterAnother(owner, std::move(rects), next + 1, motion, std::move(done), std::move(starting));
+    oneAfterAnother(owner, std::move(rects), next + 1, motion, std::move(done),
+                    std::move(starting));
   };
   if (motion == Motion::Grow)
     tween::scale(rect, {1, 1, 1}, RozivorAdevudoPageManager::kGrowSeconds)
@@ -135,8 +136,8 @@ void RozivorAdevudoPageManager::showLatinRow(Mode row) {
   auto say = [this, reading = reversed(shownSyllables)](size_t step) {
     if (speaker && step < reading.size()) speaker->speak(reading[step]);
   };
-  oneAfterAnother(*this, reversed(labelRects(viewsOf(row))), 0, Motion::Grow, [this] { isBusy = false; },
-                  say);
+  oneAfterAnother(
+      *this, reversed(labelRects(viewsOf(row))), 0, Motion::Grow, [this] { isBusy = false; }, say);
 }
 
 std::vector<Huruf*> RozivorAdevudoPageManager::viewsOf(Mode row) const {

@@ -87,6 +87,8 @@ inline void writeWav(const std::filesystem::path& path, const std::vector<int16_
 }
 
 // COUNT samples of one value: a clip that is easy to find again in a recording.
-inline std::vector<int16_t> steady(int16_t value, size_t count) { return std::vector<int16_t>(count, value); }
+inline std::vector<int16_t> steady(int16_t value, size_t count) {
+  return std::vector<int16_t>(count, value);
+}
 
 }  // namespace testing_support

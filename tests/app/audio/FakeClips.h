@@ -23,7 +23,8 @@ class FakeClips {
     table = PhonemeTable::load(PhonemeTable::defaultPath());
     std::filesystem::create_directories(PhonemeTable::clipDirectory());
     for (const PhonemeTable::Entry& entry : table.entries())
-      testing_support::writeWav(*table.clipPath(entry.syllable), testing_support::steady(1000, 100));
+      testing_support::writeWav(*table.clipPath(entry.syllable),
+                                testing_support::steady(1000, 100));
   }
   ~FakeClips() { engine::Assets::setDirectory(shipped_); }
   FakeClips(const FakeClips&) = delete;

@@ -35,19 +35,22 @@ TEST(PhonemeTableTest, ShippedTableSaysEveryLetterAndFormAScreenCanShow) {
 
 // espeak-ng prints the phonemes it would say; an entry it reads as written has no typo in it.
 TEST(PhonemeTableTest, EspeakReadsEveryEntryBackAsWritten) {
-  if (!haveEspeak()) GTEST_SKIP() << "espeak-ng is not installed (scripts/ensure-deps.sh installs it)";
+  if (!haveEspeak())
+    GTEST_SKIP() << "espeak-ng is not installed (scripts/ensure-deps.sh installs it)";
   const PhonemeTable phonemes = PhonemeTable::load(PhonemeTable::defaultPath());
   testing_support::TempDir dir;
   std::string input;
   for (const auto& entry : phonemes.entries()) input += entry.phonemes + "\n\n";
   const auto file = dir.file("entries.txt", input);
 
-  const std::string command = "espeak-ng -v " + phonemes.voice + " -q -x -f '" + file.string() + "'";
+  const std::string command =
+      "espeak-ng -v " + phonemes.voice + " -q -x -f '" + file.string() + "'";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[4096];
-  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, read);
+  for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, read);
   ASSERT_EQ(pclose(pipe), 0) << output;
 
   std::istringstream lines(output);
@@ -73,12 +76,13 @@ std::string forms(const std::string& c) {
          R"('u]]", "fatahtain": "[[)" + c + R"('an]]", "kasrahtain": "[[)" + c +
          R"('in]]", "dommahtain": "[[)" + c + R"('un]]")";
 }
-const std::string kAlif = R"({"huruf": "ا", "clip": "alif", )" + forms("?") + R"(, "tasydid": {)" +
-                          forms("?'a?:") + "}}";
-const std::string kBa = R"({"huruf": "ب", "clip": "ba", )" + forms("b") + R"(, "sukun": "[[?'ab]]", "tasydid": {)" +
-                        forms("?'ab:") + "}}";
+const std::string kAlif =
+    R"({"huruf": "ا", "clip": "alif", )" + forms("?") + R"(, "tasydid": {)" + forms("?'a?:") + "}}";
+const std::string kBa = R"({"huruf": "ب", "clip": "ba", )" + forms("b") +
+                        R"(, "sukun": "[[?'ab]]", "tasydid": {)" + forms("?'ab:") + "}}";
 
-std::string tableOf(const std::string& letters, const std::string& head = R"("voice": "ar", "speed": 130)") {
+std::string tableOf(const std::string& letters,
+                    const std::string& head = R"("voice": "ar", "speed": 130)") {
   return "{" + head + R"(, "letters": [)" + letters + "]}";
 }
 
@@ -96,15 +100,22 @@ TEST(PhonemeTableTest, GapsNameEveryLetterAndFormThatCannotBeSaid) {
   };
   const Case cases[] = {
       {"complete: alif needs no sukun", tableOf(kAlif + "," + kBa), {}},
-      {"sukun missing where the letter has a sukun reading", tableOf(kAlif + "," + without(kBa, R"("sukun": "[[?'ab]]", )")),
+      {"sukun missing where the letter has a sukun reading",
+       tableOf(kAlif + "," + without(kBa, R"("sukun": "[[?'ab]]", )")),
        {"letter 1 (ba) has no entry for sukun"}},
-      {"a tasydid form missing", tableOf(kAlif + "," + without(kBa, R"(, "kasrahtain": "[[?'ab:'in]]")")),
+      {"a tasydid form missing",
+       tableOf(kAlif + "," + without(kBa, R"(, "kasrahtain": "[[?'ab:'in]]")")),
        {"letter 1 (ba) has no entry for kasrahtain with tasydid"}},
-      {"a plain form missing", tableOf(without(kAlif, R"("dommah": "[[?'u]]", )") + "," + kBa),
+      {"a plain form missing",
+       tableOf(without(kAlif, R"("dommah": "[[?'u]]", )") + "," + kBa),
        {"letter 0 (alif) has no entry for dommah"}},
-      {"letters out of order", tableOf(kBa + "," + kAlif),
-       {"letter 0 (alif) is another letter in the phoneme table", "letter 1 (ba) is another letter in the phoneme table"}},
-      {"a letter short", tableOf(kAlif), {"the letter table has 2 letters and the phoneme table 1"}},
+      {"letters out of order",
+       tableOf(kBa + "," + kAlif),
+       {"letter 0 (alif) is another letter in the phoneme table",
+        "letter 1 (ba) is another letter in the phoneme table"}},
+      {"a letter short",
+       tableOf(kAlif),
+       {"the letter table has 2 letters and the phoneme table 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,15 +132,20 @@ TEST(PhonemeTableTest, UnusableTablesNameThePlaceAndTheFault) {
   const Case cases[] = {
       {"{oops", "is not valid JSON"},
       {tableOf(ba, R"("speed": 130)"), "the file.voice is missing"},
-      {tableOf(ba, R"("voice": "ar", "speed": "slow")"), "speed is not a whole number of words a minute"},
+      {tableOf(ba, R"("voice": "ar -w /tmp/x", "speed": 130)"), "voice is not an espeak-ng voice name"},
+      {tableOf(ba, R"("voice": "ar", "speed": "slow")"),
+       "speed is not a whole number of words a minute"},
       {R"({"voice": "ar", "speed": 130, "letters": []})", "letters is not a list of letters"},
       {tableOf(R"({"huruf": "بت", "clip": "ba"})"), "letters[0].huruf is not a single character"},
       {tableOf(R"({"huruf": "ب"})"), "letters[0].clip is missing"},
       {tableOf(R"({"huruf": "ب", "clip": "../ba"})"), "letters[0].clip is not a file name"},
       {tableOf(ba + "," + ba), "letters[1].clip \"ba\" names an earlier letter too"},
-      {tableOf(R"({"huruf": "ب", "clip": "ba", "fatah": "بَ"})"), "letters[0].fatah is not espeak-ng phoneme input"},
-      {tableOf(R"({"huruf": "ب", "clip": "ba", "kasrah": ""})"), "letters[0].kasrah is not a non-empty string"},
-      {tableOf(R"({"huruf": "ب", "clip": "ba", "kasrahtian": "[[b'in]]"})"), "letters[0] has an unknown key \"kasrahtian\""},
+      {tableOf(R"({"huruf": "ب", "clip": "ba", "fatah": "بَ"})"),
+       "letters[0].fatah is not espeak-ng phoneme input"},
+      {tableOf(R"({"huruf": "ب", "clip": "ba", "kasrah": ""})"),
+       "letters[0].kasrah is not a non-empty string"},
+      {tableOf(R"({"huruf": "ب", "clip": "ba", "kasrahtian": "[[b'in]]"})"),
+       "letters[0] has an unknown key \"kasrahtian\""},
       {tableOf(R"({"huruf": "ب", "clip": "ba", "tasydid": {"sukun": "[[?'ab:]]"}})"),
        "letters[0].tasydid.sukun cannot be: sukun never takes tasydid"},
       {tableOf(R"({"huruf": "ب", "clip": "ba", "tasydid": {"fatha": "[[?'ab:a]]"}})"),
@@ -142,7 +158,8 @@ TEST(PhonemeTableTest, UnusableTablesNameThePlaceAndTheFault) {
       ADD_FAILURE() << "parsed";
     } catch (const PhonemeTableError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message.find("the phoneme table phonemes.json is not"), std::string::npos) << message;
+      EXPECT_NE(message.find("the phoneme table phonemes.json is not"), std::string::npos)
+          << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
   }

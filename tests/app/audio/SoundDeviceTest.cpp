@@ -33,7 +33,8 @@ TEST_F(SoundDeviceTest, OpensWhereTheRunWantsSoundAndADeviceIsThere) {
   };
   const Case cases[] = {
       {"a window", false, "dummy", true, true, nullptr},
-      {"a window without a device", false, "no-such-driver", true, false, "No audio device, so the letters are not read aloud"},
+      {"a window without a device", false, "no-such-driver", true, false,
+       "No audio device, so the letters are not read aloud"},
       {"a window with sound off", false, "dummy", false, false, nullptr},
       {"headless", true, nullptr, true, false, nullptr},
       {"headless, asked for a driver", true, "dummy", true, true, nullptr},
@@ -68,7 +69,8 @@ TEST(ProgramSoundTest, RevealedLatinIsHeardFromTheDevice) {
   const auto recording = dir.path() / "device.raw";
   const auto script = dir.file("reveal.txt", "wait 1.6\ntap nextBtn\nwait 1.2\n");
   const auto result = testing_support::runProgram(
-      "hijaiyah", "--headless --realtime --scene ReadingLesson --seed 7 --script '" + script.string() + "'",
+      "hijaiyah",
+      "--headless --realtime --scene ReadingLesson --seed 7 --script '" + script.string() + "'",
       "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + recording.string() + "'");
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output.find("error:"), std::string::npos) << result.output;
@@ -77,7 +79,8 @@ TEST(ProgramSoundTest, RevealedLatinIsHeardFromTheDevice) {
   const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
   std::vector<int16_t> samples(bytes.size() / 2);
   std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
-  const auto loud = std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 8000; });
+  const auto loud =
+      std::count_if(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 8000; });
   EXPECT_GT(loud, 100) << "of " << samples.size() << " samples recorded";
 }
 

@@ -32,14 +32,17 @@ class SyllableSpeakerTest : public ::testing::Test {
     player = testing_support::playScene([](engine::Scene& scene) {
       engine::Node& root = SceneWidgets::screenRoot(scene, engine::Color::white());
       auto& speaker = root.addChild("Speaker").addComponent<SyllableSpeaker>();
-      engine::Button& button = SpeakerButton::build(root, "speakerBtn", engine::Color::black(), engine::Color::white());
+      engine::Button& button =
+          SpeakerButton::build(root, "speakerBtn", engine::Color::black(), engine::Color::white());
       button.rect().place({0.5f, 0.5f}, {0, 0}, {200, 200});
       speaker.speakerBtn = &button;
     });
     player->step();
   }
   SyllableSpeaker& speaker() const { return *engine::findObjectOfType<SyllableSpeaker>(); }
-  engine::Button& button() const { return *player->find("speakerBtn")->getComponent<engine::Button>(); }
+  engine::Button& button() const {
+    return *player->find("speakerBtn")->getComponent<engine::Button>();
+  }
   void tapButton() { ASSERT_TRUE(player->tap("speakerBtn")); }
 
   std::unique_ptr<engine::Player> player;
@@ -115,14 +118,22 @@ TEST_F(SyllableSpeakerTest, FaultsAreOneErrorLineEachAndSilence) {
   };
   const Case cases[] = {
       {"malformed phoneme table",
-       [](const audio_test::FakeClips& clips) { clips.folder.file("content/audio/phonemes.json", "{oops"); },
+       [](const audio_test::FakeClips& clips) {
+         clips.folder.file("content/audio/phonemes.json", "{oops");
+       },
        kBaFatah, "The letters are not read aloud: the phoneme table"},
-      {"a syllable the table does not have", [](const audio_test::FakeClips&) {}, {0, T::SUKUN, false},
+      {"a syllable the table does not have",
+       [](const audio_test::FakeClips&) {},
+       {0, T::SUKUN, false},
        "The phoneme table has no syllable for letter 0 with sukun"},
-      {"a letter the table does not have", [](const audio_test::FakeClips&) {}, {40, T::FATAH, true},
+      {"a letter the table does not have",
+       [](const audio_test::FakeClips&) {},
+       {40, T::FATAH, true},
        "The phoneme table has no syllable for letter 40 with fatah and tasydid"},
       {"a missing clip",
-       [](const audio_test::FakeClips&) { std::filesystem::remove(PhonemeTable::clipDirectory() + "/ba-fatah.wav"); },
+       [](const audio_test::FakeClips&) {
+         std::filesystem::remove(PhonemeTable::clipDirectory() + "/ba-fatah.wav");
+       },
        kBaFatah, "ba-fatah.wav cannot be played: there is no such file"},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,8 @@
 namespace reading_test {
 namespace {
 
-constexpr const char* kMarks[] = {"fatah", "kasrah", "dommah", "fatahtain", "kasrahtain", "dommahtain", "sukun"};
+constexpr const char* kMarks[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
+                                  "kasrahtain", "dommahtain", "sukun"};
 
 class ReadingLessonSpeechTest : public ReadingLessonFixture {
  protected:
@@ -28,7 +29,8 @@ class ReadingLessonSpeechTest : public ReadingLessonFixture {
   std::string clipShownBy(const std::string& name) const {
     const Huruf& huruf = view(name);
     const int letter = letterOf(huruf.latinText->text);
-    return clips.table.letters.at(letter).clip + "-" + kMarks[static_cast<int>(huruf.GetTandaBaca())] +
+    return clips.table.letters.at(letter).clip + "-" +
+           kMarks[static_cast<int>(huruf.GetTandaBaca())] +
            (huruf.tasydid->activeSelf() ? "-tasydid" : "");
   }
   // Every mark choice on that MODE allows, and the mode itself.
@@ -68,11 +70,13 @@ TEST_F(ReadingLessonSpeechTest, RevealSaysEachLetterRightToLeftAsItsLabelGrows) 
       }
       sink->played.clear();
       tap("nextBtn");  // the Latin
-      EXPECT_NEAR(framesUntilIdle(), static_cast<double>(views.size()) * fps(), 1) << "the reveal keeps its length";
+      EXPECT_NEAR(framesUntilIdle(), static_cast<double>(views.size()) * fps(), 1)
+          << "the reveal keeps its length";
       ASSERT_EQ(sink->clips(), expected) << "set " << set;
       // Each as its label starts to grow: one grow after the other.
       for (size_t k = 1; k < sink->played.size(); ++k)
-        EXPECT_NEAR(sink->played[k].time - sink->played[0].time, static_cast<double>(k), 1.5 / fps());
+        EXPECT_NEAR(sink->played[k].time - sink->played[0].time, static_cast<double>(k),
+                    1.5 / fps());
       tapAndSettle("nextBtn");  // a new set
     }
     EXPECT_TRUE(sawTanwin);

@@ -54,7 +54,8 @@ TEST(AudioClipTest, UnusableFilesNameTheFileAndTheReason) {
       ADD_FAILURE() << "loaded";
     } catch (const engine::AudioError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message.find("the sound " + c.file + " cannot be played"), std::string::npos) << message;
+      EXPECT_NE(message.find("the sound " + c.file + " cannot be played"), std::string::npos)
+          << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     }
   }

@@ -36,7 +36,8 @@ TEST_F(AudioOutputTest, WithoutASinkNothingIsReadOrSaid) {
 
 TEST_F(AudioOutputTest, EachFileIsReadOnceAndEveryPlayReachesTheSinkInOrder) {
   ScopedRecordingSink sink;
-  for (const char* name : {"ba.wav", "ta.wav", "ba.wav", "ba.wav"}) AudioOutput::global().play(clip(name));
+  for (const char* name : {"ba.wav", "ta.wav", "ba.wav", "ba.wav"})
+    AudioOutput::global().play(clip(name));
   EXPECT_EQ(sink->clips(), (std::vector<std::string>{"ba", "ta", "ba", "ba"}));
   EXPECT_EQ(AudioOutput::global().clipsRead(), 2u);
   EXPECT_TRUE(log.lines.empty());
