@@ -14,9 +14,9 @@ void BounceAnimation::bounceIn(bool membesar, bool isBouncing) {
   setScale(membesar ? engine::Vec2{0, 0} : defaultScale * 2);
   tween::Ease ease = tween::Ease::OutCirc;
   if (isBouncing) ease = membesar ? tween::Ease::OutElastic : tween::Ease::InElastic;
-  tween::scale(rect(), flat(defaultScale), duration)
-      .setEase(ease)
-      .onComplete(*this, [this] { poppedIn(); });
+  tween::scale(rect(), flat(defaultScale), duration).setEase(ease).onComplete(*this, [this] {
+    poppedIn();
+  });
 }
 
 void BounceAnimation::bounceOut(bool membesar, bool isBouncing) {

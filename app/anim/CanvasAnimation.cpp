@@ -80,8 +80,8 @@ void CanvasAnimation::alphaToMax() {
 
 bool CanvasAnimation::has(bool present, const char* operation, const char* componentName) const {
   if (!present)
-    engine::Log::warning("CanvasAnimation on \"" + node().path() + "\": " + operation + " needs a " +
-                         componentName + " on the panel; nothing was done");
+    engine::Log::warning("CanvasAnimation on \"" + node().path() + "\": " + operation +
+                         " needs a " + componentName + " on the panel; nothing was done");
   return present;
 }
 
@@ -153,7 +153,8 @@ void CanvasAnimation::flip(FlipDirection direction) {
 }
 
 CanvasAnimation::FlipPhase CanvasAnimation::getFlipPhase() const {
-  if (!has(static_cast<bool>(flipAnimation), "getFlipPhase", "FlipAnimation")) return FlipPhase::NONE;
+  if (!has(static_cast<bool>(flipAnimation), "getFlipPhase", "FlipAnimation"))
+    return FlipPhase::NONE;
   return flipAnimation->getPhase();
 }
 
@@ -177,7 +178,8 @@ void CanvasAnimation::bounceIn(bool membesar, CanvasAnimation& playAfter, bool i
 
 void CanvasAnimation::bounceOut(bool membesar, CanvasAnimation& playAfter, bool isBouncing) {
   queue("bounceOut", static_cast<bool>(bounceAnimation), "BounceAnimation", playAfter,
-        WhileWaiting::TurnOpaque, [this, membesar, isBouncing] { bounceOut(membesar, isBouncing); });
+        WhileWaiting::TurnOpaque,
+        [this, membesar, isBouncing] { bounceOut(membesar, isBouncing); });
 }
 
 void CanvasAnimation::moveToSet(CanvasAnimation& playAfter) { moveToSet({0, 0}, playAfter); }

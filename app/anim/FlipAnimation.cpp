@@ -30,8 +30,9 @@ void FlipAnimation::flip(FlipDirection directon) {
 void FlipAnimation::turnedAway() {
   OnTurnAwayComplete.run();
   phase = FlipPhase::TURN_BACK;
-  tween::localRotation(rect(), restingAngles(), 0.5f * duration)
-      .onComplete(*this, [this] { turnedBack(); });
+  tween::localRotation(rect(), restingAngles(), 0.5f * duration).onComplete(*this, [this] {
+    turnedBack();
+  });
 }
 
 void FlipAnimation::turnedBack() {

@@ -145,7 +145,8 @@ engine::Routine PopUpManager::showRoutine() {
       if (dim->bounceAnimation) dim->bounceAnimation->stopAnimation();
       dim->node().setActive(true);
     }
-    engine::Ref<CanvasAnimation> sliding = object ? object->getComponent<CanvasAnimation>() : nullptr;
+    engine::Ref<CanvasAnimation> sliding =
+        object ? object->getComponent<CanvasAnimation>() : nullptr;
     if (sliding) {
       sliding->slideIn(*side, false);
       while (sliding && sliding->isPlaying()) co_await engine::waitFrame();

@@ -72,8 +72,9 @@ void SlideAnimation::slideIn(Posisi posisi, bool bounce) {
 void SlideAnimation::slideOut(Posisi posisi) {
   playing = true;
   // The end is a position of its own, not an offset from the resting one.
-  tween::anchoredPosition(rect(), slideOutPosition(posisi), duration)
-      .onComplete(*this, [this] { completed(true); });
+  tween::anchoredPosition(rect(), slideOutPosition(posisi), duration).onComplete(*this, [this] {
+    completed(true);
+  });
 }
 
 void SlideAnimation::completed(bool deactivate) {

@@ -16,9 +16,7 @@ namespace {
 float closeEnough(bool scale) { return scale ? 0.0001f : 0.1f; }
 
 // The angle equal to ANGLE (mod 360) that lies within half a turn of NEAR.
-float nearestTurn(float angle, float near) {
-  return near + std::remainder(angle - near, 360.0f);
-}
+float nearestTurn(float angle, float near) { return near + std::remainder(angle - near, 360.0f); }
 
 }  // namespace
 
@@ -49,7 +47,9 @@ void SwingAnimation::startSwing(SwingDirection swingDir) {
     return;
   }
   switch (swingDir) {
-    case SwingDirection::HORIZONTAL: startRoutine(swing(Quantity::Position, {distance, 0, 0})); break;
+    case SwingDirection::HORIZONTAL:
+      startRoutine(swing(Quantity::Position, {distance, 0, 0}));
+      break;
     case SwingDirection::VERTICAL: startRoutine(swing(Quantity::Position, {0, distance, 0})); break;
     case SwingDirection::TO_SCREEN:
       startRoutine(swing(Quantity::Scale, engine::Vec3{distance, distance, 0} * 0.01f));
