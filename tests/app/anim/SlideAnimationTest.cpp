@@ -92,8 +92,11 @@ class SlideOffsetTest : public PanelRig, public ::testing::WithParamInterface<Of
 
 TEST_P(SlideOffsetTest, SlideInStartsOffScreenAndSlideOutEndsThere) {
   const OffsetCase& c = GetParam();
+  engine::PlayerOptions screen;
+  screen.screenWidth = c.screenWidth;
+  screen.screenHeight = c.screenHeight;
   play([&](engine::Node& canvas) { panel(canvas, "panel", c.size).addComponent<SlideAnimation>(); },
-       {.screenWidth = c.screenWidth, .screenHeight = c.screenHeight});
+       screen);
   engine::Node& p = node("Canvas/panel");
   auto& slide = component<SlideAnimation>("Canvas/panel");
   p.rect().localScale = {c.scale, c.scale, 1};

@@ -108,9 +108,13 @@ TEST_F(SwingAnimationTest, SwingsBetweenItsEndsAtConstantSpeedTurningWithAOneFra
     for (size_t i = 0; i < still.size(); ++i) {
       const float v = values[still[i]];
       EXPECT_TRUE(std::fabs(v - c.low) < 1e-4f || std::fabs(v - c.high) < 1e-4f) << v;
-      if (i > 0) EXPECT_GT(still[i] - still[i - 1], 1u) << "one frame per turn";
+      if (i > 0) {
+        EXPECT_GT(still[i] - still[i - 1], 1u) << "one frame per turn";
+      }
     }
-    if (c.direction == SwingDirection::TO_SCREEN) EXPECT_EQ(p().rect().localScale.z, 0);
+    if (c.direction == SwingDirection::TO_SCREEN) {
+      EXPECT_EQ(p().rect().localScale.z, 0);
+    }
   }
 }
 
