@@ -141,9 +141,9 @@ engine::Routine PopUpManager::showRoutine() {
   } else if (const auto side = sideOf(mode)) {
     if (object) object->setActive(true);
     if (CanvasAnimation* dim = backdrop()) {
+      dim->node().setActive(true);
       // A bouncing pop-up left the backdrop at nothing; this one wants it whole.
       if (dim->bounceAnimation) dim->bounceAnimation->stopAnimation();
-      dim->node().setActive(true);
     }
     engine::Ref<CanvasAnimation> sliding =
         object ? object->getComponent<CanvasAnimation>() : nullptr;

@@ -141,6 +141,22 @@ TEST_F(PopUpManagerTest, ASlidingContentAfterABouncingOneHasAWholeBackdrop) {
   EXPECT_EQ(backdropScale(), 1);
 }
 
+TEST_F(PopUpManagerTest, ABackdropFirstWokenByASlidingContentKeepsItsScale) {
+  play([](engine::Node& canvas) {
+    engine::Node& managerNode = canvas.addChild("popUpManager");
+    managerNode.rect().stretch();
+    auto& manager = managerNode.addComponent<PopUpManager>();
+    manager.setup();
+    managerNode.find("PopUp")->setActive(false);
+    engine::Node& sheet = panel(managerNode, "sheet", {800, 600});
+    manager.setContent({{&sheet, Mode::SLIDE_DOWN}});
+  });
+  frames(1);
+  showAndSettle(0);
+  EXPECT_TRUE(backdrop().activeSelf());
+  EXPECT_EQ(backdropScale(), 1);
+}
+
 TEST_F(PopUpManagerTest, CallsWhileBusyAreIgnored) {
   manager().show(0);
   frames(settle() + 10);
