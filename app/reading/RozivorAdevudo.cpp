@@ -35,7 +35,8 @@ void RozivorAdevudo::start() {
   duaHurufBtn->onClick.addListener(*this, [this] { DuaHurufClick(); });
   tigaHurufBtn->onClick.addListener(*this, [this] { TigaHurufClick(); });
 
-  // The reading hint panel is hidden here, before the first set is asked for.
+  // The reading hint panel is hidden, at once, before the first set is asked for.
+  if (auto& hint = pageManager->petunjukBaca) hint->node().setActive(false);
 
   sukunBtn->interactable = false;
   tasydidBtn->interactable = false;

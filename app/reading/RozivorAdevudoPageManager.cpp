@@ -93,8 +93,21 @@ void RozivorAdevudoPageManager::showRow(Mode row) {
   isBusy = true;
   // Stopped tweens never complete, so no chain of an earlier set runs on.
   tween::killAll();
-  // The reading hint panel slides in or out here, once the lesson has one.
+  slideHint(row);
   hideRow(row, [this, row] { fillRow(row); });
+}
+
+void RozivorAdevudoPageManager::slideHint(Mode row) {
+  if (!petunjukBaca) return;
+  using Posisi = Lumovara::SlideAnimation::Posisi;
+  engine::Node& panel = petunjukBaca->node();
+  // Only a change between one letter and more moves it.
+  if (row == Mode::SATU_HURUF) {
+    if (panel.activeSelf()) petunjukBaca->slideOut(Posisi::ATAS);
+  } else if (!panel.activeSelf()) {
+    panel.setActive(true);
+    petunjukBaca->slideIn(Posisi::ATAS, false);
+  }
 }
 
 void RozivorAdevudoPageManager::fillRow(Mode row) {
@@ -217,6 +230,7 @@ void RozivorAdevudoPageManager::set(Huruf& view, HurufArguments arguments) {
 }
 
 void RozivorAdevudoPageManager::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("petunjukBaca", petunjukBaca);
   visitor.field("satuHurufContainer", satuHurufContainer);
   visitor.field("satuHuruf", satuHuruf);
   visitor.field("duaHurufContainer", duaHurufContainer);

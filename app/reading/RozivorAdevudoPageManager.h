@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/anim/CanvasAnimation.h"
 #include "app/audio/Syllable.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/RozivorAdevudo.h"
@@ -21,6 +22,10 @@ class SyllableSpeaker;
 // row shrinks away from element 0 up, and the highest index never carries
 // sukun or tasydid. Revealing the Latin also says each letter's syllable as
 // its label grows, through the scene's SyllableSpeaker where there is one.
+//
+// The reading hint panel (petunjukBaca) shows while two or three letters are
+// read: it slides in from the top when the lesson leaves one letter and out
+// when it comes back to one.
 class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageManager> {
  public:
   using Mode = RozivorAdevudo::Mode;
@@ -29,6 +34,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
   static constexpr float kGrowSeconds = 1.0f;
   static constexpr float kShrinkSeconds = 0.5f;
 
+  engine::Ref<Lumovara::CanvasAnimation> petunjukBaca;
   engine::Ref<engine::Node> satuHurufContainer;
   engine::Ref<engine::Node> duaHurufContainer;
   engine::Ref<engine::Node> tigaHurufContainer;
@@ -68,6 +74,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
   void GenerateTigaHuruf();
 
   void showRow(Mode row);
+  void slideHint(Mode row);
   void fillRow(Mode row);
   void hideRow(Mode row, const Callback& callBack);
   void growRow(Mode row, Callback done);

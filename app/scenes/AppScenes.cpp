@@ -1,5 +1,6 @@
 #include "app/scenes/AppScenes.h"
 
+#include "app/scenes/AnimationDemo.h"
 #include "app/scenes/CanvasDemo.h"
 #include "app/scenes/DemoScene.h"
 #include "app/scenes/ReadingLessonScene.h"
@@ -13,6 +14,7 @@ void registerAppScenes() {
   engine::SceneManager::registerScene("ReadingLesson", ReadingLessonScene::build);
   engine::SceneManager::registerScene("Splash", SplashScene::build);
   engine::SceneManager::registerScene("RevealDemo", RevealDemo::build);
+  engine::SceneManager::registerScene("AnimationDemo", AnimationDemo::build);
 }
 
 std::string firstSceneName() {

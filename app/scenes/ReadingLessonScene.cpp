@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/anim/CanvasAnimation.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
@@ -33,6 +34,7 @@ const Color kBoard = Color::white();
 const Color kInk = Color::hex(0x264653);
 const Color kMarkInk = Color::hex(0xD1495B);
 const Color kNextColor = Color::hex(0xF4A261);
+const Color kHintColor = Color::hex(0xFFE3A3);
 
 // How one row lays out its views: letters drawn at the row's share of the
 // glyph size, side by side, with the Latin label under each letter.
@@ -237,6 +239,35 @@ void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, 
   text.color = kThemeColor;
 }
 
+// The reading hint: it rests in the title's strip, between the top of the
+// screen and the mode buttons, so it covers neither letters nor buttons.
+Lumovara::CanvasAnimation& buildHint(Node& root) {
+  Node& panel = root.addChild("petunjukBaca");
+  panel.rect().place({0.5f, 1}, {0, -97}, {1040, 164});
+  auto& background = panel.addComponent<engine::Image>();
+  background.color = kHintColor;
+  background.raycastTarget = false;
+  auto& hint = panel.addComponent<Lumovara::CanvasAnimation>();
+  hint.addOrRemoveSlideAnimation();
+
+  Node& arrow = panel.addChild("panah");
+  arrow.rect().place({0, 0.5f}, {110, 6}, {180, 164});
+  auto& arrowText = arrow.addComponent<engine::Text>();
+  arrowText.text = "\u2190";
+  arrowText.font = "latin-bold";
+  arrowText.fontSize = 120;
+  arrowText.color = kMarkInk;
+
+  Node& words = panel.addChild("teks");
+  words.rect().place({0, 0.5f}, {610, 0}, {820, 150});
+  auto& wordsText = words.addComponent<engine::Text>();
+  wordsText.text = "Huruf Arab dibaca\ndari kanan ke kiri";
+  wordsText.font = "latin-bold";
+  wordsText.fontSize = 56;
+  wordsText.color = kInk;
+  return hint;
+}
+
 void buildMessage(engine::Scene& scene, const std::string& reason) {
   engine::Log::error("The reading lesson cannot start: " + reason);
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
@@ -280,6 +311,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   const engine::Ref<Huruf> satu = buildRow(board, kSatu, content).front();
   std::vector<engine::Ref<Huruf>> dua = buildRow(board, kDua, content);
   std::vector<engine::Ref<Huruf>> tiga = buildRow(board, kTiga, content);
+  Lumovara::CanvasAnimation& hint = buildHint(root);
 
   Node& lessonNode = root.addChild("ReadingLesson");
   auto& lesson = lessonNode.addComponent<RozivorAdevudo>();
@@ -288,6 +320,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   wireButtons(root, lesson);
 
   auto& pages = lessonNode.addComponent<RozivorAdevudoPageManager>();
+  pages.petunjukBaca = &hint;
   pages.satuHurufContainer = board.find(kSatu.container);
   pages.duaHurufContainer = board.find(kDua.container);
   pages.tigaHurufContainer = board.find(kTiga.container);
