@@ -10,6 +10,8 @@ namespace engine {
 // the transfer runs and calls finish() or fail() once at the end.
 struct HttpExchange {
   enum class Method { Get, Post };
+  // Which waiting transfer goes first when the transport has no free slot.
+  enum class Priority { Low, Normal, High };
 
   // What to send.
   Method method = Method::Get;
@@ -17,6 +19,7 @@ struct HttpExchange {
   std::string body;         // sent for Post
   std::string contentType;  // of the body
   double timeoutSeconds = 0;  // for the whole transfer; 0: none
+  Priority priority = Priority::Normal;
 
   // What has happened so far.
   uint64_t bytesSent = 0;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/Player.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
@@ -119,6 +121,11 @@ class WebRequestTest : public testing::Test {
       });
       res.set_content(std::to_string(bytes), "text/plain");
     });
+    server.Get(R"(/order/(\w+))", [this](const Request& req, Response& res) {
+      std::lock_guard lock(mutex_);
+      arrivals_.push_back(req.matches[1]);
+      res.set_content("ok", "text/plain");
+    });
     server.Get("/slow", [this](const Request&, Response& res) {
       slowArrived_ = true;
       for (int i = 0; i < 1000 && !releaseSlow_; ++i) std::this_thread::sleep_for(10ms);
@@ -152,6 +159,7 @@ class WebRequestTest : public testing::Test {
   std::string formBody_;
   std::string formType_;
   httplib::Params formParams_;
+  std::vector<std::string> arrivals_;
 };
 
 TEST_F(WebRequestTest, GetDeliversTheBodyAsTextAndBytesAndFollowsRedirects) {
@@ -307,6 +315,59 @@ TEST_F(WebRequestTest, RequestsInFlightEndWithAnErrorWhenThePlayerGoes) {
   EXPECT_THAT(request->error(), HasSubstr("aborted"));
   request->abort();  // the transport is gone; nothing to cancel
   EXPECT_THAT(request->error(), HasSubstr("aborted"));
+}
+
+TEST_F(WebRequestTest, ABusyTransportStartsWaitingRequestsByPriorityThenByAge) {
+  using Priority = WebRequest::Priority;
+  WebRequestSystem::setTransportFactory([] { return std::make_unique<CurlTransport>(1); });
+  player_.reset();  // one player at a time
+  player_ = playScene([](Scene&) {});
+  auto slow = WebRequest::get(url("/slow"));
+  slow->send();  // makes this player's system, with its one slot
+  WebRequestSystem::setTransportFactory({});
+  ASSERT_TRUE(stepUntil([&] { return slowArrived_.load(); }));
+
+  const std::vector<std::pair<std::string, Priority>> queued = {
+      {"a", Priority::Normal}, {"b", Priority::Low}, {"c", Priority::High},
+      {"d", Priority::Normal}, {"e", Priority::High}};
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const auto& [name, priority] : queued) {
+    requests.push_back(WebRequest::get(url("/order/" + name)));
+    requests.back()->setPriority(priority).send();
+  }
+  EXPECT_EQ(transport().activeCount(), 6u);
+  player_->stepFrames(3);
+  EXPECT_TRUE(arrivals_.empty());  // the slot is still taken
+
+  releaseSlow_ = true;
+  ASSERT_TRUE(stepUntil([&] {
+    return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isDone(); });
+  }));
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(arrivals_, (std::vector<std::string>{"c", "e", "a", "d", "b"}));
+}
+
+TEST_F(WebRequestTest, AWaitingRequestCanBeAbortedOrDroppedBeforeItStarts) {
+  WebRequestSystem::setTransportFactory([] { return std::make_unique<CurlTransport>(1); });
+  player_.reset();  // one player at a time
+  player_ = playScene([](Scene&) {});
+  auto slow = WebRequest::get(url("/slow"));
+  slow->send();
+  WebRequestSystem::setTransportFactory({});
+  auto aborted = WebRequest::get(url("/order/aborted"));
+  auto dropped = WebRequest::get(url("/order/dropped"));
+  auto kept = WebRequest::get(url("/order/kept"));
+  for (auto* request : {&aborted, &dropped, &kept}) (*request)->send();
+  ASSERT_EQ(transport().activeCount(), 4u);
+
+  aborted->abort();
+  dropped.reset();
+  EXPECT_EQ(aborted->error(), "Request aborted");
+  EXPECT_EQ(transport().activeCount(), 2u);
+  releaseSlow_ = true;
+  ASSERT_TRUE(finish(*kept));
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(arrivals_, (std::vector<std::string>{"kept"}));
 }
 
 TEST(WebRequestWithoutPlayerTest, SendEndsAtOnceWithAClearError) {
