@@ -56,9 +56,9 @@ void ErrorLogCollector::awake() { AppService::claim(_instance, *this); }
 void ErrorLogCollector::start() {
   // The listener checks its collector, so a line logged while the collector
   // is being destroyed finds it gone rather than dangling.
-  logListener.listen([self = engine::Ref<ErrorLogCollector>(this)](
-                         const std::string& message, const std::string& trace,
-                         engine::LogType type) {
+  logListener.listen([self = engine::Ref<ErrorLogCollector>(this)](const std::string& message,
+                                                                   const std::string& trace,
+                                                                   engine::LogType type) {
     if (self) self->logCallback(message, trace, type);
   });
   if (!anyEndpoint())
@@ -96,9 +96,8 @@ void ErrorLogCollector::pump() {
     startRoutine(reportRoutine(std::move(next)));
   }
   if (dropped > 0 && waiting.size() < kMaxWaiting) {
-    engine::Log::info("Dropped " + std::to_string(std::exchange(dropped, 0)) +
-                      " error reports: " + std::to_string(kMaxWaiting) +
-                      " were already waiting to be sent");
+    engine::Log::info("Dropped " + std::to_string(std::exchange(dropped, 0)) + " error reports: " +
+                      std::to_string(kMaxWaiting) + " were already waiting to be sent");
   }
 }
 
@@ -108,8 +107,7 @@ engine::Routine ErrorLogCollector::reportRoutine(Report report) {
   const engine::WebForm form =
       reportForm(report.url, report.objectCallerName, report.errorType, report.errorText);
   const engine::Settings& settings = engine::Settings::global();
-  auto post =
-      sendPost(endpointUrl(settings.getString(kPrimarySetting)), form, postTimeoutSeconds);
+  auto post = sendPost(endpointUrl(settings.getString(kPrimarySetting)), form, postTimeoutSeconds);
   co_await engine::waitUntilDone(*post);
   if (failed(*post)) {
     engine::Log::info("Collecting Error Log Using Alternate URL...");
@@ -133,8 +131,8 @@ engine::WebForm ErrorLogCollector::reportForm(const std::string& url,
                                               const std::string& objectCallerName,
                                               const std::string& errorType,
                                               const std::string& errorText) {
-  const std::string bundleId = engine::Application::identifier() + "_" +
-                               engine::Application::version() + "_" + getDevice();
+  const std::string bundleId =
+      engine::Application::identifier() + "_" + engine::Application::version() + "_" + getDevice();
   return engine::WebForm{{"bundle_id", bundleId},
                          {"device_type", engine::Application::deviceModel()},
                          {"url", url},

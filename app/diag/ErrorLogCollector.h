@@ -68,8 +68,7 @@ class ErrorLogCollector : public engine::ComponentOf<ErrorLogCollector> {
   // Counts one report in flight for as long as its routine lives, however it ends.
   class InFlight;
 
-  void logCallback(const std::string& message, const std::string& stackTrace,
-                   engine::LogType type);
+  void logCallback(const std::string& message, const std::string& stackTrace, engine::LogType type);
   engine::Routine reportRoutine(Report report);
   // Starts waiting reports while there is room in flight.
   void pump();

@@ -55,11 +55,10 @@ void WWWHandler::awake() {
 
 engine::RoutineHandle WWWHandler::UploadHandle(std::string url, std::string altUrl,
                                                std::optional<engine::WebForm> form,
-                                               UploadCallback callback,
-                                               engine::Node& callerObject, bool showLoading) {
+                                               UploadCallback callback, engine::Node& callerObject,
+                                               bool showLoading) {
   return startJob({Kind::Upload, std::move(url), std::move(altUrl), std::move(form),
-                   std::move(callback), nullptr, &callerObject, callerObject.name(),
-                   showLoading});
+                   std::move(callback), nullptr, &callerObject, callerObject.name(), showLoading});
 }
 
 engine::RoutineHandle WWWHandler::DownloadHandle(std::string url, std::string altUrl,
@@ -77,8 +76,8 @@ engine::RoutineHandle WWWHandler::startJob(Job job) {
 std::shared_ptr<engine::WebRequest> WWWHandler::sendAttempt(const std::string& address,
                                                             const Job& job,
                                                             Priority priority) const {
-  auto request = job.form ? engine::WebRequest::post(address, *job.form)
-                          : engine::WebRequest::get(address);
+  auto request =
+      job.form ? engine::WebRequest::post(address, *job.form) : engine::WebRequest::get(address);
   request->setPriority(priority).send();
   return request;
 }
@@ -97,8 +96,11 @@ engine::Routine WWWHandler::requestRoutine(Job job) {
     while (!request->isDone() && isActive(job.caller)) {
       if (job.showLoading) showIndicator();
       spinIndicator();
-      if (request->progress() != currentProgress) {
-        currentProgress = request->progress();
+      // The answer's progress: a small form is sent at once, and counting that
+      // would make every fresh attempt look like progress, so a server that
+      // never answers would be tried for ever.
+      if (request->downloadProgress() != currentProgress) {
+        currentProgress = request->downloadProgress();
         waitTime = 0;
         totalConseqRTO = 0;
       } else if ((waitTime += engine::Time::deltaTime()) >= kStallSeconds) {
@@ -162,8 +164,8 @@ void WWWHandler::finishDownload(const Job& job, const engine::WebRequest& reques
   ErrorLogCollector::instance().collectError(job.url, callerName, request.error(), request.text());
 }
 
-void WWWHandler::callBack(const Job& job, const std::string& text,
-                          const std::vector<uint8_t>& data, bool success) {
+void WWWHandler::callBack(const Job& job, const std::string& text, const std::vector<uint8_t>& data,
+                          bool success) {
   engine::safeCall(this, "callback", [&] {
     if (job.kind == Kind::Upload && job.onUpload) job.onUpload(text, success);
     if (job.kind == Kind::Download && job.onDownload) job.onDownload(text, data, success);

@@ -32,12 +32,12 @@ class WWWHandler : public engine::ComponentOf<WWWHandler> {
   // (response text, success)
   using UploadCallback = std::function<void(const std::string& text, bool success)>;
   // (response text, response bytes, success)
-  using DownloadCallback = std::function<void(const std::string& text,
-                                              const std::vector<uint8_t>& data, bool success)>;
+  using DownloadCallback =
+      std::function<void(const std::string& text, const std::vector<uint8_t>& data, bool success)>;
 
   static constexpr double kStallSeconds = 20;
   static constexpr int kTimeOutsBeforeGivingUp = 4;  // the one after these gives up
-  static constexpr float kSpinDegrees = -10;          // per running request, per frame
+  static constexpr float kSpinDegrees = -10;         // per running request, per frame
   static constexpr const char* kUnstable = "Unstable Network Connection";
 
   // The recorded handler; otherwise the first one in the loaded scenes, or a

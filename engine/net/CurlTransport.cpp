@@ -134,9 +134,8 @@ void CurlTransport::begin(std::shared_ptr<HttpExchange> exchange) {
 void CurlTransport::startWaiting() {
   while (transfers_.size() < maxRunning_ && !waiting_.empty()) {
     // The first of the highest priority: max_element keeps the earliest of equals.
-    const auto next = std::max_element(waiting_.begin(), waiting_.end(), [](auto& a, auto& b) {
-      return a->priority < b->priority;
-    });
+    const auto next = std::max_element(waiting_.begin(), waiting_.end(),
+                                       [](auto& a, auto& b) { return a->priority < b->priority; });
     std::shared_ptr<HttpExchange> exchange = std::move(*next);
     waiting_.erase(next);
     begin(std::move(exchange));

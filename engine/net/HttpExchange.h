@@ -40,6 +40,8 @@ struct HttpExchange {
   // 0..1. With a body, sending is the first half and receiving the second;
   // 1 once done.
   float progress() const;
+  // 0..1 of the response alone; 1 once done.
+  float receivedProgress() const;
 };
 
 }  // namespace engine

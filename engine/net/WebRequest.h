@@ -49,6 +49,8 @@ class WebRequest {
   bool isDone() const { return exchange_->done; }
   // 0..1; with a form, sending is the first half. 1 once done.
   float progress() const { return exchange_->progress(); }
+  // 0..1 of the response alone, which a form's sending leaves at 0. 1 once done.
+  float downloadProgress() const { return exchange_->receivedProgress(); }
   // Empty when none; curl's message for a transport failure; "HTTP/1.1 <code>
   // <reason>" for a status of 400 or more.
   const std::string& error() const { return exchange_->error; }

@@ -1,11 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +20,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
 #include "support/LoopbackServer.h"
+#include "support/RefusingPort.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -32,6 +28,7 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing_support::LoopbackServer;
 using testing_support::playScene;
+using testing_support::RefusingPort;
 
 namespace {
 
@@ -51,30 +48,6 @@ class Fetcher : public ComponentOf<Fetcher> {
     resumedFrame = Time::frameCount();
     text = request->text();
   }
-};
-
-// A port on 127.0.0.1 that is bound but not listening, so connections are refused.
-class RefusingPort {
- public:
-  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(fd_); }
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
-  std::string url(const std::string& scheme = "http") const {
-    return scheme + "://127.0.0.1:" + std::to_string(port_) + "/";
-  }
-
- private:
-  int fd_;
-  int port_ = 0;
 };
 
 class WebRequestTest : public testing::Test {
@@ -97,7 +70,7 @@ class WebRequestTest : public testing::Test {
     using httplib::Response;
     server.Get("/hello", [](const Request&, Response& res) { res.set_content("hello", "text/plain"); });
     server.Get("/moved", [](const Request&, Response& res) { res.set_redirect("/hello"); });
-    server.Get("/to-ftp", [this](const Request&, Response& res) { res.set_redirect(refusing_.url("ftp")); });
+    server.Get("/to-ftp", [this](const Request&, Response& res) { res.set_redirect(refusing_.url("/", "ftp")); });
     server.Get(R"(/status/(\d+))", [](const Request& req, Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("why it failed", "text/plain");
@@ -337,7 +310,10 @@ TEST_F(WebRequestTest, ABusyTransportStartsWaitingRequestsByPriorityThenByAge) {
   }
   EXPECT_EQ(transport().activeCount(), 6u);
   player_->stepFrames(3);
-  EXPECT_TRUE(arrivals_.empty());  // the slot is still taken
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_TRUE(arrivals_.empty());  // the slot is still taken
+  }
 
   releaseSlow_ = true;
   ASSERT_TRUE(stepUntil([&] {
