@@ -16,29 +16,33 @@
 
 namespace {
 
-TEST(DiagnosticsServicesTest, TheFirstSceneHoldsOneOfEachServiceForTheWholeRun) {
+TEST(DiagnosticsServicesTest, TheOpeningScenesHoldOneOfEachServiceForTheWholeRun) {
   registerAppScenes();
-  engine::Player player;
-  ASSERT_TRUE(player.loadScene(firstSceneName()));
-  player.step();
-  const auto collector = engine::findObjectsOfType<ErrorLogCollector>();
-  const auto handler = engine::findObjectsOfType<WWWHandler>();
-  ASSERT_EQ(collector.size(), 1u);
-  ASSERT_EQ(handler.size(), 1u);
-  EXPECT_EQ(&ErrorLogCollector::instance(), collector.front());
-  EXPECT_EQ(&WWWHandler::Instance(), handler.front());
-  const engine::Node* canvas = handler.front()->node().find("Canvas");
-  ASSERT_NE(canvas, nullptr);
-  EXPECT_FALSE(canvas->activeSelf());
-  EXPECT_NE(handler.front()->node().find("Canvas/LoadingCircle/Circle"), nullptr);
+  // The splash opens the app; until the menu exists, the reading lesson does.
+  for (const std::string opening : {"Splash", "ReadingLesson"}) {
+    SCOPED_TRACE(opening);
+    engine::Player player;
+    ASSERT_TRUE(player.loadScene(opening));
+    player.step();
+    const auto collector = engine::findObjectsOfType<ErrorLogCollector>();
+    const auto handler = engine::findObjectsOfType<WWWHandler>();
+    ASSERT_EQ(collector.size(), 1u);
+    ASSERT_EQ(handler.size(), 1u);
+    EXPECT_EQ(&ErrorLogCollector::instance(), collector.front());
+    EXPECT_EQ(&WWWHandler::Instance(), handler.front());
+    const engine::Node* canvas = handler.front()->node().find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_NE(handler.front()->node().find("Canvas/LoadingCircle/Circle"), nullptr);
 
-  // The first scene again brings copies, which remove themselves.
-  for (int load = 0; load < 2; ++load) {
-    engine::SceneManager::loadScene(firstSceneName());
-    player.stepFrames(2);
-    EXPECT_EQ(engine::findObjectsOfType<ErrorLogCollector>(),
-              std::vector<ErrorLogCollector*>{collector.front()});
-    EXPECT_EQ(engine::findObjectsOfType<WWWHandler>(), std::vector<WWWHandler*>{handler.front()});
+    // Scenes that build them again bring copies, which remove themselves.
+    for (const char* next : {"ReadingLesson", "Splash", "ReadingLesson"}) {
+      engine::SceneManager::loadScene(next);
+      player.stepFrames(2);
+      EXPECT_EQ(engine::findObjectsOfType<ErrorLogCollector>(),
+                std::vector<ErrorLogCollector*>{collector.front()});
+      EXPECT_EQ(engine::findObjectsOfType<WWWHandler>(), std::vector<WWWHandler*>{handler.front()});
+    }
   }
 }
 

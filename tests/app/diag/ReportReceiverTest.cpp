@@ -227,23 +227,24 @@ TEST(ProgramToReceiverTest, TheProgramReportsItsOwnErrorsToTheReceiver) {
   TempDir dir;
   Receiver receiver(dir.path() / "reports.db");
   ASSERT_TRUE(receiver.listening());
-  // A screenshot that cannot be written is an error the app logs: here a
-  // folder stands where the picture would go.
-  std::filesystem::create_directories(dir.path() / "blocked.png");
-  const auto script = dir.file("error.txt", "wait 0.3\nshot blocked\nwait 2\n");
+  // Without its content the lesson cannot start: an error the app logs, and
+  // reports once the collector listens, on the second load.
+  const auto script = dir.file("error.txt", "wait 0.5\nload ReadingLesson\nwait 2\n");
   const auto result = testing_support::runProgram(
-      "hijaiyah",
-      "--headless --realtime --scene ReadingLesson --script '" + script.string() +
-          "' --screenshot-dir '" + dir.path().string() + "'",
-      "HIJAIYAH_ERROR_PRIMARY=" + receiver.base());
+      "hijaiyah", "--headless --realtime --scene ReadingLesson --script '" + script.string() + "'",
+      "HIJAIYAH_ASSETS='" + (dir.path() / "missing").string() +
+          "' HIJAIYAH_ERROR_PRIMARY=" + receiver.base());
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("info: Error Collected!"));
 
+  bool lessonReported = false;
   const nlohmann::ordered_json listed = receiver.list();
-  ASSERT_EQ(listed["count"], 1) << result.output;
-  const nlohmann::ordered_json& report = listed["reports"][0];
-  EXPECT_THAT(report["error_type"].get<std::string>(), StartsWith("Screenshot \""));
-  EXPECT_THAT(report["bundle_id"].get<std::string>(), StartsWith("org.hijaiyah.app_"));
+  for (const auto& report : listed["reports"]) {
+    EXPECT_THAT(report["bundle_id"].get<std::string>(), StartsWith("org.hijaiyah.app_"));
+    lessonReported |= report["error_type"].get<std::string>().rfind(
+                          "The reading lesson cannot start: the letter table", 0) == 0;
+  }
+  EXPECT_TRUE(lessonReported) << result.output;
 }
 
 }  // namespace
