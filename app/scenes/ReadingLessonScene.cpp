@@ -12,6 +12,7 @@
 #include "app/reading/RozivorAdevudo.h"
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "app/reading/TandaBacaLayout.h"
+#include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -287,6 +288,7 @@ ReadingLessonScene::Content ReadingLessonScene::loadContent() {
 }
 
 void ReadingLessonScene::build(engine::Scene& scene) {
+  DiagnosticsServices::build(scene);
   Content content;
   try {
     content = loadContent();

@@ -3,6 +3,7 @@
 #include "app/shell/AppIcon.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/VersionTracker.h"
+#include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -53,6 +54,7 @@ Node& buildIcon(Node& root) {
 }  // namespace
 
 void SplashScene::build(engine::Scene& scene) {
+  DiagnosticsServices::build(scene);
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
   Node& icon = buildIcon(root);
   root.addComponent<SplashScreen>().iconImage = icon.getComponent<engine::CanvasGroup>();
