@@ -6,6 +6,7 @@
 #include "app/scenes/ReadingLessonScene.h"
 #include "app/scenes/RevealDemo.h"
 #include "app/scenes/SplashScene.h"
+#include "app/scenes/TracingPracticeScene.h"
 #include "engine/core/SceneManager.h"
 
 void registerAppScenes() {
@@ -15,6 +16,7 @@ void registerAppScenes() {
   engine::SceneManager::registerScene("Splash", SplashScene::build);
   engine::SceneManager::registerScene("RevealDemo", RevealDemo::build);
   engine::SceneManager::registerScene("AnimationDemo", AnimationDemo::build);
+  engine::SceneManager::registerScene("TracingPractice", TracingPracticeScene::build);
 }
 
 std::string firstSceneName() {

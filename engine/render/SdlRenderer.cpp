@@ -60,6 +60,7 @@ void SdlRenderer::recordGraphic(const UiTree::Item& item) {
   Color color = graphic.drawColor();
   color.a *= item.alpha;
   if (color.a <= 0) return;
+  blend_ = graphic.blend == Graphic::Blend::Multiply ? SDL_BLENDMODE_MOD : SDL_BLENDMODE_BLEND;
   if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, item.world, color);
   else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, item.world, color);
   else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, item.world, color);
@@ -117,7 +118,7 @@ void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Te
                       UvRect uv, Color color) {
   if (std::fabs(projectedArea(quad)) < 1e-3f) return;
   items_.push_back({{quad[0].xy(), quad[1].xy(), quad[2].xy(), quad[3].xy()},
-                    std::move(texture), label, uv, toSdlColor(color)});
+                    std::move(texture), label, uv, toSdlColor(color), blend_});
 }
 
 void SdlRenderer::paint() {
@@ -137,6 +138,10 @@ void SdlRenderer::paint() {
 void SdlRenderer::paintItem(const Item& item, Vec2 scale, float outputHeight) {
   SDL_Texture* texture = item.label;
   if (item.texture && !(texture = textures_.get(item.texture))) return;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, item.blend);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_.get(), item.blend);
   auto toSdl = [&](Vec2 p) { return SDL_FPoint{p.x * scale.x, outputHeight - p.y * scale.y}; };
   const auto& c = item.corners;
   const UvRect& uv = item.uv;

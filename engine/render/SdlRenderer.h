@@ -52,6 +52,7 @@ class SdlRenderer {
     SDL_Texture* label = nullptr;      // a text label's texture, or neither: plain colour
     UvRect uv;
     SDL_Color color;
+    SDL_BlendMode blend;
   };
 
   void recordGraphic(const UiTree::Item& item);
@@ -60,6 +61,8 @@ class SdlRenderer {
   void recordText(const Text& text, const Mat4& world, Color color);
   void add(const Quad& quad, std::shared_ptr<Texture> texture, SDL_Texture* label, UvRect uv,
            Color color);
+  // The blend of the graphic being recorded.
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   void paintItem(const Item& item, Vec2 scale, float outputHeight);
 
   RendererPtr renderer_;  // first: outlives the textures below
