@@ -39,7 +39,8 @@ void LetterTracing::AllComplete() {
 void LetterTracing::PopStar(int index) {
   const engine::Ref<engine::Node> stars[] = {star1, star2, star3};
   if (index == 3) {
-    startRoutine(HandOver());
+    // Hidden behind the picker meanwhile, the exercise hands nothing over.
+    if (node().activeInHierarchy()) startRoutine(HandOver());
     return;
   }
   if (!stars[index]) {
