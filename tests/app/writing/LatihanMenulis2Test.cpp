@@ -46,7 +46,9 @@ TEST(LatihanMenulis2Test, SixCompletionsShowTheSixReadingsAndEndOnThePicker) {
 }
 
 TEST(LatihanMenulis2Test, ResetRestartsTheLiveFormOnly) {
-  TracingRig rig(RigSetup{4, {across(0.8f), across(0.2f)}});
+  RigSetup setup;
+  setup.letter = {across(0.8f), across(0.2f)};
+  TracingRig rig(setup);
   rig.latihan->SetCurrentIndex(1);
   rig.latihan->OnComplete();
   rig.latihan->OnComplete();

@@ -93,9 +93,10 @@ TEST(TracingTemplateTest, ReceptorsLieAlongThePathABrushApartAndFingerWide) {
     const RectTransform& rect = line.lines[i]->rect();
     EXPECT_EQ(rect.anchoredPosition, placed.path.at(placed.receptors[i])) << i;
     EXPECT_GE(rect.sizeDelta.y, 120) << i;  // across the path
-    if (i > 0)
+    if (i > 0) {
       EXPECT_NEAR(placed.receptors[i] - placed.receptors[i - 1], look.brushSize,
                   look.brushSize * 0.25f);
+    }
   }
   EXPECT_EQ(line.lines.front()->rect().anchoredPosition, placed.path.start());
   EXPECT_EQ(line.lines.back()->rect().anchoredPosition, placed.path.end());
