@@ -106,15 +106,23 @@ LetterView addLetterView(Node& parent, const TracingTemplate::Glyphs& glyphs, T 
   return view;
 }
 
+// Receptors tile the path a brush width apart. A receptor counts once the
+// finger enters it, half its length before its centre; the last one is half
+// as long, so the stroke is finished close to its end and the snapshot then
+// taken holds nearly all of its paint.
 TracingTemplate::PlacedStroke place(const TracingStroke& stroke, const Box& box,
                                     const TracingLook& look) {
   std::vector<Vec2> points;
   for (Vec2 unit : stroke.points) points.push_back(box.at(unit));
-  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}, 0};
-  placed.receptors = placed.path.stations(static_cast<float>(look.brushSize));
-  placed.receptorLength = placed.receptors.size() > 1
-                              ? placed.path.length() / (placed.receptors.size() - 1)
-                              : look.receptorWidth;
+  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}};
+  const std::vector<float> stations = placed.path.stations(static_cast<float>(look.brushSize));
+  if (stations.size() < 2) {
+    placed.receptors.push_back({0, look.receptorWidth});
+    return placed;
+  }
+  const float gap = placed.path.length() / (stations.size() - 1);
+  for (float along : stations) placed.receptors.push_back({along, gap});
+  placed.receptors.back().length = gap / 2;
   return placed;
 }
 
@@ -167,11 +175,9 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   line.lines.resize(count);
   for (int i = count - 1; i >= 0; --i) {
     Node& receptor = node.addChild("lines" + std::to_string(i));
-    const float along = stroke.receptors[i];
-    const bool dot = stroke.path.length() <= 0;
-    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(along),
-                          {dot ? look.receptorWidth : stroke.receptorLength, look.receptorWidth});
-    receptor.rect().localEulerAngles = {0, 0, degreesOf(stroke.path.directionAt(along))};
+    const TracingTemplate::Receptor& at = stroke.receptors[i];
+    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(at.along), {at.length, look.receptorWidth});
+    receptor.rect().localEulerAngles = {0, 0, degreesOf(stroke.path.directionAt(at.along))};
     receptor.addComponent<engine::Image>().color = Color::clear();
     line.lines[i] = &receptor.addComponent<LineTouchReceptor>();
     receptor.setActive(false);
@@ -192,14 +198,14 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   text.fontSize = look.numberFontSize;
   text.color = Color::white();
 
+  // A dot's end ring rings its start marker: touch here.
+  const float endSize =
+      stroke.path.length() > 0 ? look.endSize : look.startSize + 2 * look.endThickness + 12;
   Node& end = node.addChild("pointerEnd");
-  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {look.endSize, look.endSize});
-  addImage(
-      end, "endRing",
-      TracingSprites::ring(static_cast<int>(look.endSize), static_cast<int>(look.endThickness)),
-      look.endColor)
-      .rect()
-      .stretch();
+  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {endSize, endSize});
+  const auto ring =
+      TracingSprites::ring(static_cast<int>(endSize), static_cast<int>(look.endThickness));
+  addImage(end, "endRing", ring, look.endColor).rect().stretch();
 
   line.pointerStart = &start;
   line.pointerEnd = &end;

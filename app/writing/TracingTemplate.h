@@ -60,13 +60,18 @@ class TracingTemplate {
     std::shared_ptr<engine::Sprite> star;
   };
 
+  // A touch receptor: its centre's distance along the path, and its length
+  // along the path (across it, it is TracingLook::receptorWidth wide).
+  struct Receptor {
+    float along = 0;
+    float length = 0;
+  };
+
   // A stroke laid out in an exercise, in its units from its centre.
   struct PlacedStroke {
     std::string name;
     StrokePath path;
-    // Distances along the path of the receptors' centres, and their length along it.
-    std::vector<float> receptors;
-    float receptorLength = 0;
+    std::vector<Receptor> receptors;
   };
 
   struct Layout {

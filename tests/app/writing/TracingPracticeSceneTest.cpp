@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PracticeScene.h"
 #include "app/writing/RawImageDrawer.h"
+#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "support/LogCapture.h"
@@ -126,6 +128,22 @@ TEST(TracingPracticeSceneTest, AnExerciseCanGoAtAnyMoment) {
   scene.player->loadScene("AfterTracing");
   scene.player->stepSeconds(1);
   EXPECT_EQ(log.count(LogType::Error) + log.count(LogType::Exception), 0);
+}
+
+// The script traces ba's first form through to the stars and the next form.
+TEST(TracingPracticeSceneTest, TracingScriptPlaysThroughAndWritesItsPictures) {
+  testing_support::TempDir shots;
+  const std::string script = Assets::path("content/scripts/tracing.txt");
+  const auto result = testing_support::runProgram(
+      "hijaiyah", "--headless --scene TracingPractice --script '" + script +
+                      "' --screenshot-dir '" + shots.path().string() + "'");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output.find("error:"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("exception:"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("All Complete!"), std::string::npos) << result.output;
+  for (const char* shot :
+       {"tracing-03-stroke1.png", "tracing-07-three-stars.png", "tracing-08-bi.png"})
+    EXPECT_TRUE(std::filesystem::exists(shots.path() / shot)) << shot;
 }
 
 }  // namespace

@@ -91,15 +91,18 @@ TEST(TracingTemplateTest, ReceptorsLieAlongThePathABrushApartAndFingerWide) {
   ASSERT_EQ(line.lines.size(), placed.receptors.size());
   for (size_t i = 0; i < line.lines.size(); ++i) {
     const RectTransform& rect = line.lines[i]->rect();
-    EXPECT_EQ(rect.anchoredPosition, placed.path.at(placed.receptors[i])) << i;
+    EXPECT_EQ(rect.anchoredPosition, placed.path.at(placed.receptors[i].along)) << i;
+    EXPECT_EQ(rect.sizeDelta.x, placed.receptors[i].length) << i;
     EXPECT_GE(rect.sizeDelta.y, 120) << i;  // across the path
     if (i > 0) {
-      EXPECT_NEAR(placed.receptors[i] - placed.receptors[i - 1], look.brushSize,
+      EXPECT_NEAR(placed.receptors[i].along - placed.receptors[i - 1].along, look.brushSize,
                   look.brushSize * 0.25f);
     }
   }
   EXPECT_EQ(line.lines.front()->rect().anchoredPosition, placed.path.start());
   EXPECT_EQ(line.lines.back()->rect().anchoredPosition, placed.path.end());
+  // The last one counts a quarter of a brush from the end.
+  EXPECT_NEAR(placed.receptors.back().length, look.brushSize / 2.0f, look.brushSize * 0.15f);
   // Later receptors lie under earlier ones.
   EXPECT_GT(line.lines[0]->node().siblingIndex(), line.lines[1]->node().siblingIndex());
   // A dot is one receptor a finger wide each way.
