@@ -178,14 +178,16 @@ void ShapeMask::awake() {
     const std::vector<float> distances = squaredDistances(grid, box);
     const int w = box.right - box.left;
     uint8_t* bytes = texture->bytes();
+    // Open within the widened outline, covered past it, with a pixel wide soft edge.
+    const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
     for (int y = box.bottom; y < box.top; ++y)
       for (int x = box.left; x < box.right; ++x) {
-        const float d =
-            std::sqrt(distances[static_cast<size_t>(y - box.bottom) * w + (x - box.left)]);
-        // A pixel wide soft edge at the widened outline.
-        const float cover = std::clamp(d - widen + 0.5f, 0.0f, 1.0f);
-        bytes[(static_cast<size_t>(y) * width + x) * 4 + 3] =
-            engine::Texture::toByte(cover * color.a);
+        const float squared = distances[static_cast<size_t>(y - box.bottom) * w + (x - box.left)];
+        if (squared >= outer * outer) continue;
+        uint8_t& alpha = bytes[(static_cast<size_t>(y) * width + x) * 4 + 3];
+        alpha = squared <= inner * inner
+                    ? 0
+                    : engine::Texture::toByte((std::sqrt(squared) - inner) * color.a);
       }
   }
   texture->apply();
