@@ -13,6 +13,7 @@
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/reading/TandaBacaLayout.h"
+#include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -37,11 +38,11 @@ using engine::Node;
 using engine::Vec2;
 using T = Huruf::TandaBaca;
 
-const Color kThemeColor = Color::hex(0x2A9D8F);
-const Color kBackground = Color::hex(0xFFF6E3);
-const Color kInk = Color::hex(0x264653);
-const Color kMarkInk = Color::hex(0xD1495B);
-const Color kRestartColor = Color::hex(0xF4A261);
+const Color kThemeColor = Palette::kTheme;
+const Color kBackground = Palette::kPaper;
+const Color kInk = Palette::kInk;
+const Color kMarkInk = Palette::kMarkInk;
+const Color kRestartColor = Palette::kAccent;
 
 constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
@@ -252,29 +253,10 @@ Huruf& buildCell(const Content& content, TracingTemplates& shelf) {
   return huruf;
 }
 
-engine::Button& boldButton(Node& parent, const char* name, Color color, const char* label,
-                           int fontSize, Color textColor) {
-  engine::Button& button = SceneWidgets::labelledButton(parent, name, color, label, fontSize);
-  auto* text = button.getComponentInChildren<engine::Text>();
-  text->font = "latin-bold";
-  text->color = textColor;
-  return button;
-}
-
-void addTitle(Node& parent, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
-  Node& node = parent.addChild("Title");
-  node.rect().place(anchor, position, {1000, fontSize * 1.5f});
-  auto& text = node.addComponent<engine::Text>();
-  text.text = title;
-  text.font = "latin-bold";
-  text.fontSize = fontSize;
-  text.color = kThemeColor;
-}
-
 Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
   Node& canvas = root.addChild("pilihanHurufCanvas");
   canvas.rect().stretch();
-  addTitle(canvas, "Pilih Huruf", {0.5f, 1}, {0, -100}, 84);
+  SceneWidgets::title(canvas, "Pilih Huruf", {0.5f, 1}, {0, -100}, 84);
 
   const int rows = (static_cast<int>(content.table.letters.size()) + kColumns - 1) / kColumns;
   const Vec2 gridSize{kColumns * kCellSize.x + (kColumns - 1) * kCellSpacing.x,
@@ -308,7 +290,7 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
       {picker.dommahtainBtn, "dommahtainBtn", "Dhommatain", {-352, 100}},
   };
   for (const MarkButton& b : buttons) {
-    engine::Button& button = boldButton(canvas, b.name, Color::white(), b.label, 46, kThemeColor);
+    engine::Button& button = SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 46, kThemeColor);
     button.rect().place(bottom, b.position, size);
     b.field = &button;
   }
@@ -333,10 +315,10 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   latihan.drawContainer = &area;
 
   engine::Button& back =
-      boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white());
+      SceneWidgets::boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white());
   back.rect().place({0.5f, 0}, {-265, 175}, {480, 180});
   engine::Button& again =
-      boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());
+      SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());
   again.rect().place({0.5f, 0}, {265, 175}, {480, 180});
   buttons.kembaliBtn = &back;
   buttons.ulangiBtn = &again;
@@ -344,9 +326,8 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
 }
 
 void buildMessage(engine::Scene& scene, const std::string& reason) {
-  engine::Log::error("The tracing practice cannot start: " + reason);
-  Node& root = SceneWidgets::screenRoot(scene, kBackground);
-  addTitle(root, "Huruf belum bisa dimuat.", {0.5f, 0.5f}, {0, 0}, 70);
+  SceneWidgets::messageScreen(scene, "The tracing practice cannot start: " + reason,
+                              "Huruf belum bisa dimuat.");
 }
 
 }  // namespace
