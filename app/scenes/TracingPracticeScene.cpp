@@ -1,8 +1,6 @@
 #include "app/scenes/TracingPracticeScene.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +10,7 @@
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
-#include "app/reading/TandaBacaLayout.h"
+#include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "app/writing/LatihanMenulis2.h"
@@ -27,8 +25,6 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/render/GlyphSprites.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/GridLayout.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -40,21 +36,11 @@ using T = Huruf::TandaBaca;
 
 const Color kThemeColor = Palette::kTheme;
 const Color kBackground = Palette::kPaper;
-const Color kInk = Palette::kInk;
-const Color kMarkInk = Palette::kMarkInk;
 const Color kRestartColor = Palette::kAccent;
 
 constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
 
-// The picker's grid: five letters a row, read from the right.
-constexpr int kColumns = 5;
-constexpr Vec2 kCellSize{196, 226};
-constexpr Vec2 kCellSpacing{12, 12};
-constexpr int kCellLabelSize = 38;
-constexpr float kCellPadding = 6;
-// Between a mark and the letter, as a share of the glyph size.
-constexpr float kMarkGapShare = 0.045f;
 
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
 
@@ -106,59 +92,16 @@ class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons
 struct Content {
   LetterTable table;
   TracingStrokes strokes;
-  std::vector<HurufCollection> cells;  // the picker's pictures
-  std::array<std::shared_ptr<engine::Sprite>, 7> cellMarks;
-  std::shared_ptr<engine::Sprite> cellTasydid;
-  int cellGlyphPixels = 0;
+  LetterGrid::Pictures cells;  // the picker's
   std::vector<HurufCollection> exerciseLetters;
   TracingTemplate::Glyphs exerciseGlyphs;  // without the letter, which varies
 };
-
-float heightOf(const std::shared_ptr<engine::Sprite>& sprite) {
-  return sprite ? static_cast<float>(sprite->rect().height) : 0;
-}
-
-// How far any letter with its marks reaches above and below the baseline.
-struct Reach {
-  float above = 0, below = 0;
-};
-
-Reach reachOf(const std::vector<HurufCollection>& letters,
-              const std::array<std::shared_ptr<engine::Sprite>, 7>& marks, float markGap) {
-  Reach reach;
-  for (const HurufCollection& letter : letters)
-    if (const auto& sprite = letter.hurufSprite) {
-      reach.above = std::max(reach.above, sprite->inkOffset.y + heightOf(sprite));
-      reach.below = std::max(reach.below, -sprite->inkOffset.y);
-    }
-  float upper = 0, lower = 0;
-  for (T mark : kForms) {
-    const float height = heightOf(marks[static_cast<size_t>(mark)]);
-    if (mark == T::KASRAH || mark == T::KASRAHTAIN) lower = std::max(lower, height);
-    else upper = std::max(upper, height);
-  }
-  reach.above += markGap + upper;
-  reach.below += markGap + lower;
-  return reach;
-}
-
-// The glyph size at which every letter with any mark and its label fits a cell.
-int cellGlyphPixels(const LetterTable& table) {
-  constexpr int kTrial = 200;
-  const Reach trial = reachOf(table.withSprites("arabic", kTrial),
-                              table.markSprites("arabic", kTrial), kMarkGapShare * kTrial);
-  const float room = kCellSize.y - 2 * kCellPadding - kCellLabelSize * 1.5f;
-  return static_cast<int>(std::floor(kTrial * room / (trial.above + trial.below)));
-}
 
 Content loadContent(const std::string& tracingDirectory) {
   Content content;
   content.table = LetterTable::load(LetterTable::defaultPath());
   content.strokes = TracingStrokes::load(tracingDirectory);
-  content.cellGlyphPixels = cellGlyphPixels(content.table);
-  content.cells = content.table.withSprites("arabic", content.cellGlyphPixels);
-  content.cellMarks = content.table.markSprites("arabic", content.cellGlyphPixels);
-  content.cellTasydid = content.table.tasydidSprite("arabic", content.cellGlyphPixels);
+  content.cells = LetterGrid::pictures(content.table);
   const int exercise = TracingPracticeScene::kExerciseGlyphPixels;
   content.exerciseLetters = content.table.withSprites("arabic", exercise);
   content.exerciseGlyphs.marks = content.table.markSprites("arabic", exercise);
@@ -178,7 +121,7 @@ void reportStrokes(const Content& content) {
 
 TracingLook exerciseLook() {
   TracingLook look;
-  look.markGap = kMarkGapShare * TracingPracticeScene::kExerciseGlyphPixels;
+  look.markGap = LetterGrid::kMarkGapShare * TracingPracticeScene::kExerciseGlyphPixels;
   return look;
 }
 
@@ -203,74 +146,16 @@ std::vector<LetterTracingCollection> buildExercises(const Content& content,
   return collections;
 }
 
-engine::Image& addImage(Node& parent, const char* name,
-                        const std::shared_ptr<engine::Sprite>& sprite, Color color) {
-  Node& node = parent.addChild(name);
-  auto& image = node.addComponent<engine::Image>();
-  image.sprite = sprite;
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
-// One cell of the picker: a white tile with the letter, its mark and the Latin
-// reading under it, the whole tile a button.
-Huruf& buildCell(const Content& content, TracingTemplates& shelf) {
-  Node& cell = shelf.keep(Node::create("huruf"));
-  cell.rect().sizeDelta = kCellSize;
-  cell.addComponent<engine::Image>().color = Color::white();
-  cell.addComponent<engine::Button>();
-  Huruf& huruf = cell.addComponent<Huruf>();
-
-  const float gap = kMarkGapShare * content.cellGlyphPixels;
-  const Reach reach = reachOf(content.cells, content.cellMarks, gap);
-  const float labelHeight = kCellLabelSize * 1.3f;
-  const float total = reach.above + reach.below + labelHeight;
-  const float baseline = total / 2 - reach.above;
-
-  huruf.hurufImage = &addImage(cell, "hurufImage", content.cells.front().hurufSprite, kInk);
-  const char* names[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                         "kasrahtain", "dommahtain", "sukun"};
-  engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
-                                &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
-                                &huruf.sukun};
-  for (size_t i = 0; i < std::size(marks); ++i)
-    *marks[i] = &addImage(cell, names[i], content.cellMarks[i], kMarkInk).node();
-  huruf.tasydid = &addImage(cell, "tasydid", content.cellTasydid, kMarkInk).node();
-
-  Node& label = cell.addChild("latinText");
-  label.rect().place({0.5f, 0.5f}, {0, baseline - reach.below - labelHeight / 2},
-                     {kCellSize.x, labelHeight});
-  huruf.latinText = &label.addComponent<engine::Text>();
-  huruf.latinText->font = "latin-bold";
-  huruf.latinText->fontSize = kCellLabelSize;
-  huruf.latinText->color = kThemeColor;
-
-  auto& layout = cell.addComponent<TandaBacaLayout>();
-  layout.baseline = {0, baseline};
-  layout.markGap = gap;
-  huruf.SetHuruf(content.cells.front().hurufSprite, "", T::FATAH, false);
-  return huruf;
-}
-
 Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
   Node& canvas = root.addChild("pilihanHurufCanvas");
   canvas.rect().stretch();
   SceneWidgets::title(canvas, "Pilih Huruf", {0.5f, 1}, {0, -100}, 84);
 
-  const int rows = (static_cast<int>(content.table.letters.size()) + kColumns - 1) / kColumns;
-  const Vec2 gridSize{kColumns * kCellSize.x + (kColumns - 1) * kCellSpacing.x,
-                      rows * kCellSize.y + (rows - 1) * kCellSpacing.y};
-  Node& container = canvas.addChild("hurufContainer");
-  container.rect().place({0.5f, 1}, {0, -180 - gridSize.y / 2}, gridSize);
-  auto& grid = container.addComponent<engine::GridLayout>();
-  grid.cellSize = kCellSize;
-  grid.spacing = kCellSpacing;
-  grid.columns = kColumns;
-  grid.startCorner = engine::GridLayout::Corner::UpperRight;
+  Node& container =
+      LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
 
   auto& picker = canvas.addComponent<PilihanHuruf>();
-  picker.hurufTemplate = &buildCell(content, shelf);
+  picker.hurufTemplate = shelf.keep(LetterGrid::cell(content.cells)).getComponent<Huruf>();
   picker.hurufContainer = &container;
   picker.themeColor = kThemeColor;
   const Vec2 bottom{0.5f, 0};
@@ -353,7 +238,7 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
   Node& practice = root.addChild("TracingPractice");
   auto& shelf = practice.addComponent<TracingTemplates>();
-  practice.addComponent<HurufCollections>().collection = content.cells;
+  practice.addComponent<HurufCollections>().collection = content.cells.letters;
   auto& latihan = practice.addComponent<LatihanMenulis2>();
   latihan.letterTracingCollections = buildExercises(content, shelf);
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();
