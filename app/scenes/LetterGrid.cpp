@@ -54,12 +54,12 @@ Reach reachOf(const std::vector<HurufCollection>& letters,
   return reach;
 }
 
-int glyphPixelsThatFit(const LetterTable& table) {
+int glyphPixelsThatFit(const LetterTable& table, float height, int labelSize) {
   constexpr int kTrial = 200;
   const Reach trial = reachOf(table.withSprites("arabic", kTrial),
                               table.markSprites("arabic", kTrial),
                               LetterGrid::kMarkGapShare * kTrial);
-  const float room = LetterGrid::kCellSize.y - 2 * kPadding - kLabelSize * 1.5f;
+  const float room = height - labelSize * 1.5f;
   return static_cast<int>(std::floor(kTrial * room / (trial.above + trial.below)));
 }
 
@@ -76,8 +76,13 @@ engine::Image& addImage(Node& parent, const char* name,
 }  // namespace
 
 LetterGrid::Pictures LetterGrid::pictures(const LetterTable& table) {
+  return picturesFitting(table, kCellSize.y - 2 * kPadding, kLabelSize);
+}
+
+LetterGrid::Pictures LetterGrid::picturesFitting(const LetterTable& table, float height,
+                                                 int labelSize) {
   Pictures pictures;
-  pictures.glyphPixels = glyphPixelsThatFit(table);
+  pictures.glyphPixels = glyphPixelsThatFit(table, height, labelSize);
   pictures.letters = table.withSprites("arabic", pictures.glyphPixels);
   pictures.marks = table.markSprites("arabic", pictures.glyphPixels);
   pictures.tasydid = table.tasydidSprite("arabic", pictures.glyphPixels);
@@ -89,38 +94,43 @@ std::unique_ptr<Node> LetterGrid::cell(const Pictures& pictures) {
   cell->rect().sizeDelta = kCellSize;
   cell->addComponent<engine::Image>().color = Color::white();
   cell->addComponent<engine::Button>();
-  Huruf& huruf = cell->addComponent<Huruf>();
+  dressView(*cell, pictures, kCellSize, kLabelSize);
+  return cell;
+}
 
+Huruf& LetterGrid::dressView(Node& node, const Pictures& pictures, engine::Vec2 box,
+                             int labelSize) {
+  Huruf& huruf = node.addComponent<Huruf>();
   const float gap = kMarkGapShare * pictures.glyphPixels;
   const Reach reach = reachOf(pictures.letters, pictures.marks, gap);
-  const float labelHeight = kLabelSize * 1.3f;
+  const float labelHeight = labelSize * 1.3f;
   const float total = reach.above + reach.below + labelHeight;
   const float baseline = total / 2 - reach.above;
 
   const auto& first = pictures.letters.front().hurufSprite;
-  huruf.hurufImage = &addImage(*cell, "hurufImage", first, Palette::kInk);
+  huruf.hurufImage = &addImage(node, "hurufImage", first, Palette::kInk);
   const char* names[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
                          "kasrahtain", "dommahtain", "sukun"};
   engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
                                 &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
                                 &huruf.sukun};
   for (size_t i = 0; i < std::size(marks); ++i)
-    *marks[i] = &addImage(*cell, names[i], pictures.marks[i], Palette::kMarkInk).node();
-  huruf.tasydid = &addImage(*cell, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
+    *marks[i] = &addImage(node, names[i], pictures.marks[i], Palette::kMarkInk).node();
+  huruf.tasydid = &addImage(node, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
 
-  Node& label = cell->addChild("latinText");
+  Node& label = node.addChild("latinText");
   label.rect().place({0.5f, 0.5f}, {0, baseline - reach.below - labelHeight / 2},
-                     {kCellSize.x, labelHeight});
+                     {box.x, labelHeight});
   huruf.latinText = &label.addComponent<engine::Text>();
   huruf.latinText->font = "latin-bold";
-  huruf.latinText->fontSize = kLabelSize;
+  huruf.latinText->fontSize = labelSize;
   huruf.latinText->color = Palette::kTheme;
 
-  auto& layout = cell->addComponent<TandaBacaLayout>();
+  auto& layout = node.addComponent<TandaBacaLayout>();
   layout.baseline = {0, baseline};
   layout.markGap = gap;
-  huruf.SetHuruf(first, "", T::FATAH, false);
-  return cell;
+  huruf.SetHuruf(first, "", Huruf::TandaBaca::FATAH, false);
+  return huruf;
 }
 
 Node& LetterGrid::container(Node& parent, int count, float top) {

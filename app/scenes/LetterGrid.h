@@ -7,6 +7,7 @@
 #include "app/reading/HurufCollection.h"
 #include "engine/core/Math.h"
 
+class Huruf;
 class LetterTable;
 
 namespace engine {
@@ -35,6 +36,15 @@ class LetterGrid {
   };
   // Throws engine::FontError when the font cannot draw a letter.
   static Pictures pictures(const LetterTable& table);
+  // The same for a letter view of another size: every letter with any mark and
+  // a label of LABELSIZE fits HEIGHT units.
+  static Pictures picturesFitting(const LetterTable& table, float height, int labelSize);
+
+  // Makes NODE a letter view (the Huruf with its picture, seven marks, tasydid,
+  // label and mark layout) whose letters sit centred in its BOX with the label
+  // under them, showing the first letter with fatah until it is set.
+  static Huruf& dressView(engine::Node& node, const Pictures& pictures, engine::Vec2 box,
+                          int labelSize);
 
   // A detached cell to copy into the grid: its node carries an Image, a Button
   // and the Huruf view, showing the first letter with fatah until it is set.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/reading/Huruf.h"
+#include "engine/core/Component.h"
+
+class LatihanMenulisPageManager;
+class RawImageDrawer;
+
+namespace engine {
+class Button;
+class Sprite;
+}  // namespace engine
+
+// The copy practice: one letter shown large with one vowel mark and its Latin
+// reading, copied freely on the scene's drawing canvas. Next and previous step
+// through the six marks (FATAH to DOMMAHTAIN); each step squeezes the letter
+// (busy for the squeeze's half second, taps dropped) and clears the canvas.
+// Until a letter has been given, the two buttons do nothing.
+class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
+ public:
+  using TandaBaca = Huruf::TandaBaca;
+
+  engine::Ref<Huruf> viewHuruf;
+  engine::Ref<engine::Button> nextBtn;
+  engine::Ref<engine::Button> prevBtn;
+
+  static constexpr float kSqueezeSeconds = 0.5f;
+
+  void awake() override;
+  void visitFields(engine::FieldVisitor& visitor) override;
+
+  // Starts the practice of a letter at FATAH; the map holds its six readings.
+  void SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
+                std::map<TandaBaca, std::string> _latinDict);
+
+  int index() const { return currentIndex; }
+  bool busy() const { return isBusy; }
+
+ private:
+  void NextClick();
+  void PrevClick();
+  // The mark at currentIndex, shown with the picture the view shows now.
+  void showCurrentMark();
+  void squeeze();
+  // The advert cadence's step, counted at the end of every step.
+  void TriggerAd();
+
+  std::map<TandaBaca, std::string> latinDict;
+  int currentIndex = 0;
+  engine::Ref<LatihanMenulisPageManager> pageManager;
+  engine::Ref<RawImageDrawer> drawer;
+  std::array<TandaBaca, 6> tandaBaca{TandaBaca::FATAH,     TandaBaca::KASRAH,
+                                     TandaBaca::DOMMAH,    TandaBaca::FATAHTAIN,
+                                     TandaBaca::KASRAHTAIN, TandaBaca::DOMMAHTAIN};
+  bool isBusy = false;
+};
