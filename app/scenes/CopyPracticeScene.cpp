@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/audio/SpeakerButton.h"
+#include "app/audio/SyllableSpeaker.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/LetterGrid.h"
@@ -89,13 +91,18 @@ Node& buildPicker(Node& root, const Content& content, CopyTemplates& templates) 
   return canvas;
 }
 
-Huruf& buildLetterCard(Node& page, const Content& content) {
+Huruf& buildLetterCard(Node& page, const Content& content, SyllableSpeaker& speaker) {
   Node& card = page.addChild("Card");
   card.rect().place({0.5f, 1}, {0, -40 - kCardSize.y / 2}, kCardSize);
   card.addComponent<engine::Image>().color = Color::white();
   Node& view = card.addChild("viewHuruf");
   view.rect().sizeDelta = kCardSize;
-  return LetterGrid::dressView(view, content.large, kCardSize, kViewLabelSize);
+  Huruf& huruf = LetterGrid::dressView(view, content.large, kCardSize, kViewLabelSize);
+  // Says the letter with its mark again, in the card's corner.
+  engine::Button& speakerBtn = SpeakerButton::build(card, "speakerBtn", Palette::kTheme, Color::white());
+  speakerBtn.rect().place({1, 1}, {-105, -105}, {170, 170});
+  speaker.speakerBtn = &speakerBtn;
+  return huruf;
 }
 
 RawImageDrawer& buildPad(Node& page) {
@@ -109,10 +116,10 @@ RawImageDrawer& buildPad(Node& page) {
 }
 
 Node& buildPainting(Node& root, const Content& content, LatihanMenulis& latihan,
-                    CopyPracticeButtons& buttons) {
+                    SyllableSpeaker& speaker, CopyPracticeButtons& buttons) {
   Node& page = root.addChild("paintingCanvas");
   page.rect().stretch();
-  latihan.viewHuruf = &buildLetterCard(page, content);
+  latihan.viewHuruf = &buildLetterCard(page, content, speaker);
   buttons.drawer = &buildPad(page);
 
   auto button = [&](const char* name, const char* label, Color color, Vec2 position, Vec2 size) {
@@ -148,6 +155,7 @@ void CopyPracticeScene::build(engine::Scene& scene) {
   buttons.pageManager = &pages;
 
   pages.pilihanHurufCanvas = &buildPicker(root, content, templates);
-  pages.paintingCanvas = &buildPainting(root, content, latihan, buttons);
+  auto& speaker = practice.addComponent<SyllableSpeaker>();
+  pages.paintingCanvas = &buildPainting(root, content, latihan, speaker, buttons);
   pages.paintingCanvas->setActive(false);
 }

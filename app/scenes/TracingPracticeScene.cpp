@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/SpeakerButton.h"
+#include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
@@ -207,6 +209,11 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   again.rect().place({0.5f, 0}, {265, 175}, {480, 180});
   buttons.kembaliBtn = &back;
   buttons.ulangiBtn = &again;
+
+  // Says the form's syllable again, beside its reading.
+  engine::Button& speakerBtn = SpeakerButton::build(canvas, "speakerBtn", kThemeColor, Color::white());
+  speakerBtn.rect().place({1, 1}, {-130, -135}, {170, 170});
+  latihan.node().addComponent<SyllableSpeaker>().speakerBtn = &speakerBtn;
   return canvas;
 }
 

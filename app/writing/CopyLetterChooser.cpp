@@ -39,6 +39,7 @@ void CopyLetterChooser::Choose(int index) {
   if (index < 0 || index >= static_cast<int>(collection.size())) return;
   std::map<T, std::string> readings;
   for (T mark : kMarks) readings[mark] = collection[static_cast<size_t>(index)].latinFor(mark);
+  latihanMenulis->hurufIndex = index;
   latihanMenulis->SetHuruf(pictureOf(static_cast<size_t>(index)), std::move(readings));
 }
 

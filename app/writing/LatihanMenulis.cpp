@@ -1,5 +1,6 @@
 #include "app/writing/LatihanMenulis.h"
 
+#include "app/audio/SyllableSpeaker.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/RectTransform.h"
@@ -13,6 +14,7 @@ void LatihanMenulis::awake() {
   // The canvas and the page switcher may sit on a page that is not shown yet.
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>(true);
   drawer = engine::findObjectOfType<RawImageDrawer>(true);
+  speaker = engine::findObjectOfType<SyllableSpeaker>(true);
   if (nextBtn) nextBtn->onClick.addListener(*this, [this] { NextClick(); });
   if (prevBtn) prevBtn->onClick.addListener(*this, [this] { PrevClick(); });
 }
@@ -24,6 +26,7 @@ void LatihanMenulis::SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
   latinDict = std::move(_latinDict);
   if (viewHuruf) viewHuruf->SetHuruf(std::move(hurufSprite), latinDict[TandaBaca::FATAH], TandaBaca::FATAH, false);
   squeeze();
+  say(TandaBaca::FATAH);
   if (nextBtn) nextBtn->interactable = true;
   if (prevBtn) prevBtn->interactable = false;
   if (pageManager) pageManager->ShowPaintingCanvas();
@@ -55,6 +58,7 @@ void LatihanMenulis::showCurrentMark() {
     viewHuruf->SetHuruf(std::move(shown), latinDict[mark], mark, false);
   }
   squeeze();
+  say(mark);
   if (drawer) drawer->ResetCanvas();
   TriggerAd();
 }
@@ -69,6 +73,12 @@ void LatihanMenulis::squeeze() {
   view.localScale = {1, 1, 1};
   tween::punchScale(view, {-0.25f, -0.25f, -0.25f}, kSqueezeSeconds, 1, 1)
       .onComplete(*this, [this] { isBusy = false; });
+}
+
+void LatihanMenulis::say(TandaBaca mark) {
+  if (!speaker) return;
+  if (hurufIndex < 0) speaker->forget();
+  else speaker->speak({hurufIndex, mark, false});
 }
 
 void LatihanMenulis::TriggerAd() {}

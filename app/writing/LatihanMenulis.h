@@ -10,6 +10,7 @@
 
 class LatihanMenulisPageManager;
 class RawImageDrawer;
+class SyllableSpeaker;
 
 namespace engine {
 class Button;
@@ -28,6 +29,9 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   engine::Ref<Huruf> viewHuruf;
   engine::Ref<engine::Button> nextBtn;
   engine::Ref<engine::Button> prevBtn;
+  // The letter's place in the letter table, so that each step says its
+  // syllable; -1 (a letter from elsewhere) keeps the practice silent.
+  int hurufIndex = -1;
 
   static constexpr float kSqueezeSeconds = 0.5f;
 
@@ -47,6 +51,7 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   // The mark at currentIndex, shown with the picture the view shows now.
   void showCurrentMark();
   void squeeze();
+  void say(TandaBaca mark);
   // The advert cadence's step, counted at the end of every step.
   void TriggerAd();
 
@@ -54,6 +59,7 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   int currentIndex = 0;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<RawImageDrawer> drawer;
+  engine::Ref<SyllableSpeaker> speaker;
   std::array<TandaBaca, 6> tandaBaca{TandaBaca::FATAH,     TandaBaca::KASRAH,
                                      TandaBaca::DOMMAH,    TandaBaca::FATAHTAIN,
                                      TandaBaca::KASRAHTAIN, TandaBaca::DOMMAHTAIN};
