@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/ads/SceneAds.h"
 #include "app/anim/CanvasAnimation.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
@@ -270,6 +271,7 @@ ReadingLessonScene::Content ReadingLessonScene::loadContent() {
 
 void ReadingLessonScene::build(engine::Scene& scene) {
   DiagnosticsServices::build(scene);
+  SceneAds::addInitializer(scene);  // the scene that opens first, until the main menu exists
   Content content;
   try {
     content = loadContent();
@@ -309,4 +311,5 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   pages.tigaHurufContainer = board.find(kTiga.container);
   pages.setViews(satu, std::move(dua), std::move(tiga));
   addSpeaker(root, lessonNode);
+  SceneAds::addInterstitial(root);
 }
