@@ -157,4 +157,3 @@ void AdNetwork::reset() {
 }
 
 }  // namespace adsdk
-

@@ -81,7 +81,8 @@ void BannerView::loadAd(const AdRequest&) {
     if (!state->banner || state->request != request) return;
     state->phase = answer.filled ? Phase::Loaded : Phase::Failed;
     if (!answer.filled)
-      state->banner->onAdFailedToLoad.invoke(*state->banner, AdFailedToLoadEventArgs{answer.message});
+      state->banner->onAdFailedToLoad.invoke(*state->banner,
+                                             AdFailedToLoadEventArgs{answer.message});
   });
 }
 

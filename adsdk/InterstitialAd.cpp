@@ -73,16 +73,20 @@ const std::string& InterstitialAd::adUnitId() const { return state_->adUnitId; }
 
 void InterstitialAd::loadAd(const AdRequest&) {
   uint64_t request = 0;
+  bool onScreen = false;
   {
     std::lock_guard lock(state_->delivery);
     const Phase phase = state_->phase;
     if (phase == Phase::Destroyed) return;
-    if (phase == Phase::Showing) {
-      engine::Log::warning("An interstitial advert on screen cannot load another one.");
-      return;
+    onScreen = phase == Phase::Showing;
+    if (!onScreen) {
+      state_->phase = Phase::Loading;
+      request = ++state_->request;
     }
-    state_->phase = Phase::Loading;
-    request = ++state_->request;
+  }
+  if (onScreen) {
+    engine::Log::warning("An interstitial advert on screen cannot load another one.");
+    return;
   }
   AdNetwork& network = AdNetwork::instance();
   const AdNetwork::Answer answer = network.answer(state_->adUnitId);
@@ -131,7 +135,8 @@ void InterstitialAd::destroy() {
   // which is engine state, stays until it is closed on the main thread.
   const bool onMainThread = !network.thread().onNetworkThread();
   if (!onMainThread)
-    engine::Log::error("An interstitial advert should be destroyed on the main thread, not in its events.");
+    engine::Log::error(
+        "An interstitial advert should be destroyed on the main thread, not in its events.");
   {
     std::lock_guard lock(state_->delivery);
     if (!state_->ad) return;

@@ -8,9 +8,7 @@
 namespace adsdk {
 
 namespace {
-void logTaskFailure(const std::string& what) {
-  engine::Log::exception(what, "adsdk network task");
-}
+void logTaskFailure(const std::string& what) { engine::Log::exception(what, "adsdk network task"); }
 }  // namespace
 
 #if HIJAIYAH_ADS_THREAD
@@ -68,7 +66,9 @@ void NetworkThread::work() {
   }
 }
 
-bool NetworkThread::onNetworkThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+bool NetworkThread::onNetworkThread() const {
+  return std::this_thread::get_id() == thread_.get_id();
+}
 
 #else  // the frame loop runs the tasks
 
@@ -132,7 +132,9 @@ size_t NetworkThread::pending() const {
   return tasks_.size() + static_cast<size_t>(running_);
 }
 
-bool NetworkThread::hasDueLocked() const { return !tasks_.empty() && tasks_.begin()->first.first <= now_; }
+bool NetworkThread::hasDueLocked() const {
+  return !tasks_.empty() && tasks_.begin()->first.first <= now_;
+}
 
 NetworkThread::Task NetworkThread::popDueLocked() {
   auto first = tasks_.begin();

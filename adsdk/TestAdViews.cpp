@@ -46,21 +46,28 @@ Node& box(Node& parent, const char* name, Color color, Vec2 anchor, Vec2 positio
 
 }  // namespace
 
-Node& TestAdViews::interstitial(Node& overlay, const std::string& adUnitId,
-                                double autoCloseSeconds, std::function<void()> close) {
+Node& TestAdViews::interstitial(Node& overlay, const std::string& adUnitId, double autoCloseSeconds,
+                                std::function<void()> close) {
   // Built apart and attached whole, so that the view wakes with its fields set.
   std::unique_ptr<Node> view = Node::create("TestInterstitial");
   view->rect().stretch();
   view->addComponent<engine::Image>().color = kNight;  // takes every tap meant for the app
 
+  // Close sits at the top, away from the bottom of the screen where the
+  // child's finger was when the advert came: a tap meant for the app does not
+  // close it unseen, and a deliberate one is a large target away.
   const Vec2 top{0.5f, 1};
-  Node& badge = box(*view, "adBadge", kSignal, top, {0, -250}, {920, 180});
+  Node& closeNode = box(*view, "closeBtn", Color::white(), top, {0, -190}, {640, 200});
+  auto& closeButton = closeNode.addComponent<engine::Button>();
+  label(closeNode, "closeLabel", "Tutup  \xC3\x97", "latin-bold", 88, kNight).rect().stretch();
+
+  Node& badge = box(*view, "adBadge", kSignal, top, {0, -480}, {920, 180});
   label(badge, "adBadgeText", kTestAdvert, "latin-bold", 96, kNight).rect().stretch();
   label(*view, "adSubtitle", kTestAdvertEnglish, "latin-bold", 64, kSignal)
       .rect()
-      .place(top, {0, -420}, {1000, 90});
+      .place(top, {0, -640}, {1000, 90});
 
-  Node& creative = box(*view, "adCreative", kPanel, {0.5f, 0.5f}, {0, 80}, {880, 760});
+  Node& creative = box(*view, "adCreative", kPanel, {0.5f, 0}, {0, 820}, {880, 760});
   label(creative, "adCreativeText",
         "Ini iklan uji coba, bukan bagian dari aplikasi.\n\nThis is a test advert, not part of "
         "the app.",
@@ -70,10 +77,6 @@ Node& TestAdViews::interstitial(Node& overlay, const std::string& adUnitId,
   label(creative, "adUnitId", adUnitId, "latin", 30, kMuted)
       .rect()
       .place({0.5f, 0}, {0, 50}, {820, 44});
-
-  Node& closeNode = box(*view, "closeBtn", Color::white(), {0.5f, 0}, {0, 250}, {640, 210});
-  auto& closeButton = closeNode.addComponent<engine::Button>();
-  label(closeNode, "closeLabel", "Tutup  \xC3\x97", "latin-bold", 88, kNight).rect().stretch();
 
   auto& controller = view->addComponent<InterstitialView>();
   controller.closeBtn = &closeButton;
@@ -85,8 +88,8 @@ Node& TestAdViews::interstitial(Node& overlay, const std::string& adUnitId,
 Node& TestAdViews::banner(Node& overlay, AdSize size, AdPosition position) {
   const float edge = position == AdPosition::Top ? 1.0f : 0.0f;
   std::unique_ptr<Node> strip = Node::create("TestBanner");
-  strip->rect().place({0.5f, edge}, {0, 0}, {static_cast<float>(size.width),
-                                             static_cast<float>(size.height)});
+  strip->rect().place({0.5f, edge}, {0, 0},
+                      {static_cast<float>(size.width), static_cast<float>(size.height)});
   strip->rect().pivot = {0.5f, edge};
   strip->addComponent<engine::Image>().color = kSignal;
   const int fontSize = size.height * 9 / 20;

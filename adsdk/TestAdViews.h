@@ -16,7 +16,7 @@ namespace adsdk {
 class TestAdViews {
  public:
   // Over the whole screen, taking every tap, with a large close button
-  // ("closeBtn") low in the middle, where a child's thumb reaches.
+  // ("closeBtn") at the top in the middle.
   static engine::Node& interstitial(engine::Node& overlay, const std::string& adUnitId,
                                     double autoCloseSeconds, std::function<void()> close);
   // A strip of SIZE reference units at the top or bottom edge, in the middle.

@@ -25,11 +25,7 @@ class AtomicField {
   void store(T value) { value_.store(value); }
   T exchange(T value) { return value_.exchange(value); }
   // The new value.
-  T operator++()
-    requires std::integral<T>
-  {
-    return ++value_;
-  }
+  T operator++() requires std::integral<T> { return ++value_; }
 
  private:
   std::atomic<T> value_;

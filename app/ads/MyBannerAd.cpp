@@ -33,7 +33,8 @@ void MyBannerAd::ShowBannerAd() {
                                                  adsdk::AdPosition::Top);
   bannerAd->loadAd(adsdk::AdRequest::Builder().build());
   failedListener = bannerAd->onAdFailedToLoad.addListener(
-      *this, [this](const auto& sender, const auto& args) { HandleOnAdFailedToLoad(sender, args); });
+      *this,
+      [this](const auto& sender, const auto& args) { HandleOnAdFailedToLoad(sender, args); });
 }
 
 void MyBannerAd::HideBannerAd() {

@@ -34,7 +34,8 @@ void MyInterstitialAd::LoadInterstitialAd() {
   interstitialAd = std::make_unique<adsdk::InterstitialAd>(adUnitId);
   interstitialAd->loadAd(adsdk::AdRequest::Builder().build());
   adListeners[0] = interstitialAd->onAdFailedToLoad.addListener(
-      *this, [this](const auto& sender, const auto& args) { HandleOnAdFailedToLoad(sender, args); });
+      *this,
+      [this](const auto& sender, const auto& args) { HandleOnAdFailedToLoad(sender, args); });
   adListeners[1] = interstitialAd->onAdOpening.addListener(
       *this, [this](const auto& sender, const auto& args) { HandleOnAdOpened(sender, args); });
   adListeners[2] = interstitialAd->onAdClosed.addListener(
