@@ -37,9 +37,9 @@ class AppAdsFixture : public ads_test::AdsFixture {
   // A screen with the ad parts a scene builder adds.
   void playAds(Parts parts) {
     play([parts](engine::Scene& scene) {
+      if (parts.initializer) SceneAds::addInitializer(scene);
       engine::Node& root = scene.createRoot("Canvas");
       root.addComponent<engine::Canvas>();
-      if (parts.initializer) SceneAds::addInitializer(root);
       if (parts.interstitial) SceneAds::addInterstitial(root).autoStart = parts.autoStart;
       if (parts.banner) SceneAds::addBanner(root).autoStart = parts.autoStart;
     });

@@ -23,9 +23,9 @@ class InterstitialCadenceTest : public AppAdsFixture {
  protected:
   void playScreen(int threshold = 10) {
     play([threshold](engine::Scene& scene) {
+      SceneAds::addInitializer(scene);
       engine::Node& root = scene.createRoot("Canvas");
       root.addComponent<engine::Canvas>();
-      SceneAds::addInitializer(root);
       SceneAds::addInterstitial(root);
       root.addChild("WritingScreen").addComponent<WritingScreen>().adCadence.clickCountToTriggerAd =
           threshold;

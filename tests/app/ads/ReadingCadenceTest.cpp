@@ -10,6 +10,7 @@
 #include "adsdk/BannerView.h"
 #include "app/ads/AdInitializer.h"
 #include "app/ads/MyInterstitialAd.h"
+#include "app/ads/SceneAds.h"
 #include "app/reading/ReadingLessonFixture.h"
 #include "engine/core/Settings.h"
 #include "support/LogCapture.h"
@@ -32,9 +33,17 @@ class ReadingCadenceTest : public reading_test::ReadingLessonFixture {
     engine::Settings::global().reset();
   }
 
+  // The lesson scene, with the ad service started as the scene that opens first does.
+  void loadLesson() {
+    engine::Random::setSeed(4);
+    player = testing_support::playScene([](engine::Scene& scene) {
+      SceneAds::addInitializer(scene);
+      ReadingLessonScene::buildWith(scene, reading_test::testContent());
+    });
+  }
   // The lesson with THRESHOLD, through its first chain.
   void start(int threshold = 25) {
-    load();
+    loadLesson();
     lesson().showAdAfterNextCount = threshold;
     player->step();
     settle();
@@ -72,7 +81,7 @@ class ReadingCadenceTest : public reading_test::ReadingLessonFixture {
 };
 
 TEST_F(ReadingCadenceTest, TheLessonAsksForOneAdvertInItsFirstFrame) {
-  load();
+  loadLesson();
   EXPECT_EQ(stats().loadRequests, 0);
   player->step();
   EXPECT_EQ(stats().loadRequests, 1);
