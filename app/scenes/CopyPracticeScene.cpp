@@ -160,4 +160,5 @@ void CopyPracticeScene::build(engine::Scene& scene) {
   pages.paintingCanvas = &buildPainting(root, content, latihan, speaker, buttons);
   pages.paintingCanvas->setActive(false);
   SceneAds::addInterstitial(root);
+  SceneWidgets::menuButton(root);
 }

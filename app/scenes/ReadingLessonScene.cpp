@@ -271,7 +271,6 @@ ReadingLessonScene::Content ReadingLessonScene::loadContent() {
 
 void ReadingLessonScene::build(engine::Scene& scene) {
   DiagnosticsServices::build(scene);
-  SceneAds::addInitializer(scene);  // the scene that opens first, until the main menu exists
   Content content;
   try {
     content = loadContent();
@@ -312,4 +311,6 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   pages.setViews(satu, std::move(dua), std::move(tiga));
   addSpeaker(root, lessonNode);
   SceneAds::addInterstitial(root);
+  // Left of Next, as the speaker is right of it: the top strip is the hint's.
+  SceneWidgets::menuButton(root, {0.5f, 0}, {-435, 160}, {170, 190});
 }

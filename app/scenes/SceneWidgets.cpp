@@ -1,6 +1,7 @@
 #include "app/scenes/SceneWidgets.h"
 
 #include "app/scenes/Palette.h"
+#include "app/shell/GoToScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -60,4 +61,16 @@ void SceneWidgets::messageScreen(engine::Scene& scene, const std::string& reason
   engine::Log::error(reason);
   engine::Node& root = screenRoot(scene, Palette::kPaper);
   title(root, shown, {0.5f, 0.5f}, {0, 0}, 70);
+  menuButton(root);
+}
+
+engine::Button& SceneWidgets::menuButton(engine::Node& root, engine::Vec2 anchor,
+                                         engine::Vec2 position, engine::Vec2 size) {
+  engine::Button& button =
+      boldButton(root, "menuBtn", Palette::kTheme, "Menu", 46, engine::Color::white());
+  button.rect().place(anchor, position, size);
+  auto& go = button.node().addComponent<GoToScene>();
+  go.sceneToLoad = "MainMenu";
+  go.useEsc = true;
+  return button;
 }

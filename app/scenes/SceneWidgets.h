@@ -29,6 +29,11 @@ class SceneWidgets {
   // A bold "Title" label in the theme colour, 1000 units wide, at POSITION from ANCHOR.
   static engine::Text& title(engine::Node& parent, const std::string& text, engine::Vec2 anchor,
                              engine::Vec2 position, int fontSize);
+  // The way back to the main menu from a lesson: a "Menu" button, in the
+  // top-left corner unless placed elsewhere, and the Escape (Android back) key.
+  static engine::Button& menuButton(engine::Node& root, engine::Vec2 anchor = {0, 1},
+                                    engine::Vec2 position = {95, -80},
+                                    engine::Vec2 size = {170, 110});
   // A screen that only says SHOWN, for a scene whose content cannot be loaded;
   // REASON goes to the log as an error.
   static void messageScreen(engine::Scene& scene, const std::string& reason,

@@ -1,5 +1,6 @@
 #include "app/scenes/SplashScene.h"
 
+#include "app/ads/SceneAds.h"
 #include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
@@ -56,6 +57,7 @@ Node& buildIcon(Node& root) {
 
 void SplashScene::build(engine::Scene& scene) {
   DiagnosticsServices::build(scene);
+  SceneAds::addInitializer(scene);  // the first scene: before any advert is asked for
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
   Node& icon = buildIcon(root);
   root.addComponent<SplashScreen>().iconImage = icon.getComponent<engine::CanvasGroup>();

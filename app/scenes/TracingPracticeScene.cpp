@@ -258,4 +258,5 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   pages.paintingCanvas = &buildPainting(root, latihan, buttons);
   pages.paintingCanvas->setActive(false);
   SceneAds::addInterstitial(root);
+  SceneWidgets::menuButton(root);
 }
