@@ -33,16 +33,12 @@ constexpr float kIconSize = 800;  // before it shrinks to a quarter in its place
 constexpr int kIconPixels = 640;
 const Color kDim = Color::hex(0x000000, 0.55f);
 
-engine::Text& label(Node& parent, const std::string& text, int fontSize, Color color,
+// A label filling its panel.
+engine::Text& label(Node& panel, const std::string& text, int fontSize, Color color,
                     const char* font = "latin-bold") {
-  Node& node = parent.addChild("label");
-  node.rect().stretch();
-  auto& label = node.addComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.font = font;
-  return label;
+  engine::Text& made = SceneWidgets::label(panel, "label", text, fontSize, color, font);
+  made.rect().stretch();
+  return made;
 }
 
 // A panel that slides in through its facade, transparent until it does.

@@ -103,12 +103,7 @@ RowHeights heightsOf(const RowLook& look, const Reach& reach) {
 }
 
 Node& markNode(Node& view, const char* name, const std::shared_ptr<engine::Sprite>& sprite) {
-  Node& node = view.addChild(name);
-  auto& image = node.addComponent<engine::Image>();
-  image.sprite = sprite;
-  image.color = kMarkInk;
-  image.raycastTarget = false;
-  return node;
+  return SceneWidgets::picture(view, name, sprite, kMarkInk).node();
 }
 
 void addMarks(Huruf& huruf, const ReadingLessonScene::Content& content) {
