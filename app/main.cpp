@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/audio/SoundDevice.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppIcon.h"
 #include "engine/core/Application.h"
@@ -46,6 +47,7 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   engine::Application::configureFromSettings();
+  const SoundDevice sound(options.headless);
   registerAppScenes();
 
   const std::string firstScene = options.scene.empty() ? firstSceneName() : options.scene;

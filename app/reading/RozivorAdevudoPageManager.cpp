@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Utf8Text.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -15,16 +16,21 @@ enum class Motion { Grow, Shrink };
 
 // Grows (to scale 1, bouncing) or shrinks (to scale 0, the default ease) the
 // rects one after the other, each from the completion of the one before, then
-// calls DONE; the chain is OWNER's and ends with it.
+// calls DONE; the chain is OWNER's and ends with it. STARTING hears the index
+// of each rect as its tween starts.
 void oneAfterAnother(const engine::Object& owner, std::vector<engine::Ref<RectTransform>> rects,
-                     size_t next, Motion motion, std::function<void()> done) {
+                     size_t next, Motion motion, std::function<void()> done,
+                     std::function<void(size_t)> starting = {}) {
   if (next == rects.size()) {
     if (done) done();
     return;
   }
   RectTransform& rect = *rects[next];
-  auto then = [&owner, rects = std::move(rects), next, motion, done = std::move(done)]() mutable {
-    oneAfterAnother(owner, std::move(rects), next + 1, motion, std::move(done));
+  if (starting) starting(next);
+  auto then = [&owner, rects = std::move(rects), next, motion, done = std::move(done),
+               starting = std::move(starting)]() mutable {
+    oneAfterAnother(owner, std::move(rects), next + 1, motion, std::move(done),
+                    std::move(starting));
   };
   if (motion == Motion::Grow)
     tween::scale(rect, {1, 1, 1}, RozivorAdevudoPageManager::kGrowSeconds)
@@ -63,6 +69,7 @@ void RozivorAdevudoPageManager::setViews(engine::Ref<Huruf> satu, std::vector<en
 
 void RozivorAdevudoPageManager::awake() {
   rozivorAdevudo = engine::findObjectOfType<RozivorAdevudo>();
+  speaker = engine::findObjectOfType<SyllableSpeaker>();
   satuHurufContainer->setActive(true);
   duaHurufContainer->setActive(false);
   tigaHurufContainer->setActive(false);
@@ -81,11 +88,26 @@ void RozivorAdevudoPageManager::ShowLatinDuaHuruf() { showLatinRow(Mode::DUA_HUR
 void RozivorAdevudoPageManager::ShowLatinTigaHuruf() { showLatinRow(Mode::TIGA_HURUF); }
 
 void RozivorAdevudoPageManager::showRow(Mode row) {
+  // The last syllable belongs to the letters that go now.
+  if (speaker) speaker->forget();
   isBusy = true;
   // Stopped tweens never complete, so no chain of an earlier set runs on.
   tween::killAll();
-  // The reading hint panel slides in or out here, once the lesson has one.
+  slideHint(row);
   hideRow(row, [this, row] { fillRow(row); });
+}
+
+void RozivorAdevudoPageManager::slideHint(Mode row) {
+  if (!petunjukBaca) return;
+  using Posisi = Lumovara::SlideAnimation::Posisi;
+  engine::Node& panel = petunjukBaca->node();
+  // Only a change between one letter and more moves it.
+  if (row == Mode::SATU_HURUF) {
+    if (panel.activeSelf()) petunjukBaca->slideOut(Posisi::ATAS);
+  } else if (!panel.activeSelf()) {
+    panel.setActive(true);
+    petunjukBaca->slideIn(Posisi::ATAS, false);
+  }
 }
 
 void RozivorAdevudoPageManager::fillRow(Mode row) {
@@ -123,7 +145,12 @@ void RozivorAdevudoPageManager::growRow(Mode row, Callback done) {
 
 void RozivorAdevudoPageManager::showLatinRow(Mode row) {
   isBusy = true;
-  oneAfterAnother(*this, reversed(labelRects(viewsOf(row))), 0, Motion::Grow, [this] { isBusy = false; });
+  // Each label's syllable is said as it starts to grow, in the labels' reading order.
+  auto say = [this, reading = reversed(shownSyllables)](size_t step) {
+    if (speaker && step < reading.size()) speaker->speak(reading[step]);
+  };
+  oneAfterAnother(
+      *this, reversed(labelRects(viewsOf(row))), 0, Motion::Grow, [this] { isBusy = false; }, say);
 }
 
 std::vector<Huruf*> RozivorAdevudoPageManager::viewsOf(Mode row) const {
@@ -143,6 +170,7 @@ engine::Node& RozivorAdevudoPageManager::containerOf(Mode row) const {
 }
 
 void RozivorAdevudoPageManager::generate(Mode row) {
+  shownSyllables.clear();
   switch (row) {
     case Mode::DUA_HURUF: GenerateDuaHuruf(); break;
     case Mode::TIGA_HURUF: GenerateTigaHuruf(); break;
@@ -192,14 +220,17 @@ RozivorAdevudoPageManager::HurufArguments RozivorAdevudoPageManager::toArguments
       if (selected.useTasydid) arguments.latin = Utf8Text::firstCharacterDoubled(arguments.latin);
       break;
   }
+  arguments.syllable = {selected.indexHuruf, arguments.tandaBaca, arguments.useTasydid};
   return arguments;
 }
 
 void RozivorAdevudoPageManager::set(Huruf& view, HurufArguments arguments) {
   view.SetHuruf(std::move(arguments.sprite), arguments.latin, arguments.tandaBaca, arguments.useTasydid);
+  shownSyllables.push_back(arguments.syllable);
 }
 
 void RozivorAdevudoPageManager::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("petunjukBaca", petunjukBaca);
   visitor.field("satuHurufContainer", satuHurufContainer);
   visitor.field("satuHuruf", satuHuruf);
   visitor.field("duaHurufContainer", duaHurufContainer);

@@ -3,9 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include "app/anim/CanvasAnimation.h"
+#include "app/audio/Syllable.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/RozivorAdevudo.h"
 #include "engine/core/Component.h"
+
+class SyllableSpeaker;
 
 // Lays out the reading lesson's letters: one of three rows (one, two or three
 // letter views) at a time. For each new set it shrinks the old letters away,
@@ -16,7 +20,12 @@
 // Rows read right to left: element 0 is the leftmost view, the highest index
 // the rightmost. New letters and labels appear from the highest index down, a
 // row shrinks away from element 0 up, and the highest index never carries
-// sukun or tasydid.
+// sukun or tasydid. Revealing the Latin also says each letter's syllable as
+// its label grows, through the scene's SyllableSpeaker where there is one.
+//
+// The reading hint panel (petunjukBaca) shows while two or three letters are
+// read: it slides in from the top when the lesson leaves one letter and out
+// when it comes back to one.
 class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageManager> {
  public:
   using Mode = RozivorAdevudo::Mode;
@@ -25,6 +34,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
   static constexpr float kGrowSeconds = 1.0f;
   static constexpr float kShrinkSeconds = 0.5f;
 
+  engine::Ref<Lumovara::CanvasAnimation> petunjukBaca;
   engine::Ref<engine::Node> satuHurufContainer;
   engine::Ref<engine::Node> duaHurufContainer;
   engine::Ref<engine::Node> tigaHurufContainer;
@@ -56,6 +66,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
     std::string latin;
     Huruf::TandaBaca tandaBaca = Huruf::TandaBaca::FATAH;
     bool useTasydid = false;
+    Syllable syllable;  // what the view shows, to be said when its Latin is revealed
   };
 
   void GenerateSatuHuruf();
@@ -63,6 +74,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
   void GenerateTigaHuruf();
 
   void showRow(Mode row);
+  void slideHint(Mode row);
   void fillRow(Mode row);
   void hideRow(Mode row, const Callback& callBack);
   void growRow(Mode row, Callback done);
@@ -73,7 +85,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
   void generate(Mode row);
   HurufArguments toArguments(const RozivorAdevudo::SelectedHuruf& selected, bool sukunAllowed,
                              TasydidRule tasydid) const;
-  static void set(Huruf& view, HurufArguments arguments);
+  void set(Huruf& view, HurufArguments arguments);
 
   engine::Ref<Huruf> satuHuruf;
   std::vector<engine::Ref<Huruf>> duaHuruf{2};
@@ -81,4 +93,7 @@ class RozivorAdevudoPageManager : public engine::ComponentOf<RozivorAdevudoPageM
   engine::Ref<RozivorAdevudo> rozivorAdevudo;
   Mode currentMode = Mode::SATU_HURUF;
   bool isBusy = false;
+  engine::Ref<SyllableSpeaker> speaker;
+  // The syllables of the row filled last, by element.
+  std::vector<Syllable> shownSyllables;
 };

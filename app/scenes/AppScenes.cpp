@@ -1,10 +1,14 @@
 #include "app/scenes/AppScenes.h"
 
+#include "app/scenes/AnimationDemo.h"
 #include "app/scenes/CanvasDemo.h"
+#include "app/scenes/CopyPracticeScene.h"
 #include "app/scenes/DemoScene.h"
+#include "app/scenes/MainMenuScene.h"
 #include "app/scenes/ReadingLessonScene.h"
 #include "app/scenes/RevealDemo.h"
 #include "app/scenes/SplashScene.h"
+#include "app/scenes/TracingPracticeScene.h"
 #include "engine/core/SceneManager.h"
 
 void registerAppScenes() {
@@ -12,7 +16,11 @@ void registerAppScenes() {
   engine::SceneManager::registerScene("CanvasDemo", CanvasDemo::build);
   engine::SceneManager::registerScene("ReadingLesson", ReadingLessonScene::build);
   engine::SceneManager::registerScene("Splash", SplashScene::build);
+  engine::SceneManager::registerScene("MainMenu", MainMenuScene::build);
   engine::SceneManager::registerScene("RevealDemo", RevealDemo::build);
+  engine::SceneManager::registerScene("CopyPractice", CopyPracticeScene::build);
+  engine::SceneManager::registerScene("AnimationDemo", AnimationDemo::build);
+  engine::SceneManager::registerScene("TracingPractice", TracingPracticeScene::build);
 }
 
 std::string firstSceneName() {

@@ -4,11 +4,17 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/ads/SceneAds.h"
+#include "app/anim/CanvasAnimation.h"
+#include "app/audio/SpeakerButton.h"
+#include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/LetterTable.h"
 #include "app/reading/RozivorAdevudo.h"
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "app/reading/TandaBacaLayout.h"
+#include "app/scenes/DiagnosticsServices.h"
+#include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -25,12 +31,13 @@ using engine::Node;
 using engine::Vec2;
 using T = Huruf::TandaBaca;
 
-const Color kThemeColor = Color::hex(0x2A9D8F);
-const Color kBackground = Color::hex(0xFFF6E3);
+const Color kThemeColor = Palette::kTheme;
+const Color kBackground = Palette::kPaper;
 const Color kBoard = Color::white();
-const Color kInk = Color::hex(0x264653);
-const Color kMarkInk = Color::hex(0xD1495B);
-const Color kNextColor = Color::hex(0xF4A261);
+const Color kInk = Palette::kInk;
+const Color kMarkInk = Palette::kMarkInk;
+const Color kNextColor = Palette::kAccent;
+const Color kHintColor = Palette::kCard;
 
 // How one row lays out its views: letters drawn at the row's share of the
 // glyph size, side by side, with the Latin label under each letter.
@@ -96,12 +103,7 @@ RowHeights heightsOf(const RowLook& look, const Reach& reach) {
 }
 
 Node& markNode(Node& view, const char* name, const std::shared_ptr<engine::Sprite>& sprite) {
-  Node& node = view.addChild(name);
-  auto& image = node.addComponent<engine::Image>();
-  image.sprite = sprite;
-  image.color = kMarkInk;
-  image.raycastTarget = false;
-  return node;
+  return SceneWidgets::picture(view, name, sprite, kMarkInk).node();
 }
 
 void addMarks(Huruf& huruf, const ReadingLessonScene::Content& content) {
@@ -172,19 +174,10 @@ std::vector<engine::Ref<Huruf>> buildRow(Node& board, const RowLook& look,
   return views;
 }
 
-engine::Button& boldButton(Node& parent, const char* name, Color color, const char* label,
-                           int fontSize, Color textColor) {
-  engine::Button& button = SceneWidgets::labelledButton(parent, name, color, label, fontSize);
-  auto* text = button.getComponentInChildren<engine::Text>();
-  text->font = "latin-bold";
-  text->color = textColor;
-  return button;
-}
-
 // A choice or mode button with the off look; the controller or the caller turns it on.
 engine::Button& toggleButton(Node& parent, const char* name, const char* label, Vec2 anchor,
                              Vec2 position, Vec2 size) {
-  engine::Button& button = boldButton(parent, name, Color::white(), label, 54, kThemeColor);
+  engine::Button& button = SceneWidgets::boldButton(parent, name, Color::white(), label, 54, kThemeColor);
   button.rect().place(anchor, position, size);
   return button;
 }
@@ -212,25 +205,51 @@ void wireButtons(Node& root, RozivorAdevudo& lesson) {
   // The first choices: fatah only.
   showOn(*lesson.fatahBtn);
 
-  engine::Button& next = boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
+  engine::Button& next = SceneWidgets::boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
   next.rect().place(bottom, {0, 160}, {640, 190});
   lesson.nextBtn = &next;
 }
 
-void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
-  Node& node = root.addChild("Title");
-  node.rect().place(anchor, position, {1000, fontSize * 1.5f});
-  auto& text = node.addComponent<engine::Text>();
-  text.text = title;
-  text.font = "latin-bold";
-  text.fontSize = fontSize;
-  text.color = kThemeColor;
+// The button that says the last syllable again, right of Next.
+void addSpeaker(Node& root, Node& lessonNode) {
+  auto& speaker = lessonNode.addComponent<SyllableSpeaker>();
+  engine::Button& button = SpeakerButton::build(root, "speakerBtn", kThemeColor, Color::white());
+  button.rect().place({0.5f, 0}, {435, 160}, {170, 190});
+  speaker.speakerBtn = &button;
+}
+
+// The reading hint: it rests in the title's strip, between the top of the
+// screen and the mode buttons, so it covers neither letters nor buttons.
+Lumovara::CanvasAnimation& buildHint(Node& root) {
+  Node& panel = root.addChild("petunjukBaca");
+  panel.rect().place({0.5f, 1}, {0, -97}, {1040, 164});
+  auto& background = panel.addComponent<engine::Image>();
+  background.color = kHintColor;
+  background.raycastTarget = false;
+  auto& hint = panel.addComponent<Lumovara::CanvasAnimation>();
+  hint.addOrRemoveSlideAnimation();
+
+  Node& arrow = panel.addChild("panah");
+  arrow.rect().place({0, 0.5f}, {110, 6}, {180, 164});
+  auto& arrowText = arrow.addComponent<engine::Text>();
+  arrowText.text = "\u2190";
+  arrowText.font = "latin-bold";
+  arrowText.fontSize = 120;
+  arrowText.color = kMarkInk;
+
+  Node& words = panel.addChild("teks");
+  words.rect().place({0, 0.5f}, {610, 0}, {820, 150});
+  auto& wordsText = words.addComponent<engine::Text>();
+  wordsText.text = "Huruf Arab dibaca\ndari kanan ke kiri";
+  wordsText.font = "latin-bold";
+  wordsText.fontSize = 56;
+  wordsText.color = kInk;
+  return hint;
 }
 
 void buildMessage(engine::Scene& scene, const std::string& reason) {
-  engine::Log::error("The reading lesson cannot start: " + reason);
-  Node& root = SceneWidgets::screenRoot(scene, kBackground);
-  addTitle(root, "Huruf belum bisa dimuat.", {0.5f, 0.5f}, {0, 0}, 70);
+  SceneWidgets::messageScreen(scene, "The reading lesson cannot start: " + reason,
+                              "Huruf belum bisa dimuat.");
 }
 
 }  // namespace
@@ -246,6 +265,7 @@ ReadingLessonScene::Content ReadingLessonScene::loadContent() {
 }
 
 void ReadingLessonScene::build(engine::Scene& scene) {
+  DiagnosticsServices::build(scene);
   Content content;
   try {
     content = loadContent();
@@ -262,7 +282,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
     return;
   }
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
-  addTitle(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
+  SceneWidgets::title(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
 
   Node& board = root.addChild("Board");
   board.rect().place({0.5f, 0}, {0, 1115}, kBoardSize);
@@ -270,6 +290,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   const engine::Ref<Huruf> satu = buildRow(board, kSatu, content).front();
   std::vector<engine::Ref<Huruf>> dua = buildRow(board, kDua, content);
   std::vector<engine::Ref<Huruf>> tiga = buildRow(board, kTiga, content);
+  Lumovara::CanvasAnimation& hint = buildHint(root);
 
   Node& lessonNode = root.addChild("ReadingLesson");
   auto& lesson = lessonNode.addComponent<RozivorAdevudo>();
@@ -278,8 +299,13 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   wireButtons(root, lesson);
 
   auto& pages = lessonNode.addComponent<RozivorAdevudoPageManager>();
+  pages.petunjukBaca = &hint;
   pages.satuHurufContainer = board.find(kSatu.container);
   pages.duaHurufContainer = board.find(kDua.container);
   pages.tigaHurufContainer = board.find(kTiga.container);
   pages.setViews(satu, std::move(dua), std::move(tiga));
+  addSpeaker(root, lessonNode);
+  SceneAds::addInterstitial(root);
+  // Left of Next, as the speaker is right of it: the top strip is the hint's.
+  SceneWidgets::menuButton(root, {0.5f, 0}, {-435, 160}, {170, 190});
 }

@@ -1,9 +1,12 @@
 #include "app/scenes/SplashScene.h"
 
+#include "app/ads/SceneAds.h"
+#include "app/scenes/DiagnosticsServices.h"
+#include "app/scenes/Palette.h"
+#include "app/scenes/SceneWidgets.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/VersionTracker.h"
-#include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -17,21 +20,10 @@ namespace {
 using engine::Color;
 using engine::Node;
 
-const Color kBackground = Color::hex(0xFFF6E3);
-const Color kTitle = Color::hex(0x2A9D8F);
-const Color kVersion = Color::hex(0x6B7F86);
+const Color kBackground = Palette::kPaper;
+const Color kTitle = Palette::kTheme;
+const Color kVersion = Palette::kMuted;
 constexpr int kIconPixels = 560;
-
-engine::Text& label(Node& parent, const char* name, const std::string& text, int fontSize,
-                    Color color, const char* font) {
-  Node& node = parent.addChild(name);
-  auto& label = node.addComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.font = font;
-  return label;
-}
 
 Node& buildIcon(Node& root) {
   Node& icon = root.addChild("iconImage");
@@ -53,16 +45,18 @@ Node& buildIcon(Node& root) {
 }  // namespace
 
 void SplashScene::build(engine::Scene& scene) {
+  DiagnosticsServices::build(scene);
+  SceneAds::addInitializer(scene);  // the first scene: before any advert is asked for
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
   Node& icon = buildIcon(root);
   root.addComponent<SplashScreen>().iconImage = icon.getComponent<engine::CanvasGroup>();
 
-  engine::Text& title = label(root, "Title", "Hijaiyah", 120, kTitle, "latin-bold");
+  engine::Text& title = SceneWidgets::label(root, "Title", "Hijaiyah", 120, kTitle, "latin-bold");
   title.rect().place({0.5f, 0.5f}, {0, -290}, {1000, 180});
-  engine::Text& tagline = label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
+  engine::Text& tagline = SceneWidgets::label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
   tagline.rect().place({0.5f, 0.5f}, {0, -420}, {1000, 100});
 
-  engine::Text& version = label(root, "versionText", "", 44, kVersion, "latin");
+  engine::Text& version = SceneWidgets::label(root, "versionText", "", 44, kVersion, "latin");
   version.rect().place({0.5f, 0}, {0, 90}, {1000, 70});
   root.addComponent<VersionTracker>().versionText = &version;
 }

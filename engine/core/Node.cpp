@@ -191,7 +191,9 @@ struct NodeCloner {
       node->components_.push_back(std::move(clone));
     }
     map[&source] = node.get();
-    for (auto& component : node->components_) component->attached();
+    // By index over the copies alone: attached() may add a component of its own.
+    const size_t copied = node->components_.size();
+    for (size_t i = 0; i < copied; ++i) node->components_[i]->attached();
     for (const auto& child : source.children_) {
       if (!child->alive()) continue;
       std::unique_ptr<Node> childCopy = copy(*child);

@@ -40,6 +40,7 @@ const std::vector<Settings::Spec>& Settings::schema() {
   static const std::vector<Spec> specs = {
       {"app.identifier", Type::String, "org.hijaiyah.app", nullptr, false},
       {"app.version", Type::String, "1.0.0", nullptr, false},
+      {"app.sound", Type::Bool, true, nullptr, false},
       {"app.platform", Type::String, "", nullptr, false},
       {"app.developmentBuild", Type::Bool, false, nullptr, false},
       {"app.deviceModel", Type::String, "", nullptr, false},

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/FrameStats.h"
+#include "engine/host/HeapPolicy.h"
 #include "engine/host/Player.h"
 #include "engine/host/ScriptRunner.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -42,8 +43,10 @@ int HeadlessHost::run(const ProgramOptions& options, const std::string& firstSce
   playerOptions.realtime = options.realtime;
   playerOptions.screenWidth = options.screenWidth.value_or(1080);
   playerOptions.screenHeight = options.screenHeight.value_or(1920);
+  HeapPolicy::separateBigBlocks();
   FrameStats stats;
   Player player(playerOptions);
+  player.setReturnMemoryAfterLoads(true);
   if (options.stats) player.setStats(&stats);
   attachRenderer(player);
   if (!player.loadScene(firstScene)) return 2;

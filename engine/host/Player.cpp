@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
 #include "engine/host/FrameStats.h"
+#include "engine/host/HeapPolicy.h"
 #include "engine/host/TreeDump.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -50,7 +51,9 @@ void Player::step(double deltaTime) {
   std::vector<InputEvent> input;
   input.swap(pendingInput_);
   const double started = stats_ ? wallSeconds() : 0;
+  const Scene* scene = runtime_->scene();
   runtime_->frame(deltaTime, input);
+  if (returnMemoryAfterLoads_ && runtime_->scene() != scene) HeapPolicy::returnFreePages();
   if (stats_) stats_->add(wallSeconds() - started);
   if (options_.realtime) pace();
 }

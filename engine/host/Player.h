@@ -82,6 +82,9 @@ class Player {
 
   // Every frame from now on adds its time to STATS (nullptr: none), which must outlive the player.
   void setStats(FrameStats* stats) { stats_ = stats; }
+  // After a frame that changed the scene, the heap's free pages go back to the
+  // system (HeapPolicy); the program's hosts turn this on.
+  void setReturnMemoryAfterLoads(bool on) { returnMemoryAfterLoads_ = on; }
 
   bool quitRequested() const { return runtime_->quitRequested(); }
   Vec2 pointer() const { return pointer_; }
@@ -97,6 +100,7 @@ class Player {
   double wallClockStart_ = 0;
   std::optional<double> timeLimit_;
   FrameStats* stats_ = nullptr;
+  bool returnMemoryAfterLoads_ = false;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/FrameStats.h"
+#include "engine/host/HeapPolicy.h"
 #include "engine/render/WindowRenderer.h"
 
 namespace engine {
@@ -111,6 +112,8 @@ int WindowHost::run(const ProgramOptions& options, const std::string& firstScene
     return 1;
   }
   if (icon) host->renderer().setIcon(*icon);
+  HeapPolicy::separateBigBlocks();
+  host->player().setReturnMemoryAfterLoads(true);
   FrameStats stats;
   if (options.stats) host->player().setStats(&stats);
   if (!host->player().loadScene(firstScene)) return 2;

@@ -109,7 +109,7 @@ class CurlTransport::Transfer {
   char errorText_[CURL_ERROR_SIZE] = {};
 };
 
-CurlTransport::CurlTransport() {
+CurlTransport::CurlTransport(size_t maxRunning) : maxRunning_(std::max<size_t>(1, maxRunning)) {
   initCurlOnce();
   multi_.reset(curl_multi_init());
   if (!multi_) throw std::runtime_error("curl_multi_init failed");
@@ -118,6 +118,11 @@ CurlTransport::CurlTransport() {
 CurlTransport::~CurlTransport() { failAll("Request aborted (the player stopped)"); }
 
 void CurlTransport::start(std::shared_ptr<HttpExchange> exchange) {
+  if (transfers_.size() < maxRunning_ && waiting_.empty()) return begin(std::move(exchange));
+  waiting_.push_back(std::move(exchange));
+}
+
+void CurlTransport::begin(std::shared_ptr<HttpExchange> exchange) {
   auto transfer = std::make_unique<Transfer>(multi_.get(), std::move(exchange));
   if (const std::string problem = transfer->begin(); !problem.empty()) {
     transfer->exchange().fail(problem);
@@ -126,15 +131,26 @@ void CurlTransport::start(std::shared_ptr<HttpExchange> exchange) {
   transfers_.push_back(std::move(transfer));
 }
 
-void CurlTransport::poll() {
-  if (transfers_.empty()) return;
-  int running = 0;
-  const CURLMcode result = curl_multi_perform(multi_.get(), &running);
-  if (result != CURLM_OK) {
-    failAll(curl_multi_strerror(result));
-    return;
+void CurlTransport::startWaiting() {
+  while (transfers_.size() < maxRunning_ && !waiting_.empty()) {
+    // The first of the highest priority: max_element keeps the earliest of equals.
+    const auto next = std::max_element(waiting_.begin(), waiting_.end(),
+                                       [](auto& a, auto& b) { return a->priority < b->priority; });
+    std::shared_ptr<HttpExchange> exchange = std::move(*next);
+    waiting_.erase(next);
+    begin(std::move(exchange));
   }
-  collectFinished();
+}
+
+void CurlTransport::poll() {
+  if (!transfers_.empty()) {
+    int running = 0;
+    const CURLMcode result = curl_multi_perform(multi_.get(), &running);
+    if (result != CURLM_OK) return failAll(curl_multi_strerror(result));
+    collectFinished();
+  }
+  // Slots freed this frame go to waiting transfers, which move from the next poll on.
+  startWaiting();
 }
 
 void CurlTransport::collectFinished() {
@@ -155,11 +171,14 @@ void CurlTransport::collectFinished() {
 
 void CurlTransport::cancel(const HttpExchange& exchange) {
   std::erase_if(transfers_, [&](const auto& t) { return &t->exchange() == &exchange; });
+  std::erase_if(waiting_, [&](const auto& e) { return e.get() == &exchange; });
 }
 
 void CurlTransport::failAll(const char* reason) {
   for (const auto& transfer : transfers_) transfer->exchange().fail(reason);
+  for (const auto& exchange : waiting_) exchange->fail(reason);
   transfers_.clear();
+  waiting_.clear();
 }
 
 }  // namespace engine

@@ -11,9 +11,13 @@ namespace engine {
 
 // HTTP over the libcurl multi interface: poll() moves every transfer on
 // without blocking. Only http and https are spoken, redirects included.
+// At most maxRunning transfers run at once; the others wait, and a free slot
+// goes to the waiting transfer of the highest priority, the oldest first.
 class CurlTransport final : public HttpTransport {
  public:
-  CurlTransport();
+  static constexpr size_t kDefaultMaxRunning = 16;
+
+  explicit CurlTransport(size_t maxRunning = kDefaultMaxRunning);
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
@@ -21,7 +25,8 @@ class CurlTransport final : public HttpTransport {
   void start(std::shared_ptr<HttpExchange> exchange) override;
   void poll() override;
   void cancel(const HttpExchange& exchange) override;
-  size_t activeCount() const override { return transfers_.size(); }
+  size_t activeCount() const override { return transfers_.size() + waiting_.size(); }
+  size_t runningCount() const { return transfers_.size(); }
 
  private:
   class Transfer;
@@ -29,12 +34,16 @@ class CurlTransport final : public HttpTransport {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
   };
 
+  void begin(std::shared_ptr<HttpExchange> exchange);
+  void startWaiting();
   void collectFinished();
   void failAll(const char* reason);
 
+  size_t maxRunning_;
   std::unique_ptr<CURLM, MultiCleanup> multi_;
   // Declared after multi_, so every easy handle goes before the multi handle.
   std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::vector<std::shared_ptr<HttpExchange>> waiting_;  // in the order they were started
 };
 
 }  // namespace engine

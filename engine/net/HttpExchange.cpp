@@ -36,6 +36,10 @@ void HttpExchange::fail(const std::string& reason) {
   error = reason;
 }
 
+float HttpExchange::receivedProgress() const {
+  return done ? 1.0f : static_cast<float>(receivedFraction(bytesReceived, bytesExpected));
+}
+
 float HttpExchange::progress() const {
   if (done) return 1.0f;
   const double received = receivedFraction(bytesReceived, bytesExpected);

@@ -10,6 +10,8 @@ namespace engine {
 // the transfer runs and calls finish() or fail() once at the end.
 struct HttpExchange {
   enum class Method { Get, Post };
+  // Which waiting transfer goes first when the transport has no free slot.
+  enum class Priority { Low, Normal, High };
 
   // What to send.
   Method method = Method::Get;
@@ -17,6 +19,7 @@ struct HttpExchange {
   std::string body;         // sent for Post
   std::string contentType;  // of the body
   double timeoutSeconds = 0;  // for the whole transfer; 0: none
+  Priority priority = Priority::Normal;
 
   // What has happened so far.
   uint64_t bytesSent = 0;
@@ -37,6 +40,8 @@ struct HttpExchange {
   // 0..1. With a body, sending is the first half and receiving the second;
   // 1 once done.
   float progress() const;
+  // 0..1 of the response alone; 1 once done.
+  float receivedProgress() const;
 };
 
 }  // namespace engine

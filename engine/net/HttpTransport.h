@@ -21,7 +21,7 @@ class HttpTransport {
   virtual void poll() = 0;
   // Drops the transfer and all it holds, leaving the exchange as it is.
   virtual void cancel(const HttpExchange& exchange) = 0;
-  // Transfers started and not yet ended or cancelled.
+  // Transfers started and not yet ended or cancelled, waiting ones included.
   virtual size_t activeCount() const = 0;
 };
 

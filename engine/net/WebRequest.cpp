@@ -54,6 +54,11 @@ WebRequest& WebRequest::setTimeout(double seconds) {
   return *this;
 }
 
+WebRequest& WebRequest::setPriority(Priority priority) {
+  exchange_->priority = priority;
+  return *this;
+}
+
 void WebRequest::send() {
   if (sent_ || isDone()) return;
   sent_ = true;

@@ -24,6 +24,8 @@ class HttpTransport;
 //   if (request->error().empty()) use(request->text());
 class WebRequest {
  public:
+  using Priority = HttpExchange::Priority;
+
   static std::shared_ptr<WebRequest> get(std::string url);
   // The form goes as application/x-www-form-urlencoded, UTF-8.
   static std::shared_ptr<WebRequest> post(std::string url, const WebForm& form);
@@ -34,6 +36,10 @@ class WebRequest {
 
   // Limit for the whole transfer, in seconds (0: none); set it before send().
   WebRequest& setTimeout(double seconds);
+  // When the transport is busy, waiting requests start by priority (Normal
+  // unless set); set it before send().
+  WebRequest& setPriority(Priority priority);
+  Priority priority() const { return exchange_->priority; }
   // Starts the transfer on the current player; only the first call counts.
   // An unusable URL, or no running player, ends the request at once with an error.
   void send();
@@ -43,6 +49,8 @@ class WebRequest {
   bool isDone() const { return exchange_->done; }
   // 0..1; with a form, sending is the first half. 1 once done.
   float progress() const { return exchange_->progress(); }
+  // 0..1 of the response alone, which a form's sending leaves at 0. 1 once done.
+  float downloadProgress() const { return exchange_->receivedProgress(); }
   // Empty when none; curl's message for a transport failure; "HTTP/1.1 <code>
   // <reason>" for a status of 400 or more.
   const std::string& error() const { return exchange_->error; }

@@ -40,13 +40,16 @@ CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pix
   Entry entry;
   entry.source = std::move(source);
   entry.opaque = tint(*sized, key.tint);
+  // The last scratch copy may still be queued: SDL draws it before letting it go.
+  if (!keeping_ && key.identity) scratch_.reset();
   entry.texture.reset(SDL_CreateTextureFromSurface(&renderer, sized.get()));
   if (!entry.texture) return {};
   SDL_SetTextureBlendMode(entry.texture.get(),
                           entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   ++made_;
   const Copy copy{entry.texture.get(), entry.opaque};
-  copies_.emplace(key, std::move(entry));
+  if (!keeping_ && key.identity) scratch_ = std::move(entry.texture);
+  else copies_.emplace(key, std::move(entry));
   return copy;
 }
 

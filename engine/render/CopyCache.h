@@ -51,7 +51,17 @@ class CopyCache {
   Copy solid(SDL_Renderer& renderer, SDL_Color colour);
   // Drops the copies that were not drawn since the last call.
   void dropUnused();
-  void clear() { copies_.clear(); }
+  void clear() {
+    copies_.clear();
+    scratch_.reset();
+  }
+  // While off (a picture painted once, a screenshot), a new copy is kept only
+  // until the next one is made, so one exists at a time; plain colours and
+  // the copies kept before are still used.
+  void setKeeping(bool keep) {
+    keeping_ = keep;
+    if (keep) scratch_.reset();
+  }
 
   size_t size() const { return copies_.size(); }
   int made() const { return made_; }
@@ -72,6 +82,8 @@ class CopyCache {
   static bool tint(SDL_Surface& surface, SDL_Color tint);
 
   std::unordered_map<Key, Entry, Hash> copies_;
+  SdlTexturePtr scratch_;  // the copy at hand, while not keeping
+  bool keeping_ = true;
   int made_ = 0;
 };
 

@@ -148,6 +148,12 @@ bool OffscreenRenderer::saveScreenshot(const std::string& path, std::string& err
   }
   PngWriter png(path, width_, height_);
   std::vector<uint8_t> rgba(static_cast<size_t>(width_) * 4);
+  // Painted for this file alone: the copies made for it go as soon as they are drawn.
+  drawer_->keepCopies(false);
+  struct KeepAfter {
+    SdlRenderer& drawer;
+    ~KeepAfter() { drawer.keepCopies(true); }
+  } keepAfter{*drawer_};
   try {
     for (int row = 0; row < height_ && png.ok(); ++row) {
       paintStripOf(row);

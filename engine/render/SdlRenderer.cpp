@@ -118,6 +118,7 @@ void SdlRenderer::recordGraphic(const UiTree::Item& item) {
   Color color = graphic.drawColor();
   color.a *= item.alpha;
   if (color.a <= 0) return;
+  blend_ = graphic.blend == Graphic::Blend::Multiply ? SDL_BLENDMODE_MOD : SDL_BLENDMODE_BLEND;
   if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, item.world, color);
   else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, item.world, color);
   else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, item, color);
@@ -180,7 +181,7 @@ void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, TextCa
                       const Source& source, Color color) {
   if (std::fabs(projectedArea(quad)) < 1e-3f) return;
   items_.push_back({{quad[0].xy(), quad[1].xy(), quad[2].xy(), quad[3].xy()},
-                    std::move(texture), label, source, toSdlColor(color)});
+                    std::move(texture), label, source, toSdlColor(color), blend_});
 }
 
 void SdlRenderer::paint() {
@@ -226,21 +227,28 @@ void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
   const SDL_Rect target = coveredPixels(points[0], points[2]);
   if (target.w <= 0 || target.h <= 0) return;
   if (item.texture || item.label) copy(item, target, strip.rows);
-  else fill(target, item.color, strip.rows);
+  else fill(target, item, strip.rows);
 }
 
-void SdlRenderer::fill(const SDL_Rect& target, SDL_Color color, int rows) {
+SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
+  // Nothing shows through an opaque picture laid over normally, so it need not be blended.
+  if (item.blend != SDL_BLENDMODE_BLEND) return item.blend;
+  return opaque && item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
   SDL_Renderer* renderer = renderer_.get();
-  // Nothing shows through an opaque rectangle, so it need not be blended. The
-  // one-pixel texture is stretched over the part inside the strip only: SDL
-  // would stretch one that sticks out through a scratch picture.
-  if (color.a == 255 && software_)
+  const SDL_Color& color = item.color;
+  const SDL_BlendMode blend = blendOf(item, true);
+  // The one-pixel texture is stretched over the part inside the strip only:
+  // SDL would stretch one that sticks out through a scratch picture.
+  if (blend == SDL_BLENDMODE_NONE && software_)
     if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
       const SDL_Rect inside = rowsWithin(target, rows);
       if (inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
       return;
     }
-  SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer, blend);
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(renderer, &target);
 }
@@ -256,7 +264,7 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
   const bool plain = white && texels.w == target.w && texels.h == target.h;
   if (plain && item.texture && directTarget_ && item.texture->width() * item.texture->height() >= kDirectPixels) {
-    blitDirect(*item.texture, texels, target, rows);
+    blitDirect(*item.texture, texels, target, item.blend, rows);
     return;
   }
   if (software_ && !plain) {
@@ -265,6 +273,7 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
                                           target.h, color)
                      : preparedLabel(*item.label, target, color);
     if (ready.texture) {
+      SDL_SetTextureBlendMode(ready.texture, blendOf(item, ready.opaque));
       SDL_RenderCopy(renderer, ready.texture, nullptr, &target);
       return;
     }
@@ -272,8 +281,7 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   bool opaque = false;
   SDL_Texture* texture = baseTexture(item, &opaque);
   if (!texture) return;
-  SDL_SetTextureBlendMode(texture,
-                          color.a == 255 && opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture, blendOf(item, opaque));
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopy(renderer, texture, &texels, &target);
@@ -285,11 +293,11 @@ void SdlRenderer::triangles(const Item& item, const SDL_FPoint (&points)[4]) {
   if (item.texture || item.label) {
     if (!(texture = baseTexture(item, nullptr))) return;
     // Coloured by their corners alone.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, item.blend);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   } else {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer, item.blend);
   }
   const Source& uv = item.source;
   const SDL_Color& color = item.color;
@@ -309,14 +317,14 @@ SDL_Texture* SdlRenderer::baseTexture(const Item& item, bool* opaque) {
 }
 
 void SdlRenderer::blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
-                             int rows) {
+                             SDL_BlendMode blend, int rows) {
   // The engine keeps rows bottom first, SDL top first, so the picture goes
   // over a row at a time, straight from the texture's own bytes.
   SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.bytes()),
                                                      texture.width(), texture.height(), 32,
                                                      texture.width() * 4, SDL_PIXELFORMAT_RGBA32));
   if (!view) return;
-  SDL_SetSurfaceBlendMode(view.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceBlendMode(view.get(), blend);
   SDL_RenderFlush(renderer_.get());  // what came before lies underneath
   const SDL_Rect inside = rowsWithin(target, rows);
   for (int y = inside.y; y < inside.y + inside.h; ++y) {
@@ -336,9 +344,7 @@ CopyCache::Copy SdlRenderer::preparedLabel(const TextCache::Label& label, const 
   key.width = target.w;
   key.height = target.h;
   key.tint = tint;
-  return copies_.get(*renderer_, key, [&label] {
-    return SurfacePtr(label.pixels ? SDL_DuplicateSurface(label.pixels.get()) : nullptr);
-  });
+  return copies_.get(*renderer_, key, [&label] { return TextCache::whitePixels(label); });
 }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ class SdlRenderer {
   // first, once for each recording painted.
   void paintStrip(int top, int frameHeight);
   void beginPaint() { copies_.dropUnused(); }
+  // Off while painting a picture that is looked at once (a screenshot): the
+  // copies made for it are not kept (see CopyCache::setKeeping).
+  void keepCopies(bool keep) { copies_.setKeeping(keep); }
   // The surface the (software) renderer draws into, if there is one to reach:
   // big textures shown pixel for pixel (a canvas) are then copied from their
   // own bytes, without a second copy of them kept on the renderer. Such a
@@ -76,6 +79,7 @@ class SdlRenderer {
     TextCache::Label* label = nullptr;  // a text label, or neither: plain colour
     Source source;
     SDL_Color color;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // or SDL_BLENDMODE_MOD for Graphic::Blend::Multiply
   };
 
   void recordGraphic(const UiTree::Item& item);
@@ -84,6 +88,8 @@ class SdlRenderer {
   void recordText(const Text& text, const UiTree::Item& item, Color color);
   void add(const Quad& quad, std::shared_ptr<Texture> texture, TextCache::Label* label,
            const Source& source, Color color);
+  // The blend of the graphic being recorded.
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
   // Where a strip lies in the picture, and how screen units map onto it.
   struct Strip {
     Vec2 scale;
@@ -91,9 +97,12 @@ class SdlRenderer {
     int top, rows;
   };
   void paintItem(const Item& item, const Strip& strip);
-  void fill(const SDL_Rect& target, SDL_Color color, int rows);
+  void fill(const SDL_Rect& target, const Item& item, int rows);
   void copy(const Item& item, const SDL_Rect& target, int rows);
-  void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target, int rows);
+  void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
+                  SDL_BlendMode blend, int rows);
+  // The item's blend; a picture laid over normally that hides all below needs none.
+  static SDL_BlendMode blendOf(const Item& item, bool opaque);
   void triangles(const Item& item, const SDL_FPoint (&points)[4]);
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);

@@ -7,8 +7,8 @@
 namespace engine {
 
 namespace {
-// About two seconds at 60 frames a second: a label that blinks keeps its texture.
-constexpr uint64_t kKeepFrames = 120;
+// Half a second at 60 frames a second: a label that blinks keeps its pixels.
+constexpr uint64_t kKeepFrames = 30;
 const int kWrappedAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                               TTF_WRAPPED_ALIGN_RIGHT};
 }  // namespace
@@ -35,7 +35,7 @@ TextCache::Label* TextCache::get(const Request& request) {
   }
   found->second.lastFrame = frame_;
   Label& label = found->second;
-  return label.pixels || label.texture ? &label : nullptr;
+  return label.coverage.empty() && !label.texture ? nullptr : &label;
 }
 
 bool TextCache::rasterise(const Request& request, Label& label) {
@@ -48,24 +48,31 @@ bool TextCache::rasterise(const Request& request, Label& label) {
                                                       SDL_Color{255, 255, 255, 255},
                                                       static_cast<Uint32>(request.wrapWidth)));
     if (!surface) throw FontError("cannot draw the text \"" + text + "\": " + TTF_GetError());
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+      surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!surface) throw FontError(std::string("cannot read a text picture: ") + SDL_GetError());
     label.width = surface->w;
     label.height = surface->h;
-    label.pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                     ? std::move(surface)
-                     : SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!label.pixels) throw FontError(std::string("cannot keep a text picture: ") + SDL_GetError());
+    label.coverage.resize(static_cast<size_t>(label.width) * label.height);
+    for (int y = 0; y < label.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * surface->pitch);
+      uint8_t* alpha = &label.coverage[static_cast<size_t>(y) * label.width];
+      for (int x = 0; x < label.width; ++x) alpha[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
     ++rasterisations_;
     return true;
   } catch (const FontError& e) {
     if (reported_.emplace(request.font).second) Log::error(e.what());
-    label.pixels.reset();
+    label.coverage.clear();
     return false;
   }
 }
 
 SDL_Texture* TextCache::textureOf(SDL_Renderer& renderer, Label& label) {
-  if (label.texture || !label.pixels) return label.texture.get();
-  label.texture.reset(SDL_CreateTextureFromSurface(&renderer, label.pixels.get()));
+  if (label.texture || label.coverage.empty()) return label.texture.get();
+  const SurfacePtr pixels = whitePixels(label);
+  if (pixels) label.texture.reset(SDL_CreateTextureFromSurface(&renderer, pixels.get()));
   if (!label.texture) {
     if (!reportedTexture_) Log::error(std::string("Cannot make a text texture: ") + SDL_GetError());
     reportedTexture_ = true;
@@ -79,6 +86,23 @@ SDL_Texture* TextCache::textureOf(SDL_Renderer& renderer, Label& label) {
 void TextCache::endFrame() {
   std::erase_if(labels_, [&](const auto& item) { return frame_ - item.second.lastFrame > kKeepFrames; });
   ++frame_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+SurfacePtr TextCache::whitePixels(const Label& label) {
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, label.width, label.height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return nullptr;
+  for (int y = 0; y < label.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            static_cast<size_t>(y) * surface->pitch);
+    const uint8_t* alpha = &label.coverage[static_cast<size_t>(y) * label.width];
+    for (int x = 0; x < label.width; ++x) row[x] = static_cast<uint32_t>(alpha[x]) << 24 | 0x00FFFFFFu;
+  }
+  return surface;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/SdlHandles.h"
@@ -13,10 +14,11 @@ namespace engine {
 
 // Rasterised labels, kept while they are drawn: an unchanged label is drawn
 // from its texture without shaping or rasterising it again, and looking it up
-// allocates nothing. A label is rasterised into memory (ARGB8888) when it is
-// first recorded and becomes the renderer's texture when it is first painted,
-// so recording needs no renderer. Text is white; the label's colour is applied
-// when it is drawn.
+// allocates nothing. A label is rasterised when it is first recorded and kept
+// as its coverage alone, a byte a pixel (rasterised text is white, so that is
+// all there is to it); it becomes the renderer's texture when it is first
+// painted, so recording needs no renderer. The label's colour is applied when
+// it is drawn.
 class TextCache {
  public:
   // Views into the label being drawn; the cache copies what it keeps.
@@ -29,8 +31,8 @@ class TextCache {
     friend bool operator==(const Request&, const Request&) = default;
   };
   struct Label {
-    SurfacePtr pixels;
-    SdlTexturePtr texture;  // made from the pixels when first painted
+    std::vector<uint8_t> coverage;  // alpha, rows from the top
+    SdlTexturePtr texture;          // made from the coverage when first painted
     int width = 0, height = 0;
     uint64_t lastFrame = 0;
     uint64_t serial = 0;  // no two labels share one, whatever their address
@@ -45,6 +47,8 @@ class TextCache {
   Label* get(const Request& request);
   // The label's texture on RENDERER, made on first use; nullptr when SDL cannot make it.
   SDL_Texture* textureOf(SDL_Renderer& renderer, Label& label);
+  // The label as white ARGB8888 pixels with its coverage in alpha, top row first.
+  static SurfacePtr whitePixels(const Label& label);
   // Drops labels that were not drawn for a while.
   void endFrame();
   // Drops every label (a renderer or a scene that goes away).

@@ -8,9 +8,15 @@ namespace engine {
 // Something the UI draws: an image, a raw image or a text label.
 class Graphic : public Component {
  public:
+  // How a graphic lands on what is drawn before it. Multiply darkens what lies
+  // under it by its colour and leaves it as it is where it is white, like ink on
+  // tracing paper; its alpha is not used.
+  enum class Blend { Normal, Multiply };
+
   Graphic() { addTrait(kGraphic); }
   Color color = Color::white();
   bool raycastTarget = true;
+  Blend blend = Blend::Normal;
 
   // A tint that widgets lay over the colour for a moment (a pressed button); not a field.
   Color stateTint = Color::white();

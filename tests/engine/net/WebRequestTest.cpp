@@ -1,11 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -19,10 +15,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/Player.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
 #include "support/LoopbackServer.h"
+#include "support/RefusingPort.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -30,6 +28,7 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing_support::LoopbackServer;
 using testing_support::playScene;
+using testing_support::RefusingPort;
 
 namespace {
 
@@ -49,30 +48,6 @@ class Fetcher : public ComponentOf<Fetcher> {
     resumedFrame = Time::frameCount();
     text = request->text();
   }
-};
-
-// A port on 127.0.0.1 that is bound but not listening, so connections are refused.
-class RefusingPort {
- public:
-  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(fd_); }
-  RefusingPort(const RefusingPort&) = delete;
-  RefusingPort& operator=(const RefusingPort&) = delete;
-  std::string url(const std::string& scheme = "http") const {
-    return scheme + "://127.0.0.1:" + std::to_string(port_) + "/";
-  }
-
- private:
-  int fd_;
-  int port_ = 0;
 };
 
 class WebRequestTest : public testing::Test {
@@ -95,7 +70,7 @@ class WebRequestTest : public testing::Test {
     using httplib::Response;
     server.Get("/hello", [](const Request&, Response& res) { res.set_content("hello", "text/plain"); });
     server.Get("/moved", [](const Request&, Response& res) { res.set_redirect("/hello"); });
-    server.Get("/to-ftp", [this](const Request&, Response& res) { res.set_redirect(refusing_.url("ftp")); });
+    server.Get("/to-ftp", [this](const Request&, Response& res) { res.set_redirect(refusing_.url("/", "ftp")); });
     server.Get(R"(/status/(\d+))", [](const Request& req, Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("why it failed", "text/plain");
@@ -118,6 +93,11 @@ class WebRequestTest : public testing::Test {
         return true;
       });
       res.set_content(std::to_string(bytes), "text/plain");
+    });
+    server.Get(R"(/order/(\w+))", [this](const Request& req, Response& res) {
+      std::lock_guard lock(mutex_);
+      arrivals_.push_back(req.matches[1]);
+      res.set_content("ok", "text/plain");
     });
     server.Get("/slow", [this](const Request&, Response& res) {
       slowArrived_ = true;
@@ -152,6 +132,7 @@ class WebRequestTest : public testing::Test {
   std::string formBody_;
   std::string formType_;
   httplib::Params formParams_;
+  std::vector<std::string> arrivals_;
 };
 
 TEST_F(WebRequestTest, GetDeliversTheBodyAsTextAndBytesAndFollowsRedirects) {
@@ -307,6 +288,62 @@ TEST_F(WebRequestTest, RequestsInFlightEndWithAnErrorWhenThePlayerGoes) {
   EXPECT_THAT(request->error(), HasSubstr("aborted"));
   request->abort();  // the transport is gone; nothing to cancel
   EXPECT_THAT(request->error(), HasSubstr("aborted"));
+}
+
+TEST_F(WebRequestTest, ABusyTransportStartsWaitingRequestsByPriorityThenByAge) {
+  using Priority = WebRequest::Priority;
+  WebRequestSystem::setTransportFactory([] { return std::make_unique<CurlTransport>(1); });
+  player_.reset();  // one player at a time
+  player_ = playScene([](Scene&) {});
+  auto slow = WebRequest::get(url("/slow"));
+  slow->send();  // makes this player's system, with its one slot
+  WebRequestSystem::setTransportFactory({});
+  ASSERT_TRUE(stepUntil([&] { return slowArrived_.load(); }));
+
+  const std::vector<std::pair<std::string, Priority>> queued = {
+      {"a", Priority::Normal}, {"b", Priority::Low}, {"c", Priority::High},
+      {"d", Priority::Normal}, {"e", Priority::High}};
+  std::vector<std::shared_ptr<WebRequest>> requests;
+  for (const auto& [name, priority] : queued) {
+    requests.push_back(WebRequest::get(url("/order/" + name)));
+    requests.back()->setPriority(priority).send();
+  }
+  EXPECT_EQ(transport().activeCount(), 6u);
+  player_->stepFrames(3);
+  {
+    std::lock_guard lock(mutex_);
+    EXPECT_TRUE(arrivals_.empty());  // the slot is still taken
+  }
+
+  releaseSlow_ = true;
+  ASSERT_TRUE(stepUntil([&] {
+    return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isDone(); });
+  }));
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(arrivals_, (std::vector<std::string>{"c", "e", "a", "d", "b"}));
+}
+
+TEST_F(WebRequestTest, AWaitingRequestCanBeAbortedOrDroppedBeforeItStarts) {
+  WebRequestSystem::setTransportFactory([] { return std::make_unique<CurlTransport>(1); });
+  player_.reset();  // one player at a time
+  player_ = playScene([](Scene&) {});
+  auto slow = WebRequest::get(url("/slow"));
+  slow->send();
+  WebRequestSystem::setTransportFactory({});
+  auto aborted = WebRequest::get(url("/order/aborted"));
+  auto dropped = WebRequest::get(url("/order/dropped"));
+  auto kept = WebRequest::get(url("/order/kept"));
+  for (auto* request : {&aborted, &dropped, &kept}) (*request)->send();
+  ASSERT_EQ(transport().activeCount(), 4u);
+
+  aborted->abort();
+  dropped.reset();
+  EXPECT_EQ(aborted->error(), "Request aborted");
+  EXPECT_EQ(transport().activeCount(), 2u);
+  releaseSlow_ = true;
+  ASSERT_TRUE(finish(*kept));
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(arrivals_, (std::vector<std::string>{"kept"}));
 }
 
 TEST(WebRequestWithoutPlayerTest, SendEndsAtOnceWithAClearError) {

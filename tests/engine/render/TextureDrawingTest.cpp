@@ -141,4 +141,26 @@ TEST(TextureDrawingTest, TexturesThatAreGoneLeaveTheCache) {
   EXPECT_EQ(scene.renderer->drawer().textures().size(), 0u);
 }
 
+// A multiplied picture keeps what lies under it where it is white and darkens
+// it by its colour elsewhere, upright or turned (SDL blits the one and
+// rasterises the other).
+TEST(TextureDrawingTest, MultiplyDarkensWhatLiesUnderItByItsColour) {
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  for (float turn : {0.0f, 30.0f}) {
+    OffscreenScene scene([&](Node& canvas) {
+      addImage(canvas, "under", {1, 0.5f, 1, 1}).rect().stretch();
+      Node& node = canvas.addChild("paint");
+      node.rect().place({0.5f, 0.5f}, {0, 0}, {1000, 1000});
+      node.rect().localEulerAngles = {0, 0, turn};
+      auto texture = std::make_shared<Texture>(4, 4, Color::white());
+      texture->setPixels(0, 0, 4, 2, std::vector<Color>(8, grey));
+      RawImage& raw = node.addComponent<RawImage>();
+      raw.texture = texture;
+      raw.blend = Graphic::Blend::Multiply;
+    });
+    EXPECT_TRUE(isColor(scene.pixel(108, 250), {1, 0.5f, 1, 1}, 3.0f / 255)) << turn;
+    EXPECT_TRUE(isColor(scene.pixel(108, 130), {0.5f, 0.25f, 0.5f, 1}, 3.0f / 255)) << turn;
+  }
+}
+
 }  // namespace

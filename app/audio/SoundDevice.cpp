@@ -1,0 +1,27 @@
+#include "app/audio/SoundDevice.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/SdlAudioSink.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
+namespace {
+bool wanted(bool headless) {
+  if (!engine::Settings::global().getBool("app.sound")) return false;
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return !headless || (driver && *driver);
+}
+}  // namespace
+
+SoundDevice::SoundDevice(bool headless) {
+  if (!wanted(headless)) return;
+  std::string reason;
+  if (auto sink = engine::SdlAudioSink::open(&reason))
+    engine::AudioOutput::global().setSink(std::move(sink));
+  else engine::Log::info("No audio device, so the letters are not read aloud: " + reason);
+}
+
+SoundDevice::~SoundDevice() { engine::AudioOutput::global().setSink(nullptr); }

@@ -1,0 +1,14 @@
+#pragma once
+
+// The audio device for one run of the program, closed when this goes. A window
+// opens it; a headless run only when SDL_AUDIODRIVER names a driver (a test
+// playing into SDL's dummy or disk driver); no run does while the setting
+// app.sound is off. Where no device opens, the app stays silent and the log
+// says why in one information line.
+class SoundDevice {
+ public:
+  explicit SoundDevice(bool headless);
+  ~SoundDevice();
+  SoundDevice(const SoundDevice&) = delete;
+  SoundDevice& operator=(const SoundDevice&) = delete;
+};

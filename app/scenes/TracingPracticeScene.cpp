@@ -1,0 +1,262 @@
+#include "app/scenes/TracingPracticeScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ads/SceneAds.h"
+#include "app/audio/SpeakerButton.h"
+#include "app/audio/SyllableSpeaker.h"
+#include "app/reading/Huruf.h"
+#include "app/reading/HurufCollections.h"
+#include "app/reading/LetterTable.h"
+#include "app/scenes/LetterGrid.h"
+#include "app/scenes/Palette.h"
+#include "app/scenes/SceneWidgets.h"
+#include "app/writing/LatihanMenulis2.h"
+#include "app/writing/LatihanMenulisPageManager.h"
+#include "app/writing/LetterTracing.h"
+#include "app/writing/PilihanHuruf.h"
+#include "app/writing/TracingStrokes.h"
+#include "app/writing/TracingTemplate.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/render/GlyphSprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using T = Huruf::TandaBaca;
+
+const Color kThemeColor = Palette::kTheme;
+const Color kBackground = Palette::kPaper;
+const Color kRestartColor = Palette::kAccent;
+
+constexpr char32_t kStar = U'\u2605';
+constexpr int kStarPixels = 200;
+
+
+constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
+
+// Owns the detached templates the scene instantiates: the picker's cell and
+// every exercise. They live as long as the scene and never run themselves.
+class TracingTemplates : public engine::ComponentOf<TracingTemplates> {
+ public:
+  std::shared_ptr<std::vector<std::unique_ptr<Node>>> shelf =
+      std::make_shared<std::vector<std::unique_ptr<Node>>>();
+
+  Node& keep(std::unique_ptr<Node> node) { return *shelf->emplace_back(std::move(node)); }
+
+  void visitFields(engine::FieldVisitor& visitor) override {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& node : *shelf) names.push_back(node->name());
+    visitor.shown("templates", names);
+  }
+};
+
+// The painting canvas's two buttons.
+class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons> {
+ public:
+  engine::Ref<engine::Button> kembaliBtn;
+  engine::Ref<engine::Button> ulangiBtn;
+  engine::Ref<LatihanMenulisPageManager> pageManager;
+  engine::Ref<LatihanMenulis2> latihanMenulis;
+
+  void start() override {
+    if (kembaliBtn) kembaliBtn->onClick.addListener(*this, [this] { KembaliClick(); });
+    if (ulangiBtn) ulangiBtn->onClick.addListener(*this, [this] { UlangiClick(); });
+  }
+
+  void visitFields(engine::FieldVisitor& visitor) override {
+    visitor.field("kembaliBtn", kembaliBtn);
+    visitor.field("ulangiBtn", ulangiBtn);
+    visitor.field("pageManager", pageManager);
+    visitor.field("latihanMenulis", latihanMenulis);
+  }
+
+ private:
+  void KembaliClick() {
+    if (pageManager) pageManager->ShowPilihanHuruf();
+  }
+  void UlangiClick() {
+    if (latihanMenulis) latihanMenulis->Reset();
+  }
+};
+
+struct Content {
+  LetterTable table;
+  TracingStrokes strokes;
+  LetterGrid::Pictures cells;  // the picker's
+  std::vector<HurufCollection> exerciseLetters;
+  TracingTemplate::Glyphs exerciseGlyphs;  // without the letter, which varies
+};
+
+Content loadContent(const std::string& tracingDirectory) {
+  Content content;
+  content.table = LetterTable::load(LetterTable::defaultPath());
+  content.strokes = TracingStrokes::load(tracingDirectory);
+  content.cells = LetterGrid::pictures(content.table);
+  const int exercise = TracingPracticeScene::kExerciseGlyphPixels;
+  content.exerciseLetters = content.table.withSprites("arabic", exercise);
+  content.exerciseGlyphs.marks = content.table.markSprites("arabic", exercise);
+  content.exerciseGlyphs.tasydid = content.table.tasydidSprite("arabic", exercise);
+  content.exerciseGlyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  return content;
+}
+
+void reportStrokes(const Content& content) {
+  for (const std::string& error : content.strokes.errors) engine::Log::error(error);
+  std::string missing;
+  for (const LetterTable::Letter& letter : content.table.letters)
+    if (!content.strokes.usable(letter.huruf))
+      missing += (missing.empty() ? "" : ", ") + letter.name;
+  if (!missing.empty()) engine::Log::info("Letters that cannot be traced yet: " + missing);
+}
+
+TracingLook exerciseLook() {
+  TracingLook look;
+  look.markGap = LetterGrid::kMarkGapShare * TracingPracticeScene::kExerciseGlyphPixels;
+  return look;
+}
+
+std::vector<LetterTracingCollection> buildExercises(const Content& content,
+                                                    TracingTemplates& shelf) {
+  const TracingLook look = exerciseLook();
+  std::vector<LetterTracingCollection> collections(content.table.letters.size());
+  for (size_t i = 0; i < content.table.letters.size(); ++i) {
+    const LetterTable::Letter& letter = content.table.letters[i];
+    const TracingStrokeList* strokes = content.strokes.lettersFor(letter.huruf);
+    if (!strokes || !content.strokes.marksUsable) continue;
+    TracingTemplate::Glyphs glyphs = content.exerciseGlyphs;
+    glyphs.letter = content.exerciseLetters[i].hurufSprite;
+    for (T form : kForms) {
+      const std::string name =
+          letter.name + "_" + TracingStrokes::markNames()[static_cast<int>(form)];
+      Node& root = shelf.keep(TracingTemplate::build(
+          name, glyphs, *strokes, content.strokes.marks[static_cast<size_t>(form)], form, look));
+      collections[i].letterTracing.push_back(root.getComponent<LetterTracing>());
+    }
+  }
+  return collections;
+}
+
+Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
+  Node& canvas = root.addChild("pilihanHurufCanvas");
+  canvas.rect().stretch();
+  SceneWidgets::title(canvas, "Pilih Huruf", {0.5f, 1}, {0, -100}, 84);
+
+  Node& container =
+      LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
+
+  auto& picker = canvas.addComponent<PilihanHuruf>();
+  picker.hurufTemplate = shelf.keep(LetterGrid::cell(content.cells)).getComponent<Huruf>();
+  picker.hurufContainer = &container;
+  picker.themeColor = kThemeColor;
+  const Vec2 bottom{0.5f, 0};
+  const Vec2 size{340, 120};
+  struct MarkButton {
+    engine::Ref<engine::Button>& field;
+    const char* name;
+    const char* label;
+    Vec2 position;
+  };
+  const MarkButton buttons[] = {
+      {picker.fatahBtn, "fatahBtn", "Fathah", {352, 240}},
+      {picker.kasrahBtn, "kasrahBtn", "Kasrah", {0, 240}},
+      {picker.dommahBtn, "dommahBtn", "Dhommah", {-352, 240}},
+      {picker.fatahtainBtn, "fatahtainBtn", "Fathatain", {352, 100}},
+      {picker.kasrahtainBtn, "kasrahtainBtn", "Kasratain", {0, 100}},
+      {picker.dommahtainBtn, "dommahtainBtn", "Dhommatain", {-352, 100}},
+  };
+  for (const MarkButton& b : buttons) {
+    engine::Button& button = SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 46, kThemeColor);
+    button.rect().place(bottom, b.position, size);
+    b.field = &button;
+  }
+  return canvas;
+}
+
+Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons& buttons) {
+  Node& canvas = root.addChild("paintingCanvas");
+  canvas.rect().stretch();
+
+  Node& label = canvas.addChild("latinText");
+  label.rect().place({0.5f, 1}, {0, -135}, {1000, 190});
+  auto& text = label.addComponent<engine::Text>();
+  text.font = "latin-bold";
+  text.fontSize = 130;
+  text.color = kThemeColor;
+  latihan.latinText = &text;
+
+  const TracingLook look = exerciseLook();
+  Node& area = canvas.addChild("drawContainer");
+  area.rect().place({0.5f, 0}, {0, 360 + look.area.y / 2}, look.area);
+  latihan.drawContainer = &area;
+
+  engine::Button& back =
+      SceneWidgets::boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white());
+  back.rect().place({0.5f, 0}, {-265, 175}, {480, 180});
+  engine::Button& again =
+      SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());
+  again.rect().place({0.5f, 0}, {265, 175}, {480, 180});
+  buttons.kembaliBtn = &back;
+  buttons.ulangiBtn = &again;
+
+  // Says the form's syllable again, beside its reading.
+  engine::Button& speakerBtn = SpeakerButton::build(canvas, "speakerBtn", kThemeColor, Color::white());
+  speakerBtn.rect().place({1, 1}, {-130, -135}, {170, 170});
+  latihan.node().addComponent<SyllableSpeaker>().speakerBtn = &speakerBtn;
+  return canvas;
+}
+
+void buildMessage(engine::Scene& scene, const std::string& reason) {
+  SceneWidgets::messageScreen(scene, "The tracing practice cannot start: " + reason,
+                              "Huruf belum bisa dimuat.");
+}
+
+}  // namespace
+
+void TracingPracticeScene::build(engine::Scene& scene) {
+  buildFrom(scene, TracingStrokes::defaultDirectory());
+}
+
+void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tracingDirectory) {
+  Content content;
+  try {
+    content = loadContent(tracingDirectory);
+  } catch (const std::exception& e) {
+    buildMessage(scene, e.what());
+    return;
+  }
+  if (content.table.letters.empty()) {
+    buildMessage(scene, "the letter table is empty");
+    return;
+  }
+  reportStrokes(content);
+
+  Node& root = SceneWidgets::screenRoot(scene, kBackground);
+  Node& practice = root.addChild("TracingPractice");
+  auto& shelf = practice.addComponent<TracingTemplates>();
+  practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  auto& latihan = practice.addComponent<LatihanMenulis2>();
+  latihan.letterTracingCollections = buildExercises(content, shelf);
+  auto& pages = practice.addComponent<LatihanMenulisPageManager>();
+  auto& buttons = practice.addComponent<TracingPracticeButtons>();
+  buttons.pageManager = &pages;
+  buttons.latihanMenulis = &latihan;
+
+  pages.pilihanHurufCanvas = &buildPicker(root, content, shelf);
+  pages.paintingCanvas = &buildPainting(root, latihan, buttons);
+  pages.paintingCanvas->setActive(false);
+  SceneAds::addInterstitial(root);
+  SceneWidgets::menuButton(root);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class LetterTracing;
+class LineTouchReceptor;
+class RawImageDrawer;
+
+// One stroke of a tracing exercise: its start and end markers and the touch
+// receptors along its path, which the pointer must pass in order without
+// lifting. Lifting early undoes the stroke's paint and restarts it; the last
+// receptor finishes it.
+//
+//   state    isActive  shows                              left by
+//   waiting  false     nothing                            SetActive(true)
+//   tracing  true      both markers, the next receptor    last receptor: done;
+//                      and the one after it               release before: undo, tracing
+//   done     false     nothing (markers shrink away)      SetActive(true) through a reset
+class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
+ public:
+  engine::Ref<engine::Node> pointerStart;
+  engine::Ref<engine::Node> pointerEnd;
+  std::vector<engine::Ref<LineTouchReceptor>> lines;
+
+  void awake() override;
+  // The release check.
+  void update() override;
+
+  void SetActive(bool bActive);
+  void Reset();
+  bool IsActive() const { return isActive; }
+  void SetCurrentLine(LineTouchReceptor& ltr);
+  void SetActiveLines(bool bActive);
+
+  // Takes the snapshot that finishing this stroke scheduled, if it has not been
+  // taken yet; true if it was pending.
+  bool SavePendingState();
+
+  void visitFields(engine::FieldVisitor& visitor) override;
+
+ private:
+  static constexpr double kSaveDelay = 0.01;
+  static constexpr float kMarkerSeconds = 0.5f;
+
+  void ShowReceptor(int index);
+  void HideReceptors();
+  void PopIn(engine::Node& marker);
+  void ShrinkAway(engine::Node& marker);
+  engine::Routine SaveAfterStroke();
+
+  // Identity of each receptor's node; never dereferenced.
+  std::unordered_map<const engine::Node*, int> indexDict;
+  bool isActive = false;
+  bool isComplete = false;
+  int currentIndex = -1;
+  bool isMouseDown = false;
+  engine::Ref<LetterTracing> manager;
+  engine::Ref<RawImageDrawer> rawImageDrawer;
+  engine::RoutineHandle pendingSave;
+};

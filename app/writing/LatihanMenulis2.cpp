@@ -1,0 +1,102 @@
+#include "app/writing/LatihanMenulis2.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/audio/SyllableSpeaker.h"
+#include "app/reading/Huruf.h"
+#include "app/reading/HurufCollections.h"
+#include "app/writing/LatihanMenulisPageManager.h"
+#include "app/writing/LetterTracing.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Text.h"
+
+void LatihanMenulis2::awake() {
+  pageManager = engine::findObjectOfType<LatihanMenulisPageManager>();
+  hurufCollections = engine::findObjectOfType<HurufCollections>();
+  speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  adCadence.attach(*this);
+}
+
+void LatihanMenulis2::SayCurrentForm() {
+  if (speaker && currentSubIndex < LetterTracingCollection::kFormCount)
+    speaker->speak({currentIndex, static_cast<Huruf::TandaBaca>(currentSubIndex), false});
+}
+
+void LatihanMenulis2::update() { adCadence.update(); }
+
+void LatihanMenulis2::onDestroy() { adCadence.detach(); }
+
+bool LatihanMenulis2::CanTrace(int idx) const {
+  return idx >= 0 && idx < static_cast<int>(letterTracingCollections.size()) &&
+         letterTracingCollections[idx].complete();
+}
+
+void LatihanMenulis2::SetCurrentIndex(int idx) {
+  currentIndex = idx;
+  currentSubIndex = 0;
+  if (!ShowCurrentForm()) return;
+  if (pageManager) pageManager->ShowPaintingCanvas();
+}
+
+void LatihanMenulis2::OnComplete() {
+  TriggerAd();
+  NextHuruf();
+}
+
+void LatihanMenulis2::TriggerAd() { adCadence.TriggerAd(); }
+
+void LatihanMenulis2::OnAdClosed() { adCadence.OnAdClosed(); }
+
+void LatihanMenulis2::Reset() {
+  if (currentLetterTracing) currentLetterTracing->Reset();
+}
+
+void LatihanMenulis2::NextHuruf() {
+  ++currentSubIndex;
+  if (currentSubIndex < LetterTracingCollection::kFormCount) {
+    ShowCurrentForm();
+    return;
+  }
+  if (pageManager) pageManager->ShowPilihanHuruf();
+  if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
+  if (speaker) speaker->forget();
+}
+
+bool LatihanMenulis2::ShowCurrentForm() {
+  if (!CanTrace(currentIndex)) {
+    engine::Log::error("Letter " + std::to_string(currentIndex) +
+                       " has no tracing exercise for each of its six forms");
+    return false;
+  }
+  if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
+  const LetterTracing& form =
+      *letterTracingCollections[currentIndex].letterTracing[currentSubIndex];
+  engine::Node& copy = engine::instantiate(form.node(), drawContainer.get());
+  currentLetterTracing = copy.getComponent<LetterTracing>();
+  copy.rect().setLocalPosition({0, 0, 0});
+  if (latinText && hurufCollections &&
+      currentIndex < static_cast<int>(hurufCollections->collection.size()))
+    latinText->text = hurufCollections->collection[currentIndex].latinFor(
+        static_cast<Huruf::TandaBaca>(currentSubIndex));
+  SayCurrentForm();
+  return true;
+}
+
+void LatihanMenulis2::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("drawContainer", drawContainer);
+  visitor.field("latinText", latinText);
+  visitor.field("clickCountToTriggerAd", adCadence.clickCountToTriggerAd);
+  nlohmann::json collections = nlohmann::json::array();
+  for (const LetterTracingCollection& letter : letterTracingCollections) {
+    nlohmann::json forms = nlohmann::json::array();
+    for (const auto& form : letter.letterTracing) forms.push_back(form ? form->node().name() : "");
+    collections.push_back(std::move(forms));
+  }
+  visitor.shown("letterTracingCollections", collections);
+  visitor.field("currentIndex", currentIndex);
+  visitor.field("currentSubIndex", currentSubIndex);
+}

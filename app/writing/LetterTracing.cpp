@@ -1,0 +1,80 @@
+#include "app/writing/LetterTracing.h"
+
+#include "app/writing/GuidanceLine.h"
+#include "app/writing/LatihanMenulis2.h"
+#include "app/writing/RawImageDrawer.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "tween/Tweens.h"
+
+void LetterTracing::start() {
+  rawImageDrawer = getComponentInChildren<RawImageDrawer>();
+  latihanMenulis = engine::findObjectOfType<LatihanMenulis2>();
+  if (!guidanceLines.empty() && guidanceLines[currentIndex])
+    guidanceLines[currentIndex]->SetActive(true);
+  for (const auto& star : {star1, star2, star3})
+    if (star) star->rect().localScale = {0, 0, 0};
+}
+
+void LetterTracing::GuidanceComplete() {
+  const int count = static_cast<int>(guidanceLines.size());
+  if (currentIndex >= count) return;
+  if (guidanceLines[currentIndex]) guidanceLines[currentIndex]->SetActive(false);
+  ++currentIndex;
+  if (currentIndex < count) {
+    if (guidanceLines[currentIndex]) guidanceLines[currentIndex]->SetActive(true);
+  } else {
+    AllComplete();
+  }
+}
+
+void LetterTracing::AllComplete() {
+  engine::Log::info("All Complete!");
+  if (rawImageDrawer) rawImageDrawer->Fill();
+  if (latihanMenulis) latihanMenulis->SayCurrentForm();
+  PopStar(0);
+}
+
+// Each star pops when the one before it is up; the hand-over follows the last.
+void LetterTracing::PopStar(int index) {
+  const engine::Ref<engine::Node> stars[] = {star1, star2, star3};
+  if (index == 3) {
+    // Hidden behind the picker meanwhile, the exercise hands nothing over.
+    if (node().activeInHierarchy()) startRoutine(HandOver());
+    return;
+  }
+  if (!stars[index]) {
+    PopStar(index + 1);
+    return;
+  }
+  tween::scale(stars[index]->rect(), engine::Vec3::one(), kStarSeconds)
+      .setEase(tween::Ease::OutBounce)
+      .onComplete(*this, [this, index] { PopStar(index + 1); });
+}
+
+engine::Routine LetterTracing::HandOver() {
+  co_await engine::waitSeconds(kHandOverSeconds);
+  if (latihanMenulis) latihanMenulis->OnComplete();
+}
+
+void LetterTracing::Reset() {
+  currentIndex = 0;
+  for (const auto& line : guidanceLines)
+    if (line) line->SetActive(false);
+  if (!guidanceLines.empty() && guidanceLines[0]) guidanceLines[0]->SetActive(true);
+  if (rawImageDrawer) rawImageDrawer->ResetCanvas();
+}
+
+void LetterTracing::SavePendingState() {
+  for (const auto& line : guidanceLines)
+    if (line) line->SavePendingState();
+}
+
+void LetterTracing::visitFields(engine::FieldVisitor& visitor) {
+  visitor.field("star1", star1);
+  visitor.field("star2", star2);
+  visitor.field("star3", star3);
+  visitor.field("guidanceLines", guidanceLines);
+  visitor.field("currentIndex", currentIndex);
+}

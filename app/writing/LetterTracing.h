@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class GuidanceLine;
+class LatihanMenulis2;
+class RawImageDrawer;
+
+// One tracing exercise: one letter with one vowel mark, traced stroke by
+// stroke on its own canvas. After the last stroke the canvas is filled, three
+// stars pop up one after another, and a second later the tracing practice
+// moves on.
+class LetterTracing : public engine::ComponentOf<LetterTracing> {
+ public:
+  engine::Ref<engine::Node> star1;
+  engine::Ref<engine::Node> star2;
+  engine::Ref<engine::Node> star3;
+  std::vector<engine::Ref<GuidanceLine>> guidanceLines;
+
+  void start() override;
+
+  void GuidanceComplete();
+  void AllComplete();
+  void Reset();
+
+  // Takes any snapshot that a finished stroke still has due; see GuidanceLine.
+  void SavePendingState();
+
+  void visitFields(engine::FieldVisitor& visitor) override;
+
+  static constexpr float kStarSeconds = 0.5f;
+  static constexpr double kHandOverSeconds = 1;
+
+ private:
+  void PopStar(int index);
+  engine::Routine HandOver();
+
+  int currentIndex = 0;
+  engine::Ref<RawImageDrawer> rawImageDrawer;
+  engine::Ref<LatihanMenulis2> latihanMenulis;
+};

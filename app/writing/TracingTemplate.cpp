@@ -1,0 +1,281 @@
+#include "app/scenes/SceneWidgets.h"
+#include "app/writing/TracingTemplate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/reading/TandaBacaLayout.h"
+#include "app/writing/GuidanceLine.h"
+#include "app/writing/LetterTracing.h"
+#include "app/writing/LineTouchReceptor.h"
+#include "app/writing/RawImageDrawer.h"
+#include "app/writing/ShapeMask.h"
+#include "app/writing/TracingSprites.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using T = Huruf::TandaBaca;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr const char* kMarkNodes[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
+                                      "kasrahtain", "dommahtain", "sukun"};
+constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
+
+// A rectangle in the exercise's units, from its centre.
+struct Box {
+  Vec2 min, max;
+  Vec2 size() const { return max - min; }
+  // A point of the unit box laid over this one.
+  Vec2 at(Vec2 unit) const { return min + size() * unit; }
+  Box unite(const Box& other) const {
+    return {{std::min(min.x, other.min.x), std::min(min.y, other.min.y)},
+            {std::max(max.x, other.max.x), std::max(max.y, other.max.y)}};
+  }
+};
+
+// Where a child of the letter view lies, with the view at PENORIGIN.
+Box boxOf(const Node& child, Vec2 penOrigin) {
+  const engine::RectTransform& rect = child.rect();
+  const Vec2 centre = penOrigin + rect.anchoredPosition;
+  return {centre - rect.sizeDelta * 0.5f, centre + rect.sizeDelta * 0.5f};
+}
+
+// The letter view, faint under the canvas, showing FORM's mark. Its centre is
+// the letter's pen origin, placed so that the letter with the tallest and the
+// deepest of its marks sits in the middle of the exercise, whatever the form.
+struct LetterView {
+  Huruf* huruf = nullptr;
+  Vec2 penOrigin;
+  Box letter, mark;
+};
+
+LetterView addLetterView(Node& parent, const TracingTemplate::Glyphs& glyphs, T form,
+                         const TracingLook& look) {
+  Node& node = parent.addChild("hurufView");
+  node.rect().place({0.5f, 0.5f}, {0, 0}, look.area);
+  Huruf& huruf = node.addComponent<Huruf>();
+  huruf.hurufImage = &SceneWidgets::picture(node, "hurufImage", glyphs.letter, look.faintInk);
+  Node& label = node.addChild("latinText");
+  huruf.latinText = &label.addComponent<engine::Text>();
+  engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
+                                &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
+                                &huruf.sukun};
+  for (size_t i = 0; i < std::size(marks); ++i)
+    *marks[i] = &SceneWidgets::picture(node, kMarkNodes[i], glyphs.marks[i], look.faintInk).node();
+  huruf.tasydid = &SceneWidgets::picture(node, "tasydid", glyphs.tasydid, look.faintInk).node();
+  auto& layout = node.addComponent<TandaBacaLayout>();
+  layout.markGap = look.markGap;
+
+  Box reach{{0, 0}, {0, 0}};
+  bool first = true;
+  for (T shown : kForms) {
+    huruf.SetHuruf(glyphs.letter, "", shown, false);
+    layout.place();
+    const Box both = boxOf(huruf.hurufImage->node(), {0, 0})
+                         .unite(boxOf(**marks[static_cast<int>(shown)], {0, 0}));
+    reach = first ? both : reach.unite(both);
+    first = false;
+  }
+  huruf.SetHuruf(glyphs.letter, "", form, false);
+  layout.place();
+
+  LetterView view;
+  view.huruf = &huruf;
+  view.penOrigin = {0, -(reach.min.y + reach.max.y) / 2};
+  node.rect().anchoredPosition = view.penOrigin;
+  view.letter = boxOf(huruf.hurufImage->node(), view.penOrigin);
+  view.mark = boxOf(**marks[static_cast<int>(form)], view.penOrigin);
+  return view;
+}
+
+// Receptors tile the path a brush width apart. A receptor counts once the
+// finger enters it, half its length before its centre; the last one is half
+// as long, so the stroke is finished close to its end and the snapshot then
+// taken holds nearly all of its paint.
+TracingTemplate::PlacedStroke place(const TracingStroke& stroke, const Box& box,
+                                    const TracingLook& look) {
+  std::vector<Vec2> points;
+  for (Vec2 unit : stroke.points) points.push_back(box.at(unit));
+  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}};
+  const std::vector<float> stations = placed.path.stations(static_cast<float>(look.brushSize));
+  if (stations.size() < 2) {
+    placed.receptors.push_back({0, look.receptorWidth});
+    return placed;
+  }
+  const float gap = placed.path.length() / (stations.size() - 1);
+  for (float along : stations) placed.receptors.push_back({along, gap});
+  placed.receptors.back().length = gap / 2;
+  return placed;
+}
+
+std::vector<TracingTemplate::PlacedStroke> placeStrokes(const LetterView& view,
+                                                        const TracingStrokeList& letter,
+                                                        const TracingStrokeList& mark,
+                                                        const TracingLook& look) {
+  std::vector<TracingTemplate::PlacedStroke> strokes;
+  for (const TracingStroke& stroke : letter) strokes.push_back(place(stroke, view.letter, look));
+  for (const TracingStroke& stroke : mark) strokes.push_back(place(stroke, view.mark, look));
+  return strokes;
+}
+
+float degreesOf(Vec2 direction) { return std::atan2(direction.y, direction.x) * 180 / kPi; }
+
+// The dotted centre line with arrows showing the way, under the start marker
+// so that it grows out of it and shrinks back into it with the marker.
+void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
+              const TracingLook& look) {
+  Node& guide = pointerStart.addChild("guide");
+  guide.rect().place({0.5f, 0.5f}, {0, 0}, {0, 0});
+  const StrokePath& path = stroke.path;
+  if (path.length() <= 0) return;
+  const Vec2 origin = path.start();
+  const auto dot = TracingSprites::disc(static_cast<int>(look.guideDotSize));
+  for (float along : path.stations(look.guideDotSpacing)) {
+    engine::Image& image = SceneWidgets::picture(guide, "dot", dot, look.guideColor);
+    image.rect().place({0.5f, 0.5f}, path.at(along) - origin,
+                       {look.guideDotSize, look.guideDotSize});
+  }
+  const int arrows = std::max(1, static_cast<int>(std::floor(path.length() / look.arrowSpacing)));
+  const auto head = TracingSprites::arrowHead(static_cast<int>(look.arrowSize));
+  for (int i = 0; i < arrows; ++i) {
+    const float along = path.length() * (i + 0.5f) / arrows;
+    engine::Image& image = SceneWidgets::picture(guide, "arrow", head, look.guideColor);
+    image.rect().place({0.5f, 0.5f}, path.at(along) - origin, {look.arrowSize, look.arrowSize});
+    image.rect().localEulerAngles = {0, 0, degreesOf(path.directionAt(along))};
+  }
+}
+
+GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::PlacedStroke& stroke,
+                              const TracingLook& look) {
+  Node& node = root.addChild("guidanceLines" + std::to_string(index));
+  node.rect().stretch();
+  GuidanceLine& line = node.addComponent<GuidanceLine>();
+
+  // Later receptors lie under earlier ones, so where two overlap the one to
+  // reach next takes the pointer.
+  const int count = static_cast<int>(stroke.receptors.size());
+  line.lines.resize(count);
+  for (int i = count - 1; i >= 0; --i) {
+    Node& receptor = node.addChild("lines" + std::to_string(i));
+    const TracingTemplate::Receptor& at = stroke.receptors[i];
+    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(at.along), {at.length, look.receptorWidth});
+    receptor.rect().localEulerAngles = {0, 0, degreesOf(stroke.path.directionAt(at.along))};
+    receptor.addComponent<engine::Image>().color = Color::clear();
+    line.lines[i] = &receptor.addComponent<LineTouchReceptor>();
+    receptor.setActive(false);
+  }
+
+  Node& start = node.addChild("pointerStart");
+  start.rect().place({0.5f, 0.5f}, stroke.path.start(), {look.startSize, look.startSize});
+  addGuide(start, stroke, look);
+  SceneWidgets::picture(start, "startDot", TracingSprites::disc(static_cast<int>(look.startSize)),
+           look.startColor)
+      .rect()
+      .stretch();
+  Node& number = start.addChild("number");
+  number.rect().stretch();
+  auto& text = number.addComponent<engine::Text>();
+  text.text = std::to_string(index + 1);
+  text.font = "latin-bold";
+  text.fontSize = look.numberFontSize;
+  text.color = Color::white();
+
+  // A dot's end ring rings its start marker: touch here.
+  const float endSize =
+      stroke.path.length() > 0 ? look.endSize : look.startSize + 2 * look.endThickness + 12;
+  Node& end = node.addChild("pointerEnd");
+  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {endSize, endSize});
+  const auto ring =
+      TracingSprites::ring(static_cast<int>(endSize), static_cast<int>(look.endThickness));
+  SceneWidgets::picture(end, "endRing", ring, look.endColor).rect().stretch();
+
+  line.pointerStart = &start;
+  line.pointerEnd = &end;
+  start.setActive(false);
+  end.setActive(false);
+  return line;
+}
+
+Node& addStar(Node& root, const char* name, float x, const TracingTemplate::Glyphs& glyphs,
+              const TracingLook& look) {
+  Node& star = root.addChild(name);
+  const float top = look.area.y / 2 - look.starSize * 0.6f;
+  star.rect().place({0.5f, 0.5f}, {x, top}, {look.starSize, look.starSize});
+  star.rect().localScale = {0, 0, 0};
+  engine::Image& outline = star.addComponent<engine::Image>();
+  outline.sprite = glyphs.star;
+  outline.color = look.starOutline;
+  outline.preserveAspect = true;
+  outline.raycastTarget = false;
+  engine::Image& fill = SceneWidgets::picture(star, "fill", glyphs.star, look.starColor);
+  fill.rect().stretch(look.starSize * 0.09f);
+  fill.preserveAspect = true;
+  return star;
+}
+
+}  // namespace
+
+TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
+                                                const TracingStrokeList& letter,
+                                                const TracingStrokeList& mark,
+                                                Huruf::TandaBaca form, const TracingLook& look) {
+  const std::unique_ptr<Node> scratch = Node::create("scratch");
+  scratch->rect().place({0.5f, 0.5f}, {0, 0}, look.area);
+  const LetterView view = addLetterView(*scratch, glyphs, form, look);
+  return {view.penOrigin, placeStrokes(view, letter, mark, look)};
+}
+
+std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyphs& glyphs,
+                                             const TracingStrokeList& letter,
+                                             const TracingStrokeList& mark, Huruf::TandaBaca form,
+                                             const TracingLook& look) {
+  std::unique_ptr<Node> root = Node::create(name);
+  root->rect().place({0.5f, 0.5f}, {0, 0}, look.area);
+  LetterTracing& tracing = root->addComponent<LetterTracing>();
+
+  Node& paper = root->addChild("paper");
+  paper.rect().stretch();
+  auto& paperImage = paper.addComponent<engine::Image>();
+  paperImage.color = look.paper;
+  paperImage.raycastTarget = false;
+
+  const LetterView view = addLetterView(*root, glyphs, form, look);
+
+  Node& canvas = root->addChild("canvas");
+  canvas.rect().stretch();
+  auto& canvasImage = canvas.addComponent<engine::RawImage>();
+  canvasImage.blend = engine::Graphic::Blend::Multiply;
+  canvasImage.raycastTarget = false;
+  auto& drawer = canvas.addComponent<RawImageDrawer>();
+  drawer.brushSize = look.brushSize;
+  drawer.brushColor = look.brushColor;
+
+  Node& cover = root->addChild("shapeMask");
+  cover.rect().stretch();
+  cover.addComponent<engine::RawImage>().raycastTarget = false;
+  auto& mask = cover.addComponent<ShapeMask>();
+  mask.shapes = {
+      view.huruf->hurufImage,
+      view.huruf->node().find(kMarkNodes[static_cast<int>(form)])->getComponent<engine::Image>()};
+  mask.widen = look.widen;
+  mask.color = look.paper;
+
+  const std::vector<PlacedStroke> strokes = placeStrokes(view, letter, mark, look);
+  for (size_t i = 0; i < strokes.size(); ++i)
+    tracing.guidanceLines.push_back(&addGuidanceLine(*root, static_cast<int>(i), strokes[i], look));
+
+  const float gap = look.starSize * 1.1f;
+  tracing.star1 = &addStar(*root, "star1", gap, glyphs, look);
+  tracing.star2 = &addStar(*root, "star2", 0, glyphs, look);
+  tracing.star3 = &addStar(*root, "star3", -gap, glyphs, look);
+  return root;
+}

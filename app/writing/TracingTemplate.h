@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/reading/Huruf.h"
+#include "app/writing/StrokePath.h"
+#include "app/writing/TracingStrokes.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+// How generated exercises look and feel. Lengths are in the exercise's units,
+// which are also the pixels of its canvas and of the glyph sprites it shows.
+struct TracingLook {
+  engine::Vec2 area{1040, 1300};
+  engine::Color paper = engine::Color::white();
+  // The letter and its mark drawn faintly under the canvas.
+  engine::Color faintInk = engine::Color::hex(0xD4DEE9);
+  engine::Color brushColor = engine::Color::hex(0xFF5D8F);
+  int brushSize = 80;
+  // How far past the ink paint still shows, and the letter is filled at the end.
+  float widen = 16;
+  // Between a mark and the letter's ink, in glyph pixels (see TandaBacaLayout).
+  float markGap = 36;
+  // Across the path: a child's fingertip with room to wobble.
+  float receptorWidth = 160;
+  engine::Color guideColor = engine::Color::hex(0x264653);
+  float guideDotSize = 12;
+  float guideDotSpacing = 28;
+  float arrowSize = 46;
+  float arrowSpacing = 280;
+  engine::Color startColor = engine::Color::hex(0x2BB673);
+  float startSize = 92;
+  int numberFontSize = 58;
+  engine::Color endColor = engine::Color::hex(0xE76F51);
+  float endSize = 84;
+  float endThickness = 14;
+  engine::Color starColor = engine::Color::hex(0xFFC933);
+  engine::Color starOutline = engine::Color::hex(0xE08E0B);
+  float starSize = 190;
+};
+
+// Builds the exercise templates of the tracing practice from the authored
+// strokes: form k of a letter is the letter with vowel mark k, traced along
+// the letter's strokes and then the mark's. The letter and mark sit where the
+// letter view puts them (Huruf with TandaBacaLayout), which is also what the
+// strokes' unit boxes are measured on.
+class TracingTemplate {
+ public:
+  struct Glyphs {
+    std::shared_ptr<engine::Sprite> letter;
+    std::array<std::shared_ptr<engine::Sprite>, 7> marks;  // by Huruf::TandaBaca
+    std::shared_ptr<engine::Sprite> tasydid;
+    std::shared_ptr<engine::Sprite> star;
+  };
+
+  // A touch receptor: its centre's distance along the path, and its length
+  // along the path (across it, it is TracingLook::receptorWidth wide).
+  struct Receptor {
+    float along = 0;
+    float length = 0;
+  };
+
+  // A stroke laid out in an exercise, in its units from its centre.
+  struct PlacedStroke {
+    std::string name;
+    StrokePath path;
+    std::vector<Receptor> receptors;
+  };
+
+  struct Layout {
+    engine::Vec2 penOrigin;             // where the letter view stands, from the centre
+    std::vector<PlacedStroke> strokes;  // in writing order: the letter's, then the mark's
+  };
+
+  // Where form FORM's strokes and receptors go.
+  static Layout layout(const Glyphs& glyphs, const TracingStrokeList& letter,
+                       const TracingStrokeList& mark, Huruf::TandaBaca form,
+                       const TracingLook& look);
+
+  // The template of form FORM, a detached subtree named NAME whose root
+  // carries the LetterTracing.
+  static std::unique_ptr<engine::Node> build(const std::string& name, const Glyphs& glyphs,
+                                             const TracingStrokeList& letter,
+                                             const TracingStrokeList& mark, Huruf::TandaBaca form,
+                                             const TracingLook& look);
+};

@@ -1,0 +1,217 @@
+// The tracing practice's worst frame, in the real scene: ba's first form is up
+// and the held pointer crosses the whole painting canvas (1040 pixels) in one
+// frame, about a thousand stamps of the exercise's brush. A frame's cost to the
+// CPU is the frame itself, the renderer's recording of what to draw, and one
+// upload of the canvas; all three are measured. The shape mask is in the drawn
+// scene: the canvas is multiplied over the faint letter and a cover picture made
+// when the exercise was created hides what lies off the letter, so it is drawn
+// by the GPU and costs the frame no work of its own.
+//
+// Beside it: the same frame if every stamp uploaded the canvas, the frame that
+// brings up the next form (a new exercise and its mask), and a frame at rest.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/scenes/TracingPracticeScene.h"
+#include "app/writing/LatihanMenulis2.h"
+#include "app/writing/LetterTracing.h"
+#include "bench/AllocationCount.h"
+#include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/host/Player.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/RawImage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The scene on a headless player that records every frame as a window would,
+// with ba picked.
+class Practice {
+ public:
+  Practice() {
+    engine::SceneManager::registerScene("TracingBench", TracingPracticeScene::build);
+    auto offscreen = std::make_unique<engine::OffscreenRenderer>(1080, 1920);
+    player_.setRenderer(std::move(offscreen));
+    player_.loadScene("TracingBench");
+    player_.step();
+    if (!player_.tap("huruf1")) throw std::runtime_error("no letter ba in the grid");
+    player_.stepSeconds(0.6);
+    latihan_ = engine::findObjectOfType<LatihanMenulis2>();
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
+    gpu_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    uploads_ = std::make_unique<engine::TextureCache>();
+  }
+
+  engine::Player& player() { return player_; }
+  LatihanMenulis2& latihan() { return *latihan_; }
+
+  // The live exercise's canvas and where it lies on the screen.
+  const std::shared_ptr<engine::Texture>& canvas() {
+    engine::Node* area = player_.find("Canvas/paintingCanvas/drawContainer");
+    for (const auto& child : area->children())
+      if (child->alive())
+        canvas_ = child->find("canvas")->getComponent<engine::RawImage>()->texture;
+    return canvas_;
+  }
+  std::array<engine::Vec3, 4> area() const {
+    return player_.find("Canvas/paintingCanvas/drawContainer")->rect().worldCorners();
+  }
+
+  // What the renderer does with a changed texture once per painted frame.
+  void upload(const std::shared_ptr<engine::Texture>& texture) { uploads_->get(*gpu_, texture); }
+
+ private:
+  engine::Player player_;
+  LatihanMenulis2* latihan_ = nullptr;
+  std::shared_ptr<engine::Texture> canvas_;
+  engine::SurfacePtr surface_;
+  engine::RendererPtr gpu_;
+  std::unique_ptr<engine::TextureCache> uploads_;
+};
+
+class AllocationCounter {
+ public:
+  AllocationCounter() : start_(g_allocations.load()) {}
+  void report(benchmark::State& state) const {
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - start_) / state.iterations();
+  }
+
+ private:
+  long start_;
+};
+
+enum class Upload { OncePerFrame, PerStamp };
+
+// Each iteration is one frame in which the held pointer crosses the canvas.
+void crossingFrames(benchmark::State& state, Upload upload) {
+  Practice practice;
+  const auto corners = practice.area();
+  const float y = (corners[0].y + corners[1].y) / 2;
+  const engine::Vec2 left{corners[0].x + 1, y}, right{corners[2].x - 1, y};
+  practice.player().press(left);
+  // Once across, so the canvas has its place in the upload cache.
+  practice.player().move(right);
+  practice.upload(practice.canvas());
+  bool toRight = false;
+  long stamps = 0;
+  double worst = 0;
+  const AllocationCounter allocations;
+  for (auto _ : state) {
+    const auto& canvas = practice.canvas();
+    const int before = canvas->applyCount();
+    const auto start = Clock::now();
+    practice.player().move(toRight ? right : left);
+    const int applied = canvas->applyCount() - before;
+    if (upload == Upload::PerStamp) {
+      for (int i = 0; i < applied; ++i) {
+        canvas->apply();  // a new version, so the cache uploads again
+        practice.upload(canvas);
+      }
+    } else {
+      practice.upload(canvas);
+    }
+    worst = std::max(worst, millisecondsSince(start));
+    stamps += applied;
+    toRight = !toRight;
+  }
+  state.counters["stamps/frame"] = static_cast<double>(stamps) / state.iterations();
+  state.counters["worst_ms"] = worst;
+  allocations.report(state);
+}
+
+void BM_CrossingFrame(benchmark::State& state) { crossingFrames(state, Upload::OncePerFrame); }
+void BM_CrossingFrameUploadPerStamp(benchmark::State& state) {
+  crossingFrames(state, Upload::PerStamp);
+}
+
+// The frame in which a finished form gives way to the next one.
+void BM_NextFormFrame(benchmark::State& state) {
+  Practice practice;
+  double worst = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    practice.latihan().OnComplete();
+    practice.player().step();
+    practice.upload(practice.canvas());
+    worst = std::max(worst, millisecondsSince(start));
+    state.PauseTiming();
+    if (!practice.player().find("Canvas/paintingCanvas")->activeSelf())
+      practice.player().tap("huruf1");
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worst;
+}
+
+void BM_RestingFrame(benchmark::State& state) {
+  Practice practice;
+  const AllocationCounter allocations;
+  for (auto _ : state) practice.player().step();
+  allocations.report(state);
+}
+
+BENCHMARK(BM_CrossingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CrossingFrameUploadPerStamp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NextFormFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestingFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Prints the figures as usual, then the worst frame against its goals.
+class GoalReporter : public benchmark::ConsoleReporter {
+ public:
+  using ConsoleReporter::ConsoleReporter;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+        const std::string name = run.run_name.function_name;
+        seconds_[name] =
+            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const auto worst = run.counters.find("worst_ms");
+        if (worst != run.counters.end()) worst_[name] = worst->second;
+      }
+  }
+
+  void printGoals() const {
+    const auto frame = seconds_.find("BM_CrossingFrame");
+    const auto perStamp = seconds_.find("BM_CrossingFrameUploadPerStamp");
+    if (frame == seconds_.end() || perStamp == seconds_.end() || frame->second <= 0) return;
+    std::printf("worst tracing frame: %.2f ms mean, %.2f ms at worst (goal: under 4 ms)\n",
+                frame->second * 1e3, worst_.at("BM_CrossingFrame"));
+    std::printf("upload per stamp / worst tracing frame: %.1f x (goal: at least 50 x)\n",
+                perStamp->second / frame->second);
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+  std::map<std::string, double> worst_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Log::setEcho(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  GoalReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printGoals();
+  benchmark::Shutdown();
+  return 0;
+}

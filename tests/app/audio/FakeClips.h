@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/audio/PhonemeTable.h"
+#include "engine/core/Assets.h"
+#include "support/AudioFixtures.h"
+#include "support/Program.h"
+
+namespace audio_test {
+
+// An asset folder of the test's own while it lives: the shipped phoneme table
+// and a short clip for each of its entries, so that every syllable can be
+// played into a test sink whether or not the build could make real clips.
+class FakeClips {
+ public:
+  FakeClips() : shipped_(engine::Assets::directory()) {
+    const auto content = folder.path() / "content" / "audio";
+    std::filesystem::create_directories(content);
+    std::filesystem::copy_file(PhonemeTable::defaultPath(), content / "phonemes.json");
+    engine::Assets::setDirectory(folder.path().string());
+    table = PhonemeTable::load(PhonemeTable::defaultPath());
+    std::filesystem::create_directories(PhonemeTable::clipDirectory());
+    for (const PhonemeTable::Entry& entry : table.entries())
+      testing_support::writeWav(*table.clipPath(entry.syllable),
+                                testing_support::steady(1000, 100));
+  }
+  ~FakeClips() { engine::Assets::setDirectory(shipped_); }
+  FakeClips(const FakeClips&) = delete;
+  FakeClips& operator=(const FakeClips&) = delete;
+
+  testing_support::TempDir folder;
+  PhonemeTable table;
+
+ private:
+  std::string shipped_;
+};
+
+}  // namespace audio_test

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "PracticeScene.h"
+#include "TracingRig.h"
+#include "app/writing/RawImageDrawer.h"
+#include "app/writing/ShapeMask.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "support/OffscreenFixture.h"
+#include "support/SceneFixture.h"
+
+using namespace engine;
+using namespace tracing_test;
+
+namespace {
+
+// A 100 x 100 block in the middle of a 400 x 400 mask, widened by 10.
+struct MaskRig {
+  MaskRig(Vec3 turn = {0, 0, 0}) {
+    player = testing_support::playScene([this, turn](Scene& scene) {
+      Node& root = scene.createRoot("Canvas");
+      root.addComponent<Canvas>();
+      Node& area = root.addChild("area");
+      area.rect().place({0.5f, 0.5f}, {0, 0}, {400, 400});
+      Node& shape = area.addChild("shape");
+      shape.rect().place({0.5f, 0.5f}, {0, 0}, {100, 100});
+      shape.rect().localEulerAngles = turn;
+      Image& image = shape.addComponent<Image>();
+      image.sprite = block({20, 20}, "block");  // drawn five times its size
+      Node& cover = area.addChild("cover");
+      cover.rect().stretch();
+      cover.addComponent<RawImage>();
+      mask = &cover.addComponent<ShapeMask>();
+      mask->shapes = {&image};
+      mask->widen = 10;
+    });
+    player->step();
+  }
+  std::unique_ptr<Player> player;
+  ShapeMask* mask = nullptr;
+};
+
+TEST(ShapeMaskTest, OpensTheShapeWidenedByItsReachAndCoversTheRest) {
+  MaskRig rig;
+  struct Case {
+    int x, y;
+    bool open;
+  };
+  // The block spans pixels 150..249 on both axes.
+  for (const Case& c : {Case{200, 200, true}, Case{150, 200, true}, Case{255, 200, true},
+                        Case{258, 200, true}, Case{261, 200, false}, Case{200, 139, false},
+                        Case{256, 256, true}, Case{258, 258, false}, Case{10, 10, false}})
+    EXPECT_EQ(rig.mask->open(c.x, c.y), c.open) << c.x << ", " << c.y;
+}
+
+TEST(ShapeMaskTest, FollowsAShapeThatIsTurned) {
+  MaskRig rig({0, 0, 45});
+  // A corner of the turned block points straight up, 70.7 from the centre.
+  EXPECT_TRUE(rig.mask->open(200, 200 + 75));
+  EXPECT_FALSE(rig.mask->open(200, 200 + 85));
+  EXPECT_FALSE(rig.mask->open(200 + 55, 200 + 55));
+}
+
+// Drawn: paint shows on the letter only, and the fill colours just the letter.
+TEST(ShapeMaskTest, PaintShowsOnlyOnTheLetterAndTheFillColoursIt) {
+  PracticeScene scene(TracingStrokes::defaultDirectory(), true);
+  scene.tap("huruf0");  // alif
+  scene.player->stepSeconds(0.6);
+  LetterTracing& alif = *scene.live();
+  const Color brush = alif.getComponentInChildren<RawImageDrawer>()->brushColor;
+  const Node& ink = *alif.node().find("hurufView/hurufImage");
+  const Vec2 onLetter = centreOf(ink);
+  const Vec2 offLetter = onLetter + Vec2{-300, 0};
+  const Color paper = Color::white();
+  const auto screen = [&](Vec2 p) {
+    return scene.renderer->pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  };
+  EXPECT_FALSE(gfx_testing::isColor(screen(onLetter), paper));  // drawn faintly
+
+  scene.player->press(offLetter);
+  scene.player->move(offLetter + Vec2{0, 40});
+  EXPECT_TRUE(gfx_testing::isColor(screen(offLetter + Vec2{0, 20}), paper));
+  scene.player->release();
+
+  traceAll(*scene.player, alif);  // alif with fathah: two strokes
+  scene.player->step();
+  const Color shown = screen(onLetter);
+  EXPECT_GT(shown.r, 0.7f);
+  EXPECT_LT(shown.g, 0.4f);  // the brush's pink over the faint ink
+  EXPECT_TRUE(gfx_testing::isColor(screen(offLetter), paper));
+  // Past the ink's edge the widened shape shows the brush itself, then paper.
+  int brushPixels = 0;
+  Vec2 p = onLetter;
+  while (!gfx_testing::isColor(screen(p), paper) && p.x < onLetter.x + 200) {
+    brushPixels += gfx_testing::isColor(screen(p), brush, 3.0f / 255) ? 1 : 0;
+    p.x += 1;
+  }
+  const float widen = alif.getComponentInChildren<ShapeMask>()->widen;
+  EXPECT_NEAR(brushPixels, widen, 3);
+}
+
+}  // namespace
