@@ -13,15 +13,20 @@ int GridLayout::columnCount() const {
   return std::max(1, static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x))));
 }
 
+namespace {
+bool isCell(const Node& child) { return child.alive() && child.activeSelf(); }
+}  // namespace
+
 void GridLayout::layout() {
-  std::vector<Node*> cells;
-  for (const auto& child : node().children())
-    if (child->alive() && child->activeSelf()) cells.push_back(child.get());
-  if (cells.empty()) return;
+  // Counted and then visited in place: a layout each frame allocates nothing.
+  const auto& children = node().children();
+  const int count = static_cast<int>(
+      std::count_if(children.begin(), children.end(), [](const auto& child) { return isCell(*child); }));
+  if (count == 0) return;
 
   const int cols = columnCount();
-  const int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
-  const int usedCols = std::min(cols, static_cast<int>(cells.size()));
+  const int rows = (count + cols - 1) / cols;
+  const int usedCols = std::min(cols, count);
   const Vec2 block{usedCols * cellSize.x + (usedCols - 1) * spacing.x,
                    rows * cellSize.y + (rows - 1) * spacing.y};
   const RectTransform::Rect area = rect().rect();
@@ -32,12 +37,15 @@ void GridLayout::layout() {
   const bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
   const bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
 
-  for (size_t i = 0; i < cells.size(); ++i) {
-    int column = static_cast<int>(i) % cols;
-    int row = static_cast<int>(i) / cols;
+  int i = -1;
+  for (const auto& child : children) {
+    if (!isCell(*child)) continue;
+    ++i;
+    int column = i % cols;
+    int row = i / cols;
     if (fromRight) column = usedCols - 1 - column;
     if (fromBottom) row = rows - 1 - row;
-    RectTransform& cell = cells[i]->rect();
+    RectTransform& cell = child->rect();
     // Anchored at this rect's pivot, so anchoredPosition is the offset from it.
     cell.anchorMin = cell.anchorMax = rect().pivot;
     cell.sizeDelta = cellSize;
