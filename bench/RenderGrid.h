@@ -40,8 +40,8 @@ inline void buildGrid(engine::Scene& scene, int images, int labels) {
 // Registers the grid under a name of its own and returns the name.
 inline std::string registerGrid(int images, int labels) {
   const std::string name = "RenderGrid" + std::to_string(images) + "_" + std::to_string(labels);
-  engine::SceneManager::registerScene(name,
-                                      [=](engine::Scene& scene) { buildGrid(scene, images, labels); });
+  engine::SceneManager::registerScene(
+      name, [=](engine::Scene& scene) { buildGrid(scene, images, labels); });
   return name;
 }
 

@@ -101,7 +101,8 @@ void sha1(const std::string& first, const unsigned char* second, size_t secondSi
 // The byte operations' derivation, two rounds of SHA-1 and the numbered blocks after them.
 std::string bytesCipherRaw(const std::string& input, int encrypt) {
   unsigned char lastButOne[20];
-  sha1(kKey, reinterpret_cast<const unsigned char*>(kSaltText.data()), kSaltText.size(), lastButOne);
+  sha1(kKey, reinterpret_cast<const unsigned char*>(kSaltText.data()), kSaltText.size(),
+       lastButOne);
   unsigned char material[60];
   sha1("", lastButOne, 20, material);
   sha1("1", lastButOne, 20, material + 20);

@@ -94,7 +94,10 @@ void BM_FirstFrameReadingLesson(benchmark::State& state) {
   state.counters["vs_bare_sdl"] = median(lesson) / median(bare);
 }
 
-BENCHMARK(BM_FirstFrameReadingLesson)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameReadingLesson)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -144,8 +144,12 @@ void frames(benchmark::State& state, Scene kind, Pointer pointer) {
   state.counters["allocs_per_frame"] = allocations;
 }
 
-void BM_FrameComponentsOnly(benchmark::State& state) { frames(state, Scene::Components, Pointer::Idle); }
-void BM_FrameImagesPointerIdle(benchmark::State& state) { frames(state, Scene::Images, Pointer::Idle); }
+void BM_FrameComponentsOnly(benchmark::State& state) {
+  frames(state, Scene::Components, Pointer::Idle);
+}
+void BM_FrameImagesPointerIdle(benchmark::State& state) {
+  frames(state, Scene::Images, Pointer::Idle);
+}
 void BM_FrameImagesPointerMoving(benchmark::State& state) {
   frames(state, Scene::Images, Pointer::Moving);
 }

@@ -37,7 +37,8 @@ void idleFrames(benchmark::State& state, const std::string& scene) {
     allocations += g_allocations - before;
     frames += engine::Player::framesFor(2, options.fps);
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["us_per_frame"] = seconds / static_cast<double>(frames) * 1e6;
 }
 

@@ -48,7 +48,8 @@ double peakBytesOf(const std::vector<std::string>& args) {
 }
 
 fs::path shotFolder() {
-  const fs::path folder = fs::temp_directory_path() / ("hijaiyah-bench-memory-" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("hijaiyah-bench-memory-" + std::to_string(getpid()));
   fs::create_directories(folder);
   return folder;
 }

@@ -65,7 +65,8 @@ class BareLoop {
  public:
   explicit BareLoop(int panels) : panels_(static_cast<size_t>(panels)) {
     for (PlainPanel& panel : panels_) {
-      positions_.push_back({&panel.anchoredPosition, panel.anchoredPosition, {100, 200}, 0, kForever});
+      positions_.push_back(
+          {&panel.anchoredPosition, panel.anchoredPosition, {100, 200}, 0, kForever});
       scales_.push_back({&panel.localScale, panel.localScale, {2, 2, 2}, 0, kForever});
     }
   }
@@ -134,8 +135,8 @@ void BM_FrameWithTweens(benchmark::State& state) {
   playTweens(player, static_cast<int>(state.range(0)) / kTweensPerPanel, tweens);
   const long allocationsBefore = g_allocations;
   for (auto _ : state) player.step();
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - allocationsBefore) /
+                                       static_cast<double>(state.iterations());
   state.counters["tweens"] = tween::activeCount();
 }
 

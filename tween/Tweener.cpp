@@ -200,7 +200,8 @@ void Tweener::write(size_t index, float share) {
     case Property::PunchScale: {
       // Each leg eases out-quad; the tween's own ease is not used.
       const Cold& cold = colds_[index];
-      record.rect->localScale = Punch::at(record.from, record.to, cold.legs, cold.elasticity, share);
+      record.rect->localScale =
+          Punch::at(record.from, record.to, cold.legs, cold.elasticity, share);
       return;
     }
     case Property::Custom: {

@@ -41,10 +41,13 @@ class Tweener : public engine::FrameSystem {
  public:
   // How a tween reads and writes its value.
   enum class Property : uint8_t {
-    Float, Vec2, Vec3,             // a field of the target, written in place
-    LocalPosition, WorldRotation,  // a rect's derived values, through its methods
-    PunchScale,                    // a rect's scale, sprung out and back
-    Custom,                        // a getter and a setter
+    Float,
+    Vec2,
+    Vec3,  // a field of the target, written in place
+    LocalPosition,
+    WorldRotation,  // a rect's derived values, through its methods
+    PunchScale,     // a rect's scale, sprung out and back
+    Custom,         // a getter and a setter
   };
 
   Tweener();
@@ -158,7 +161,7 @@ class Tweener : public engine::FrameSystem {
   std::vector<CustomAccess> customs_;
   std::vector<uint32_t> freeCustoms_;
   engine::Runtime* runtime_ = nullptr;
-  double clock_ = 0;  // the sum of the frame times this tweener has run
+  double clock_ = 0;                      // the sum of the frame times this tweener has run
   std::shared_ptr<Tweener* const> self_;  // what handles hold on to, weakly
 };
 

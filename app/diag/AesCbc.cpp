@@ -22,8 +22,8 @@ CipherContext startCipher(std::span<const uint8_t> key, std::span<const uint8_t>
   if (key.size() != AesCbc::kKeySize || iv.size() != AesCbc::kIvSize)
     throw CryptoError("AES-256-CBC needs a 32-byte key and a 16-byte initialisation vector");
   CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-  if (!context || EVP_CipherInit_ex(context.get(), CryptoAlgorithms::aes256Cbc(), nullptr, key.data(),
-                                    iv.data(), static_cast<int>(direction)) != 1)
+  if (!context || EVP_CipherInit_ex(context.get(), CryptoAlgorithms::aes256Cbc(), nullptr,
+                                    key.data(), iv.data(), static_cast<int>(direction)) != 1)
     throw CryptoError("the AES cipher could not be set up");
   return context;
 }

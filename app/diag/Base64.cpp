@@ -30,7 +30,8 @@ bool allInAlphabet(std::string_view text) {
   bool good = true;
   for (; at + kBlock <= text.size() && good; at += kBlock) {
     unsigned char all = 1;
-    for (size_t i = 0; i < kBlock; ++i) all &= static_cast<unsigned char>(inAlphabet(bytes[at + i]));
+    for (size_t i = 0; i < kBlock; ++i)
+      all &= static_cast<unsigned char>(inAlphabet(bytes[at + i]));
     good = all != 0;
   }
   for (; at < text.size() && good; ++at) good = inAlphabet(bytes[at]);

@@ -68,7 +68,8 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
 }
 
 std::string CommandLine::usage(const std::string& program) {
-  return "usage: " + program + " [options]\n"
+  return "usage: " + program +
+         " [options]\n"
          "  (no options)              open the window; the splash comes first\n"
          "  --headless                run without a display on a fixed clock\n"
          "  --script FILE             play a script of input lines (headless)\n"

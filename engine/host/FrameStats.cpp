@@ -46,7 +46,8 @@ double FrameStats::peakResidentBytes() {
   return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_maxrss) : 0;  // bytes
 #elif defined(__unix__)
   rusage usage{};
-  return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_maxrss) * 1024 : 0;  // KiB
+  return getrusage(RUSAGE_SELF, &usage) == 0 ? static_cast<double>(usage.ru_maxrss) * 1024
+                                             : 0;  // KiB
 #else
   return 0;
 #endif
@@ -54,11 +55,12 @@ double FrameStats::peakResidentBytes() {
 
 std::string FrameStats::summary() const {
   char line[200];
-  std::snprintf(line, sizeof line,
-                "stats: %lld frames, frame time mean %.2f ms, 99th percentile %.2f ms, peak resident "
-                "memory %.1f MB",
-                static_cast<long long>(frames_), meanSeconds() * 1e3, percentileSeconds(0.99) * 1e3,
-                peakResidentBytes() / 1e6);
+  std::snprintf(
+      line, sizeof line,
+      "stats: %lld frames, frame time mean %.2f ms, 99th percentile %.2f ms, peak resident "
+      "memory %.1f MB",
+      static_cast<long long>(frames_), meanSeconds() * 1e3, percentileSeconds(0.99) * 1e3,
+      peakResidentBytes() / 1e6);
   return line;
 }
 

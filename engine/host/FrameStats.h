@@ -23,7 +23,8 @@ class FrameStats {
   // the system does not tell.
   static double peakResidentBytes();
 
-  // "stats: 300 frames, frame time mean 1.20 ms, 99th percentile 2.40 ms, peak resident memory 36.9 MB"
+  // "stats: 300 frames, frame time mean 1.20 ms, 99th percentile 2.40 ms, peak resident memory 36.9
+  // MB"
   std::string summary() const;
 
  private:

@@ -19,7 +19,8 @@ class HeadlessHost {
   static void attachRenderer(Player& player);
 
  private:
-  static int play(Player& player, const std::optional<Script>& script, const ProgramOptions& options);
+  static int play(Player& player, const std::optional<Script>& script,
+                  const ProgramOptions& options);
 };
 
 }  // namespace engine

@@ -21,9 +21,10 @@ void copyBlock(const SDL_Surface& argb, int left, int top, Texture& texture) {
   for (int row = 0; row < texture.height(); ++row) {
     const int y = top + row;
     if (y < 0 || y >= argb.h) continue;
-    const auto* source = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb.pixels) +
-                                                           static_cast<size_t>(y) * argb.pitch);
-    uint8_t* target = texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) * texture.width() * 4;
+    const auto* source = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(argb.pixels) + static_cast<size_t>(y) * argb.pitch);
+    uint8_t* target =
+        texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) * texture.width() * 4;
     for (int column = 0; column < texture.width(); ++column) {
       const int x = left + column;
       if (x < 0 || x >= argb.w) continue;
@@ -72,11 +73,10 @@ std::shared_ptr<Sprite> GlyphSprites::make(const std::string& fontName, char32_t
     sprite = Sprite::fromTexture(std::make_shared<Texture>(1, 1, Color::clear()), name);
   } else {
     const Box box{minX, minY, maxX - minX, maxY - minY};
-    sprite = std::make_shared<Sprite>(
-        Sprite::PixelRect{0, 0, box.width, box.height}, name,
-        [this, fontName, codepoint, pixelSize, box, name] {
-          return draw(fontName, codepoint, pixelSize, box, name);
-        });
+    sprite = std::make_shared<Sprite>(Sprite::PixelRect{0, 0, box.width, box.height}, name,
+                                      [this, fontName, codepoint, pixelSize, box, name] {
+                                        return draw(fontName, codepoint, pixelSize, box, name);
+                                      });
     sprite->inkOffset = {static_cast<float>(box.left), static_cast<float>(box.bottom)};
   }
   sprite->glyphBox = {static_cast<float>(advance), static_cast<float>(TTF_FontHeight(&font))};
@@ -84,7 +84,8 @@ std::shared_ptr<Sprite> GlyphSprites::make(const std::string& fontName, char32_t
 }
 
 std::shared_ptr<Texture> GlyphSprites::draw(const std::string& fontName, char32_t codepoint,
-                                            int pixelSize, const Box& box, const std::string& name) {
+                                            int pixelSize, const Box& box,
+                                            const std::string& name) {
   auto texture = std::make_shared<Texture>(box.width, box.height, Color::clear());
   texture->name = name;
   try {

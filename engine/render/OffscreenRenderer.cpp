@@ -77,7 +77,8 @@ class PngWriter {
 
 Color colorOf(uint32_t argb) {
   return {Texture::toFloat(static_cast<uint8_t>(argb >> 16)),
-          Texture::toFloat(static_cast<uint8_t>(argb >> 8)), Texture::toFloat(static_cast<uint8_t>(argb)),
+          Texture::toFloat(static_cast<uint8_t>(argb >> 8)),
+          Texture::toFloat(static_cast<uint8_t>(argb)),
           Texture::toFloat(static_cast<uint8_t>(argb >> 24))};
 }
 
@@ -94,7 +95,8 @@ int OffscreenRenderer::stripRows() const {
 void OffscreenRenderer::makeTarget() {
   if (strip_) return;
   // ARGB8888: the order SDL's software blits are quickest with.
-  SurfacePtr strip(SDL_CreateRGBSurfaceWithFormat(0, width_, stripRows(), 32, SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr strip(
+      SDL_CreateRGBSurfaceWithFormat(0, width_, stripRows(), 32, SDL_PIXELFORMAT_ARGB8888));
   if (!strip)
     throw std::runtime_error("cannot make a " + std::to_string(width_) + " x " +
                              std::to_string(stripRows()) + " offscreen picture: " + SDL_GetError());
@@ -157,8 +159,9 @@ bool OffscreenRenderer::saveScreenshot(const std::string& path, std::string& err
   try {
     for (int row = 0; row < height_ && png.ok(); ++row) {
       paintStripOf(row);
-      const auto* argb = reinterpret_cast<const uint32_t*>(
-          static_cast<const uint8_t*>(strip_->pixels) + static_cast<size_t>(row - paintedTop_) * strip_->pitch);
+      const auto* argb =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(strip_->pixels) +
+                                            static_cast<size_t>(row - paintedTop_) * strip_->pitch);
       for (int x = 0; x < width_; ++x) {
         const uint32_t p = argb[x];
         uint8_t* out = &rgba[static_cast<size_t>(x) * 4];
@@ -185,8 +188,9 @@ Color OffscreenRenderer::pixel(int x, int y) {
   const int row = height_ - 1 - y;  // SDL counts rows from the top
   paintStripOf(row);
   uint32_t p;
-  std::memcpy(&p, static_cast<const uint8_t*>(strip_->pixels) +
-                      static_cast<size_t>(row - paintedTop_) * strip_->pitch + x * 4,
+  std::memcpy(&p,
+              static_cast<const uint8_t*>(strip_->pixels) +
+                  static_cast<size_t>(row - paintedTop_) * strip_->pitch + x * 4,
               sizeof p);
   return colorOf(p);
 }

@@ -46,7 +46,7 @@ class OffscreenRenderer : public Renderer {
   std::unique_ptr<SdlRenderer> drawer_;
   bool recorded_ = false;
   bool paintBegun_ = false;  // the recording's first strip has been painted
-  int paintedTop_ = -1;       // the first row of the strip painted last, or -1
+  int paintedTop_ = -1;      // the first row of the strip painted last, or -1
 };
 
 }  // namespace engine

@@ -137,9 +137,12 @@ void SdlRenderer::recordImage(const Image& image, const Mat4& world, Color color
   const float width = static_cast<float>(sprite->texture()->width());
   const float height = static_cast<float>(textureHeight);
   // Sprite rects count rows from the bottom; SDL's v counts from the top.
-  Source source{pixels.x / width, 1 - pixels.y / height, (pixels.x + pixels.width) / width,
-                1 - (pixels.y + pixels.height) / height,
-                {pixels.x, textureHeight - (pixels.y + pixels.height), pixels.width, pixels.height}};
+  Source source{
+      pixels.x / width,
+      1 - pixels.y / height,
+      (pixels.x + pixels.width) / width,
+      1 - (pixels.y + pixels.height) / height,
+      {pixels.x, textureHeight - (pixels.y + pixels.height), pixels.width, pixels.height}};
   Rect area = rect.rect();
   if (image.preserveAspect)
     area = fitAspect(area, rect.pivot, static_cast<float>(pixels.width),
@@ -181,7 +184,11 @@ void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, TextCa
                       const Source& source, Color color) {
   if (std::fabs(projectedArea(quad)) < 1e-3f) return;
   items_.push_back({{quad[0].xy(), quad[1].xy(), quad[2].xy(), quad[3].xy()},
-                    std::move(texture), label, source, toSdlColor(color), blend_});
+                    std::move(texture),
+                    label,
+                    source,
+                    toSdlColor(color),
+                    blend_});
 }
 
 void SdlRenderer::paint() {
@@ -263,15 +270,16 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   }
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
   const bool plain = white && texels.w == target.w && texels.h == target.h;
-  if (plain && item.texture && directTarget_ && item.texture->width() * item.texture->height() >= kDirectPixels) {
+  if (plain && item.texture && directTarget_ &&
+      item.texture->width() * item.texture->height() >= kDirectPixels) {
     blitDirect(*item.texture, texels, target, item.blend, rows);
     return;
   }
   if (software_ && !plain) {
-    const CopyCache::Copy ready =
-        item.texture ? textures_.prepared(*renderer, copies_, item.texture, texels, target.w,
-                                          target.h, color)
-                     : preparedLabel(*item.label, target, color);
+    const CopyCache::Copy ready = item.texture
+                                      ? textures_.prepared(*renderer, copies_, item.texture, texels,
+                                                           target.w, target.h, color)
+                                      : preparedLabel(*item.label, target, color);
     if (ready.texture) {
       SDL_SetTextureBlendMode(ready.texture, blendOf(item, ready.opaque));
       SDL_RenderCopy(renderer, ready.texture, nullptr, &target);

@@ -107,7 +107,8 @@ class SdlRenderer {
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);
   // The label at TARGET's size with TINT multiplied in, for a software renderer.
-  CopyCache::Copy preparedLabel(const TextCache::Label& label, const SDL_Rect& target, SDL_Color tint);
+  CopyCache::Copy preparedLabel(const TextCache::Label& label, const SDL_Rect& target,
+                                SDL_Color tint);
 
   RendererPtr renderer_;  // first: outlives the textures below
   bool software_ = false;

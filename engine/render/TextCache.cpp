@@ -15,9 +15,9 @@ const int kWrappedAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
 
 size_t TextCache::Hash::operator()(const Request& request) const {
   size_t hash = std::hash<std::string_view>()(request.text);
-  for (const size_t part : {std::hash<std::string_view>()(request.font),
-                            static_cast<size_t>(request.pixelSize), static_cast<size_t>(request.wrapWidth),
-                            static_cast<size_t>(request.column)})
+  for (const size_t part :
+       {std::hash<std::string_view>()(request.font), static_cast<size_t>(request.pixelSize),
+        static_cast<size_t>(request.wrapWidth), static_cast<size_t>(request.column)})
     hash = hash * 1000003u ^ part;
   return hash;
 }
@@ -55,8 +55,8 @@ bool TextCache::rasterise(const Request& request, Label& label) {
     label.height = surface->h;
     label.coverage.resize(static_cast<size_t>(label.width) * label.height);
     for (int y = 0; y < label.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                          static_cast<size_t>(y) * surface->pitch);
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
       uint8_t* alpha = &label.coverage[static_cast<size_t>(y) * label.width];
       for (int x = 0; x < label.width; ++x) alpha[x] = static_cast<uint8_t>(row[x] >> 24);
     }
@@ -100,7 +100,8 @@ SurfacePtr TextCache::whitePixels(const Label& label) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                             static_cast<size_t>(y) * surface->pitch);
     const uint8_t* alpha = &label.coverage[static_cast<size_t>(y) * label.width];
-    for (int x = 0; x < label.width; ++x) row[x] = static_cast<uint32_t>(alpha[x]) << 24 | 0x00FFFFFFu;
+    for (int x = 0; x < label.width; ++x)
+      row[x] = static_cast<uint32_t>(alpha[x]) << 24 | 0x00FFFFFFu;
   }
   return surface;
 }

@@ -55,8 +55,8 @@ bool TextureCache::upload(SDL_Texture& target, const Texture& texture) {
   if (SDL_LockTexture(&target, nullptr, &pixels, &pitch) != 0) return false;
   uint32_t alphas = 0xFF000000u;
   for (int row = 0; row < texture.height(); ++row) {
-    const uint8_t* from = texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) *
-                                                texture.width() * 4;
+    const uint8_t* from =
+        texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) * texture.width() * 4;
     auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                            static_cast<size_t>(row) * pitch);
     alphas &= toArgb(from, to, texture.width());
@@ -76,8 +76,9 @@ uint32_t TextureCache::toArgb(const uint8_t* rgba, uint32_t* argb, int count) {
 }
 
 CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies,
-                                      const std::shared_ptr<Texture>& texture,
-                                      const SDL_Rect& texels, int width, int height, SDL_Color tint) {
+                                       const std::shared_ptr<Texture>& texture,
+                                       const SDL_Rect& texels, int width, int height,
+                                       SDL_Color tint) {
   entryOf(texture);
   CopyCache::Key key;
   key.identity = texture.get();
@@ -87,8 +88,8 @@ CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies
   key.height = height;
   key.tint = tint;
   const int madeBefore = copies.made();
-  const CopyCache::Copy copy =
-      copies.get(renderer, key, [&] { return argbOf(*texture, texels); }, texture);
+  const CopyCache::Copy copy = copies.get(
+      renderer, key, [&] { return argbOf(*texture, texels); }, texture);
   if (copies.made() != madeBefore) ++uploads_;
   return copy;
 }

@@ -29,8 +29,8 @@ class TextureCache {
   // multiplied in, kept in COPIES (for a software renderer); made again when the
   // texture's version moves on, which counts as an upload.
   CopyCache::Copy prepared(SDL_Renderer& renderer, CopyCache& copies,
-                           const std::shared_ptr<Texture>& texture, const SDL_Rect& texels, int width,
-                           int height, SDL_Color tint);
+                           const std::shared_ptr<Texture>& texture, const SDL_Rect& texels,
+                           int width, int height, SDL_Color tint);
   void dropGone();
   // Every copy, for a renderer that goes away.
   void clear() { entries_.clear(); }

@@ -20,8 +20,8 @@ bool isCell(const Node& child) { return child.alive() && child.activeSelf(); }
 void GridLayout::layout() {
   // Counted and then visited in place: a layout each frame allocates nothing.
   const auto& children = node().children();
-  const int count = static_cast<int>(
-      std::count_if(children.begin(), children.end(), [](const auto& child) { return isCell(*child); }));
+  const int count = static_cast<int>(std::count_if(
+      children.begin(), children.end(), [](const auto& child) { return isCell(*child); }));
   if (count == 0) return;
 
   const int cols = columnCount();

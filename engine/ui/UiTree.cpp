@@ -33,17 +33,18 @@ std::vector<Node*> rootsInDrawOrder(const Runtime& runtime) {
 }  // namespace
 
 UiTree::RectValues UiTree::RectValues::of(const RectTransform& rect) {
-  return {rect.anchorMin,  rect.anchorMax,  rect.pivot,           rect.anchoredPosition,
-          rect.sizeDelta, rect.localScale, rect.localEulerAngles, rect.localZ};
+  return {rect.anchorMin,  rect.anchorMax,        rect.pivot, rect.anchoredPosition, rect.sizeDelta,
+          rect.localScale, rect.localEulerAngles, rect.localZ};
 }
 
 bool UiTree::RectValues::sameAs(const RectTransform& rect) const {
   // The fields that code changes most come first.
   return sameBytes(anchoredPosition, rect.anchoredPosition) &&
          sameBytes(localScale, rect.localScale) &&
-         sameBytes(localEulerAngles, rect.localEulerAngles) && sameBytes(sizeDelta, rect.sizeDelta) &&
-         sameBytes(anchorMin, rect.anchorMin) && sameBytes(anchorMax, rect.anchorMax) &&
-         sameBytes(pivot, rect.pivot) && sameBytes(localZ, rect.localZ);
+         sameBytes(localEulerAngles, rect.localEulerAngles) &&
+         sameBytes(sizeDelta, rect.sizeDelta) && sameBytes(anchorMin, rect.anchorMin) &&
+         sameBytes(anchorMax, rect.anchorMax) && sameBytes(pivot, rect.pivot) &&
+         sameBytes(localZ, rect.localZ);
 }
 
 // Walks the tree top-down into a list of items, and, for a cached list, notes
@@ -60,7 +61,8 @@ class UiTree::Builder {
     if (cache_) cache_->rects_.push_back({&rect, RectValues::of(rect)});
     Inherited here{parent.world * rect.localMatrix(), parent.alpha, parent.raycasts};
     for (const auto& component : node.components())
-      if (component->hasTrait(Component::kCanvasGroup) && component->alive() && component->enabled()) {
+      if (component->hasTrait(Component::kCanvasGroup) && component->alive() &&
+          component->enabled()) {
         const auto& group = static_cast<const CanvasGroup&>(*component);
         here.alpha *= group.alpha;
         here.raycasts = here.raycasts && group.blocksRaycasts;

@@ -30,10 +30,11 @@ class UiTree : public FrameSystem {
   // A graphic with what drawing or picking it needs, worked out top-down once.
   struct Item {
     Graphic* graphic;
-    Mat4 world;                    // the node's world matrix
-    std::array<Vec2, 4> corners;   // its rect on the screen: lower-left, upper-left, upper-right, lower-right
-    float alpha;                   // canvas-group alpha from the root down
-    bool raycastsAllowed;          // no group above turns raycasts off
+    Mat4 world;  // the node's world matrix
+    std::array<Vec2, 4>
+        corners;  // its rect on the screen: lower-left, upper-left, upper-right, lower-right
+    float alpha;  // canvas-group alpha from the root down
+    bool raycastsAllowed;  // no group above turns raycasts off
   };
 
   // The runtime's list, made on first use.

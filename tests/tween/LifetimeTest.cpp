@@ -58,7 +58,9 @@ TEST_F(TweenTest, HandleOfAnEndedTweenNeverReachesTheTweenThatTakesItsPlace) {
   ASSERT_FALSE(first.isActive());
   bool secondCompleted = false;
   tween::Tween second = tween::scale(*b, {3, 3, 3}, 0.2f);
-  first.setEase(tween::Ease::OutElastic).onComplete([] { FAIL() << "an ended tween's completion"; });
+  first.setEase(tween::Ease::OutElastic).onComplete([] {
+    FAIL() << "an ended tween's completion";
+  });
   first.kill();
   second.onComplete([&] { secondCompleted = true; });
   EXPECT_TRUE(second.isActive());
@@ -82,9 +84,8 @@ TEST_F(TweenTest, LoadingASceneStopsItsTweensButNotThoseOfKeptNodes) {
   bool keptCompleted = false;
   tween::scale(kept.rect(), {2, 2, 2}, 0.5f).onComplete([&] { keptCompleted = true; });
   tween::Tween lost = tween::scale(*a, {2, 2, 2}, 0.5f);
-  engine::SceneManager::registerScene("TweenLifetimeNext", [](engine::Scene& scene) {
-    scene.createRoot("next");
-  });
+  engine::SceneManager::registerScene("TweenLifetimeNext",
+                                      [](engine::Scene& scene) { scene.createRoot("next"); });
   player->stepFrames(2);
   player->loadScene("TweenLifetimeNext");
   EXPECT_FALSE(lost.isActive());

@@ -127,7 +127,8 @@ TEST(Utf16Test, EncodesLittleEndianWithoutMarkAndBack) {
 
 TEST(Utf16Test, AsciiRunsOfAnyLengthAroundOtherLettersComeOutTheSame) {
   // ASCII goes eight at a time: every length of run before and after each kind of letter.
-  for (const std::string& other : {std::string("\u00e9"), std::string("\u0628"), std::string("\U0001F600")})
+  for (const std::string& other :
+       {std::string("\u00e9"), std::string("\u0628"), std::string("\U0001F600")})
     for (size_t before = 0; before <= 17; ++before)
       for (size_t after : {0, 1, 7, 8, 9, 16}) {
         const std::string text = std::string(before, 'k') + other + std::string(after, 'q');

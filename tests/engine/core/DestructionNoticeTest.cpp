@@ -47,7 +47,8 @@ struct Notice {
 TEST(DestructionNoticeTest, WatchedObjectsAreReportedOnceInOneNoticePerDestroyedSubtree) {
   const Notice cases[] = {
       {"a subtree, later", [](Node& parent, Node&, Component&) { destroy(parent); }, 1, 3},
-      {"a subtree, at once", [](Node& parent, Node&, Component&) { destroyImmediate(parent); }, 1, 3},
+      {"a subtree, at once", [](Node& parent, Node&, Component&) { destroyImmediate(parent); }, 1,
+       3},
       {"a component", [](Node&, Node&, Component& plain) { destroy(plain); }, 1, 1},
       {"the child, then the parent",
        [](Node& parent, Node& child, Component&) {

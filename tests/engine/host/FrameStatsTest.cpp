@@ -38,7 +38,8 @@ TEST(FrameStatsTest, ProgramPrintsItsFiguresAtTheEnd) {
   const auto result =
       testing_support::runProgram("hijaiyah", "--headless --scene Demo --seconds 0.5 --stats");
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("stats: 30 frames, frame time mean "), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("stats: 30 frames, frame time mean "), std::string::npos)
+      << result.output;
   EXPECT_NE(result.output.find(" ms, 99th percentile "), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("peak resident memory "), std::string::npos) << result.output;
 }

@@ -79,16 +79,29 @@ struct Change {
 TEST_F(UiTreeTest, EveryChangeToWhatTheListIsBuiltFromIsSeen) {
   const Change changes[] = {
       {"a field assigned", [](UiTreeTest& t) { t.left->rect().anchoredPosition.x += 30; }},
-      {"the parent scaled", [](UiTreeTest& t) { t.panel->rect().localScale = {0.5f, 0.5f, 1}; }},
+      {"the parent scaled",
+       [](UiTreeTest& t) {
+         t.panel->rect().localScale = {0.5f, 0.5f, 1};
+       }},
       {"the parent turned", [](UiTreeTest& t) { t.panel->rect().localEulerAngles.z = 30; }},
-      {"the parent resized", [](UiTreeTest& t) { t.panel->rect().sizeDelta = {200, 900}; }},
-      {"a pivot moved", [](UiTreeTest& t) { t.right->rect().pivot = {0, 0}; }},
-      {"anchors moved", [](UiTreeTest& t) { t.left->rect().anchorMin = t.left->rect().anchorMax = {0, 1}; }},
+      {"the parent resized",
+       [](UiTreeTest& t) {
+         t.panel->rect().sizeDelta = {200, 900};
+       }},
+      {"a pivot moved",
+       [](UiTreeTest& t) {
+         t.right->rect().pivot = {0, 0};
+       }},
+      {"anchors moved",
+       [](UiTreeTest& t) {
+         t.left->rect().anchorMin = t.left->rect().anchorMax = {0, 1};
+       }},
       {"a group faded", [](UiTreeTest& t) { t.group->alpha = 0.25f; }},
       {"a group stops raycasts", [](UiTreeTest& t) { t.group->blocksRaycasts = false; }},
       {"a group disabled", [](UiTreeTest& t) { t.group->setEnabled(false); }},
       {"a node deactivated", [](UiTreeTest& t) { t.right->setActive(false); }},
-      {"an image disabled", [](UiTreeTest& t) { t.left->getComponent<Image>()->setEnabled(false); }},
+      {"an image disabled",
+       [](UiTreeTest& t) { t.left->getComponent<Image>()->setEnabled(false); }},
       {"an image destroyed", [](UiTreeTest& t) { destroy(*t.left->getComponent<Image>()); }},
       {"a node destroyed", [](UiTreeTest& t) { destroy(*t.panel); }},
       {"siblings reordered", [](UiTreeTest& t) { t.right->setSiblingIndex(0); }},
@@ -97,7 +110,9 @@ TEST_F(UiTreeTest, EveryChangeToWhatTheListIsBuiltFromIsSeen) {
       {"a child added", [](UiTreeTest& t) { t.beside->addChild("new").addComponent<Image>(); }},
       {"the screen resized", [](UiTreeTest& t) { t.player->runtime().setScreenSize(540, 1200); }},
       {"the canvas rescaled",
-       [](UiTreeTest& t) { t.canvas->getComponent<Canvas>()->referenceResolution = {540, 960}; }},
+       [](UiTreeTest& t) {
+         t.canvas->getComponent<Canvas>()->referenceResolution = {540, 960};
+       }},
       {"a canvas put on top",
        [](UiTreeTest& t) {
          Node& overlay = t.player->runtime().scene()->createRoot("overlay");
