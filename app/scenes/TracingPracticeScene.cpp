@@ -175,15 +175,9 @@ void reportStrokes(const Content& content) {
   if (!missing.empty()) engine::Log::info("Letters that cannot be traced yet: " + missing);
 }
 
-TracingLook exerciseLook() {
-  TracingLook look;
-  look.markGap = kMarkGapShare * TracingPracticeScene::kExerciseGlyphPixels;
-  return look;
-}
-
 std::vector<LetterTracingCollection> buildExercises(const Content& content,
                                                     TracingTemplates& shelf) {
-  const TracingLook look = exerciseLook();
+  const TracingLook look = TracingPracticeScene::exerciseLook();
   std::vector<LetterTracingCollection> collections(content.table.letters.size());
   for (size_t i = 0; i < content.table.letters.size(); ++i) {
     const LetterTable::Letter& letter = content.table.letters[i];
@@ -327,7 +321,7 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   text.color = kThemeColor;
   latihan.latinText = &text;
 
-  const TracingLook look = exerciseLook();
+  const TracingLook look = TracingPracticeScene::exerciseLook();
   Node& area = canvas.addChild("drawContainer");
   area.rect().place({0.5f, 0}, {0, 360 + look.area.y / 2}, look.area);
   latihan.drawContainer = &area;
@@ -350,6 +344,23 @@ void buildMessage(engine::Scene& scene, const std::string& reason) {
 }
 
 }  // namespace
+
+TracingLook TracingPracticeScene::exerciseLook() {
+  TracingLook look;
+  look.markGap = kMarkGapShare * kExerciseGlyphPixels;
+  return look;
+}
+
+TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& table,
+                                                             size_t letter) {
+  TracingTemplate::Glyphs glyphs;
+  glyphs.letter = engine::GlyphSprites::shared().glyph("arabic", table.letters.at(letter).huruf,
+                                                       kExerciseGlyphPixels);
+  glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
+  glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
+  glyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  return glyphs;
+}
 
 void TracingPracticeScene::build(engine::Scene& scene) {
   buildFrom(scene, TracingStrokes::defaultDirectory());

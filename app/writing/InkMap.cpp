@@ -1,0 +1,152 @@
+#include "app/writing/InkMap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/gfx/Sprite.h"
+
+namespace {
+
+constexpr double kFar = 1e20;  // squared distance where no ink is
+
+// The squared distances of a row of values F (0 at ink, kFar elsewhere) to its
+// nearest ink, in place: the lower envelope of the parabolas rooted there.
+void distanceRow(std::vector<double>& f, std::vector<double>& out, std::vector<int>& roots,
+                 std::vector<double>& bounds) {
+  const int n = static_cast<int>(f.size());
+  roots.assign(n, 0);
+  bounds.assign(n + 1, 0);
+  int k = 0;
+  roots[0] = 0;
+  bounds[0] = -std::numeric_limits<double>::infinity();
+  bounds[1] = std::numeric_limits<double>::infinity();
+  const auto meet = [&](int q, int p) {
+    return ((f[q] + static_cast<double>(q) * q) - (f[p] + static_cast<double>(p) * p)) /
+           (2.0 * (q - p));
+  };
+  for (int q = 1; q < n; ++q) {
+    double s = meet(q, roots[k]);
+    while (k > 0 && s <= bounds[k]) {
+      --k;
+      s = meet(q, roots[k]);
+    }
+    ++k;
+    roots[k] = q;
+    bounds[k] = s;
+    bounds[k + 1] = std::numeric_limits<double>::infinity();
+  }
+  out.resize(n);
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (bounds[k + 1] < q) ++k;
+    const double d = q - roots[k];
+    out[q] = d * d + f[roots[k]];
+  }
+  f.swap(out);
+}
+
+}  // namespace
+
+InkMap::InkMap(int width, int height)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      cells_(static_cast<size_t>(width_) * height_, 0) {}
+
+InkMap InkMap::fromSprite(const engine::Sprite& sprite, int margin) {
+  const engine::Sprite::PixelRect& rect = sprite.rect();
+  InkMap grid(rect.width + 2 * margin, rect.height + 2 * margin);
+  const engine::Texture& texture = *sprite.texture();
+  const uint8_t* bytes = texture.bytes();
+  for (int y = 0; y < rect.height; ++y)
+    for (int x = 0; x < rect.width; ++x) {
+      const size_t pixel = static_cast<size_t>(rect.y + y) * texture.width() + (rect.x + x);
+      if (bytes[pixel * 4 + 3] >= 128) grid.set(x + margin, y + margin, true);
+    }
+  return grid;
+}
+
+InkMap InkMap::fromRows(const std::vector<const char*>& rows) {
+  int width = 0;
+  for (const char* row : rows) width = std::max(width, static_cast<int>(std::strlen(row)));
+  const int height = static_cast<int>(rows.size());
+  InkMap grid(width, height);
+  for (int r = 0; r < height; ++r)
+    for (int x = 0; rows[r][x] != '\0'; ++x) grid.set(x, height - 1 - r, rows[r][x] == '#');
+  return grid;
+}
+
+bool InkMap::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  return cells_[static_cast<size_t>(y) * width_ + x] != 0;
+}
+
+void InkMap::set(int x, int y, bool ink) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  cells_[static_cast<size_t>(y) * width_ + x] = ink ? 1 : 0;
+}
+
+int InkMap::count() const { return static_cast<int>(std::count(cells_.begin(), cells_.end(), 1)); }
+
+InkMap InkMap::thinned() const {
+  InkMap grid = *this;
+  std::vector<int> remaining;  // the ink cells still to look at
+  for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
+    if (cells_[i]) remaining.push_back(i);
+
+  // The eight neighbours from north, clockwise: P2 to P9 in the usual naming.
+  const auto neighbours = [&grid](int x, int y) {
+    return std::array<bool, 8>{grid.at(x, y + 1),     grid.at(x + 1, y + 1), grid.at(x + 1, y),
+                               grid.at(x + 1, y - 1), grid.at(x, y - 1),     grid.at(x - 1, y - 1),
+                               grid.at(x - 1, y),     grid.at(x - 1, y + 1)};
+  };
+  const auto removable = [&](int index, bool firstPass) {
+    const int x = index % grid.width_, y = index / grid.width_;
+    const std::array<bool, 8> p = neighbours(x, y);
+    const int filled = static_cast<int>(std::count(p.begin(), p.end(), true));
+    if (filled < 2 || filled > 6) return false;
+    int rises = 0;  // 0 to 1 changes round the ring: 1 on a simple border
+    for (int i = 0; i < 8; ++i) rises += !p[i] && p[(i + 1) % 8] ? 1 : 0;
+    if (rises != 1) return false;
+    const bool n = p[0], e = p[2], s = p[4], w = p[6];
+    return firstPass ? !(n && e && s) && !(e && s && w) : !(n && e && w) && !(n && s && w);
+  };
+
+  std::vector<int> doomed;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const bool firstPass : {true, false}) {
+      doomed.clear();
+      for (const int index : remaining)
+        if (removable(index, firstPass)) doomed.push_back(index);
+      for (const int index : doomed) grid.cells_[index] = 0;
+      changed = changed || !doomed.empty();
+      std::erase_if(remaining, [&grid](int index) { return grid.cells_[index] == 0; });
+    }
+  }
+  return grid;
+}
+
+std::vector<float> InkMap::distances() const {
+  std::vector<double> squared(cells_.size());
+  for (size_t i = 0; i < cells_.size(); ++i) squared[i] = cells_[i] ? 0 : kFar;
+  std::vector<double> line, out, bounds;
+  std::vector<int> roots;
+  for (int x = 0; x < width_; ++x) {
+    line.resize(height_);
+    for (int y = 0; y < height_; ++y) line[y] = squared[static_cast<size_t>(y) * width_ + x];
+    distanceRow(line, out, roots, bounds);
+    for (int y = 0; y < height_; ++y) squared[static_cast<size_t>(y) * width_ + x] = line[y];
+  }
+  for (int y = 0; y < height_; ++y) {
+    line.assign(squared.begin() + static_cast<long>(y) * width_,
+                squared.begin() + static_cast<long>(y + 1) * width_);
+    distanceRow(line, out, roots, bounds);
+    std::copy(line.begin(), line.end(), squared.begin() + static_cast<long>(y) * width_);
+  }
+  std::vector<float> result(squared.size());
+  for (size_t i = 0; i < squared.size(); ++i) result[i] = static_cast<float>(std::sqrt(squared[i]));
+  return result;
+}
