@@ -73,7 +73,9 @@ std::vector<Vec2> SkeletonRoute::follow(const std::vector<Vec2>& waypoints, floa
   std::vector<Vec2> points{unitOf(nearestCell(waypoints.front()))};
   for (size_t w = 1; w < waypoints.size(); ++w) {
     if (waypoints[w] == waypoints[w - 1]) {
-      points.push_back(points.back());  // a corner
+      // A corner: its point twice, never more.
+      if (points.size() < 2 || points[points.size() - 2] != points.back())
+        points.push_back(points.back());
       continue;
     }
     const std::vector<int> cells = path(nearestCell(waypoints[w - 1]), nearestCell(waypoints[w]));
@@ -84,7 +86,7 @@ std::vector<Vec2> SkeletonRoute::follow(const std::vector<Vec2>& waypoints, floa
     const int pieces = std::max(1, static_cast<int>(std::lround(length / spacing)));
     float walked = 0;
     int emitted = 1;
-    for (size_t i = 1; i < cells.size(); ++i) {
+    for (size_t i = 1; i + 1 < cells.size(); ++i) {
       walked += (part_.fromUnit(unitOf(cells[i])) - part_.fromUnit(unitOf(cells[i - 1]))).length();
       if (emitted < pieces && walked >= length * emitted / pieces) {
         points.push_back(unitOf(cells[i]));

@@ -165,8 +165,27 @@ std::shared_ptr<engine::Texture> StrokePreview::draw(const StrokeCheck& check,
 
 std::shared_ptr<engine::Texture> StrokePreview::sheet(const std::vector<Tile>& tiles, int columns) {
   if (tiles.empty()) return std::make_shared<engine::Texture>(1, 1, kSheetBackground);
-  constexpr int kGap = 12, kLabelHeight = 44;
-  const int width = tiles.front().picture->width(), height = tiles.front().picture->height();
+  constexpr int kGap = 12, kLabelHeight = 44, kMargin = 16;
+  // The box of every picture's drawing, over all of them.
+  const int fullWidth = tiles.front().picture->width(),
+            fullHeight = tiles.front().picture->height();
+  int left = fullWidth, bottom = fullHeight, right = 0, top = 0;
+  for (const Tile& tile : tiles) {
+    const engine::Texture& picture = *tile.picture;
+    const uint8_t* bytes = picture.bytes();
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const uint8_t* pixel = bytes + (static_cast<size_t>(y) * picture.width() + x) * 4;
+        if (pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) continue;
+        left = std::min(left, x), right = std::max(right, x + 1);
+        bottom = std::min(bottom, y), top = std::max(top, y + 1);
+      }
+  }
+  if (right <= left) left = 0, bottom = 0, right = fullWidth, top = fullHeight;
+  left = std::max(0, left - kMargin), bottom = std::max(0, bottom - kMargin);
+  right = std::min(fullWidth, right + kMargin), top = std::min(fullHeight, top + kMargin);
+  const int width = right - left, height = top - bottom;
+
   const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
   const int cellHeight = height + kLabelHeight;
   auto sheet = std::make_shared<engine::Texture>(
@@ -175,14 +194,11 @@ std::shared_ptr<engine::Texture> StrokePreview::sheet(const std::vector<Tile>& t
   for (size_t i = 0; i < tiles.size(); ++i) {
     const int column = columns - 1 - static_cast<int>(i) % columns;
     const int row = static_cast<int>(i) / columns;
-    const int left = kGap + column * (width + kGap);
-    const int top = sheet->height() - kGap - row * (cellHeight + kGap);
-    const int bottom = top - cellHeight;
-    const engine::Texture& picture = *tiles[i].picture;
-    sheet->setPixels(left, bottom + kLabelHeight, picture.width(), picture.height(),
-                     picture.getPixels());
-    painter.text(tiles[i].label, Vec2{left + width / 2.0f, bottom + kLabelHeight / 2.0f + 2}, 28,
-                 kLabel);
+    const int x = kGap + column * (width + kGap);
+    const int y = sheet->height() - kGap - row * (cellHeight + kGap) - cellHeight;
+    sheet->setPixels(x, y + kLabelHeight, width, height,
+                     tiles[i].picture->getPixels(left, bottom, width, height));
+    painter.text(tiles[i].label, Vec2{x + width / 2.0f, y + kLabelHeight / 2.0f + 2}, 28, kLabel);
   }
   return sheet;
 }

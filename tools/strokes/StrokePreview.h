@@ -30,6 +30,7 @@ class StrokePreview {
     std::shared_ptr<engine::Texture> picture;
     std::string label;
   };
-  // The tiles in rows of COLUMNS read from the right, each with its label under it.
+  // The tiles in rows of COLUMNS read from the right, each with its label under
+  // it, all cut to the one box that holds what any of them shows.
   static std::shared_ptr<engine::Texture> sheet(const std::vector<Tile>& tiles, int columns);
 };

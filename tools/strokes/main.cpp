@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SkeletonRoute.h"
+#include "StrokeFile.h"
 #include "StrokePreview.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
@@ -28,8 +29,9 @@ const char* const kUsage =
     "          [--grid] [--scale S] (--grid: tenths of the unit boxes)\n"
     "  sheet OUT.png [FORM]         every letter on one sheet (FORM's mark with it)\n"
     "  forms LETTER OUT.png         the six forms of one letter on one sheet\n"
-    "  snap LETTER [FORM]           the letter's (or the mark's) strokes taken as rough\n"
-    "                               waypoints and routed along the glyph's skeleton, as JSON\n"
+    "  snap LETTER [FORM] [--write] the letter's (or the mark's) strokes taken as rough\n"
+    "                               waypoints and routed along the glyph's skeleton; printed,\n"
+    "                               or with --write put back into the --strokes folder's file\n"
     "  landmarks LETTER [FORM]      the ends and forks of the glyph's skeleton, piece by\n"
     "                               piece, in its unit box (to write waypoints by)\n"
     "LETTER is a name of the letter table (ba) or the letter itself; FORM a mark name\n"
@@ -42,7 +44,7 @@ class UsageError : public std::runtime_error {
 };
 
 constexpr int kLetterOnly = -1;
-constexpr float kSheetScale = 0.3f;
+constexpr float kSheetScale = 0.4f;
 constexpr int kSheetColumns = 7;
 // Between the points snap writes, in exercise units.
 constexpr float kSnapSpacing = 60;
@@ -50,7 +52,9 @@ constexpr float kSnapSpacing = 60;
 struct Arguments {
   std::vector<std::string> words;
   std::string strokes;
+  bool strokesGiven = false;
   bool grid = false;
+  bool write = false;
   float scale = 1;
 };
 
@@ -63,8 +67,11 @@ Arguments parse(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--strokes") args.strokes = value();
-    else if (arg == "--grid") args.grid = true;
+    if (arg == "--strokes") {
+      args.strokes = value();
+      args.strokesGiven = true;
+    } else if (arg == "--grid") args.grid = true;
+    else if (arg == "--write") args.write = true;
     else if (arg == "--scale") {
       const std::string text = value();
       try {
@@ -253,22 +260,29 @@ std::string number(float value) {
 
 int snap(Workbench& bench, const Arguments& args) {
   if (args.words.size() < 2 || args.words.size() > 3) throw UsageError("snap needs LETTER [FORM]");
+  if (args.write && !args.strokesGiven)
+    throw UsageError("--write needs --strokes DIR, the folder whose files it rewrites");
   const size_t letter = bench.letterIndex(args.words[1]);
   const int form = args.words.size() > 2 ? Workbench::formIndex(args.words[2]) : kLetterOnly;
   const StrokeCheck::Form laid = bench.lay(letter, form);
   const SkeletonRoute route(form == kLetterOnly ? laid.letter : laid.mark);
-  const TracingStrokeList& strokes =
+  TracingStrokeList strokes =
       form == kLetterOnly ? bench.strokesOf(letter) : bench.markStrokes(form);
-  std::printf("[\n");
-  for (size_t s = 0; s < strokes.size(); ++s) {
-    std::printf("  {\"name\": \"%s\", \"points\": [", strokes[s].name.c_str());
-    const std::vector<engine::Vec2> points = route.follow(strokes[s].points, kSnapSpacing);
-    for (size_t p = 0; p < points.size(); ++p)
-      std::printf("%s[%s, %s]", p ? ", " : "", number(points[p].x).c_str(),
-                  number(points[p].y).c_str());
-    std::printf("]}%s\n", s + 1 < strokes.size() ? "," : "");
+  for (TracingStroke& stroke : strokes) {
+    stroke.points = route.follow(stroke.points, kSnapSpacing);
+    for (engine::Vec2& p : stroke.points)
+      p = {std::clamp(p.x, 0.0f, 1.0f), std::clamp(p.y, 0.0f, 1.0f)};
   }
-  std::printf("]\n");
+  if (!args.write) {
+    std::printf("%s", StrokeFile::strokesText(strokes, "").c_str());
+    return 0;
+  }
+  if (form == kLetterOnly)
+    StrokeFile::writeLetter(args.strokes, bench.table().letters[letter].huruf, strokes);
+  else StrokeFile::writeMark(args.strokes, formName(form), strokes);
+  std::printf("rewrote the strokes of %s in %s\n",
+              (form == kLetterOnly ? bench.table().letters[letter].name : formName(form)).c_str(),
+              args.strokes.c_str());
   return 0;
 }
 

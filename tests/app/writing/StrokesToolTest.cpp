@@ -40,6 +40,15 @@ TEST(StrokesToolTest, CheckPassesTheShippedStrokesAndNamesAStrokeOffTheGlyph) {
   EXPECT_NE(faulty.output.find("off the ink (stroke 1)"), std::string::npos) << faulty.output;
 }
 
+// Pixels in the green of the strokes' start markers.
+int startMarkerPixels(const engine::Texture& picture) {
+  int count = 0;
+  const uint8_t* bytes = picture.bytes();
+  for (int i = 0; i < picture.width() * picture.height(); ++i, bytes += 4)
+    count += bytes[0] == 0x2B && bytes[1] == 0xB6 && bytes[2] == 0x73 ? 1 : 0;
+  return count;
+}
+
 TEST(StrokesToolTest, PreviewAndSheetsArePicturesOfTheExercise) {
   TempDir dir;
   const auto preview = dir.path() / "ba.png";
@@ -50,11 +59,15 @@ TEST(StrokesToolTest, PreviewAndSheetsArePicturesOfTheExercise) {
   EXPECT_EQ(picture->width(), 1040);
   EXPECT_EQ(picture->height(), 1300);
 
+  EXPECT_GT(startMarkerPixels(*picture), 0);
+
+  // Every letter, and the six forms of one: more markers than one form has.
   for (const std::string verb : {"sheet", "forms jim"}) {
     const auto sheet = dir.path() / "sheet.png";
     const auto made = runProgram("hijaiyah-strokes", verb + " " + quoted(sheet));
     ASSERT_EQ(made.exitCode, 0) << verb << "\n" << made.output;
-    EXPECT_GT(engine::PngLoader::loadTexture(sheet.string())->width(), 1000) << verb;
+    const auto drawn = engine::PngLoader::loadTexture(sheet.string());
+    EXPECT_GT(startMarkerPixels(*drawn), startMarkerPixels(*picture)) << verb;
     std::filesystem::remove(sheet);
   }
 }
