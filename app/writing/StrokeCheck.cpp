@@ -328,9 +328,11 @@ StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
 
 std::vector<StrokeCheck::Verdict> StrokeCheck::checkAll(const LetterTable& table,
                                                         const TracingStrokes& strokes,
-                                                        const GlyphsOf& glyphsOf) {
+                                                        const GlyphsOf& glyphsOf,
+                                                        const std::function<bool(size_t)>& which) {
   std::vector<Verdict> verdicts;
   for (size_t i = 0; i < table.letters.size(); ++i) {
+    if (which && !which(i)) continue;
     const LetterTable::Letter& letter = table.letters[i];
     const TracingStrokeList* own = strokes.lettersFor(letter.huruf);
     if (!own || !strokes.marksUsable) {

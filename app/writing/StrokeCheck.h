@@ -120,9 +120,11 @@ class StrokeCheck {
 
   explicit StrokeCheck(const TracingLook& look);
 
-  // Every form of every letter of TABLE, with the glyphs GLYPHSOF gives.
+  // Every form of every letter of TABLE (or of those WHICH takes), with the
+  // glyphs GLYPHSOF gives.
   std::vector<Verdict> checkAll(const LetterTable& table, const TracingStrokes& strokes,
-                                const GlyphsOf& glyphsOf);
+                                const GlyphsOf& glyphsOf,
+                                const std::function<bool(size_t letter)>& which = {});
 
   const TracingLook& look() const { return look_; }
   const Limits& limits() const { return limits_; }

@@ -165,14 +165,13 @@ std::string formName(int form) {
 int check(Workbench& bench, const Arguments& args) {
   if (args.words.size() > 3) throw UsageError("check takes at most LETTER FORM");
   const bool one = args.words.size() > 1;
-  const std::string name = one ? bench.table().letters[bench.letterIndex(args.words[1])].name : "";
+  const size_t letter = one ? bench.letterIndex(args.words[1]) : 0;
   const int form = args.words.size() > 2 ? Workbench::formIndex(args.words[2]) : kLetterOnly;
   std::vector<StrokeCheck::Verdict> verdicts = bench.check().checkAll(
-      bench.table(), bench.strokes(), [&bench](size_t letter) { return bench.glyphs(letter); });
-  if (one)
-    std::erase_if(verdicts, [&](const StrokeCheck::Verdict& v) {
-      return v.letter != name || (form != kLetterOnly && v.form != form);
-    });
+      bench.table(), bench.strokes(), [&bench](size_t i) { return bench.glyphs(i); },
+      [&](size_t i) { return !one || i == letter; });
+  if (form != kLetterOnly)
+    std::erase_if(verdicts, [&](const StrokeCheck::Verdict& v) { return v.form != form; });
   StrokeCheck::Figures worst;
   std::string worstOffInk, worstCoverage, worstSeparation;
   int faults = 0;

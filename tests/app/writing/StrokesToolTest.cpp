@@ -24,9 +24,10 @@ std::filesystem::path strokesWith(const TempDir& dir, const std::string& file,
 }
 
 TEST(StrokesToolTest, CheckPassesTheShippedStrokesAndNamesAStrokeOffTheGlyph) {
-  const auto shipped = runProgram("hijaiyah-strokes", "check");
+  // Every letter is checked in the tests' own process; here one, through the tool.
+  const auto shipped = runProgram("hijaiyah-strokes", "check ba");
   EXPECT_EQ(shipped.exitCode, 0) << shipped.output;
-  EXPECT_NE(shipped.output.find("worst of 168 forms"), std::string::npos) << shipped.output;
+  EXPECT_NE(shipped.output.find("worst of 6 forms"), std::string::npos) << shipped.output;
   EXPECT_NE(shipped.output.find("all hold"), std::string::npos) << shipped.output;
 
   TempDir dir;
