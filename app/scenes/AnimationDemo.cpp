@@ -6,6 +6,7 @@
 #include "app/anim/PopUpManager.h"
 #include "app/anim/SwingAnimation.h"
 #include "app/scenes/AnimationDemoButtons.h"
+#include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -20,12 +21,12 @@ using engine::Node;
 using engine::Vec2;
 using Lumovara::PopUpManager;
 
-const Color kBackground = Color::hex(0xFFF6E3);
-const Color kTheme = Color::hex(0x2A9D8F);
-const Color kInk = Color::hex(0x264653);
-const Color kButton = Color::hex(0xF4A261);
+const Color kBackground = Palette::kPaper;
+const Color kTheme = Palette::kTheme;
+const Color kInk = Palette::kInk;
+const Color kButton = Palette::kAccent;
 const Color kPopUpButton = Color::hex(0xE76F51);
-const Color kCard = Color::hex(0xFFE3A3);
+const Color kCard = Palette::kCard;
 const Color kDim = Color::hex(0x000000, 0.55f);
 
 engine::Text& label(Node& parent, const std::string& name, const std::string& text, Vec2 anchor,

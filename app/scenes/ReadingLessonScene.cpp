@@ -13,6 +13,7 @@
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "app/reading/TandaBacaLayout.h"
 #include "app/scenes/DiagnosticsServices.h"
+#include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -29,13 +30,13 @@ using engine::Node;
 using engine::Vec2;
 using T = Huruf::TandaBaca;
 
-const Color kThemeColor = Color::hex(0x2A9D8F);
-const Color kBackground = Color::hex(0xFFF6E3);
+const Color kThemeColor = Palette::kTheme;
+const Color kBackground = Palette::kPaper;
 const Color kBoard = Color::white();
-const Color kInk = Color::hex(0x264653);
-const Color kMarkInk = Color::hex(0xD1495B);
-const Color kNextColor = Color::hex(0xF4A261);
-const Color kHintColor = Color::hex(0xFFE3A3);
+const Color kInk = Palette::kInk;
+const Color kMarkInk = Palette::kMarkInk;
+const Color kNextColor = Palette::kAccent;
+const Color kHintColor = Palette::kCard;
 
 // How one row lays out its views: letters drawn at the row's share of the
 // glyph size, side by side, with the Latin label under each letter.
@@ -177,19 +178,10 @@ std::vector<engine::Ref<Huruf>> buildRow(Node& board, const RowLook& look,
   return views;
 }
 
-engine::Button& boldButton(Node& parent, const char* name, Color color, const char* label,
-                           int fontSize, Color textColor) {
-  engine::Button& button = SceneWidgets::labelledButton(parent, name, color, label, fontSize);
-  auto* text = button.getComponentInChildren<engine::Text>();
-  text->font = "latin-bold";
-  text->color = textColor;
-  return button;
-}
-
 // A choice or mode button with the off look; the controller or the caller turns it on.
 engine::Button& toggleButton(Node& parent, const char* name, const char* label, Vec2 anchor,
                              Vec2 position, Vec2 size) {
-  engine::Button& button = boldButton(parent, name, Color::white(), label, 54, kThemeColor);
+  engine::Button& button = SceneWidgets::boldButton(parent, name, Color::white(), label, 54, kThemeColor);
   button.rect().place(anchor, position, size);
   return button;
 }
@@ -217,7 +209,7 @@ void wireButtons(Node& root, RozivorAdevudo& lesson) {
   // The first choices: fatah only.
   showOn(*lesson.fatahBtn);
 
-  engine::Button& next = boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
+  engine::Button& next = SceneWidgets::boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
   next.rect().place(bottom, {0, 160}, {640, 190});
   lesson.nextBtn = &next;
 }
@@ -228,16 +220,6 @@ void addSpeaker(Node& root, Node& lessonNode) {
   engine::Button& button = SpeakerButton::build(root, "speakerBtn", kThemeColor, Color::white());
   button.rect().place({0.5f, 0}, {435, 160}, {170, 190});
   speaker.speakerBtn = &button;
-}
-
-void addTitle(Node& root, const std::string& title, Vec2 anchor, Vec2 position, int fontSize) {
-  Node& node = root.addChild("Title");
-  node.rect().place(anchor, position, {1000, fontSize * 1.5f});
-  auto& text = node.addComponent<engine::Text>();
-  text.text = title;
-  text.font = "latin-bold";
-  text.fontSize = fontSize;
-  text.color = kThemeColor;
 }
 
 // The reading hint: it rests in the title's strip, between the top of the
@@ -270,9 +252,8 @@ Lumovara::CanvasAnimation& buildHint(Node& root) {
 }
 
 void buildMessage(engine::Scene& scene, const std::string& reason) {
-  engine::Log::error("The reading lesson cannot start: " + reason);
-  Node& root = SceneWidgets::screenRoot(scene, kBackground);
-  addTitle(root, "Huruf belum bisa dimuat.", {0.5f, 0.5f}, {0, 0}, 70);
+  SceneWidgets::messageScreen(scene, "The reading lesson cannot start: " + reason,
+                              "Huruf belum bisa dimuat.");
 }
 
 }  // namespace
@@ -305,7 +286,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
     return;
   }
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
-  addTitle(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
+  SceneWidgets::title(root, "Ayo Membaca!", {0.5f, 1}, {0, -110}, 84);
 
   Node& board = root.addChild("Board");
   board.rect().place({0.5f, 0}, {0, 1115}, kBoardSize);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "app/writing/PixelDuplicator.h"
 #include "engine/core/Log.h"
@@ -22,12 +23,12 @@ using engine::Node;
 using engine::Texture;
 using engine::Vec2;
 
-const Color kBackground = Color::hex(0xFFF6E3);
-const Color kTheme = Color::hex(0x2A9D8F);
-const Color kStripeA = Color::hex(0xF4A261);
+const Color kBackground = Palette::kPaper;
+const Color kTheme = Palette::kTheme;
+const Color kStripeA = Palette::kAccent;
 const Color kStripeB = Color::hex(0xE9C46A);
 const Color kDot = Color::hex(0xFFFDF5);
-const Color kLetter = Color::hex(0x264653);
+const Color kLetter = Palette::kInk;
 constexpr int kPicture = 900;  // the picture and the canvas, in pixels and reference units
 
 // Warm diagonal stripes with light dots, and a large ba in the middle.

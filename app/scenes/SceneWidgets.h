@@ -8,6 +8,7 @@ namespace engine {
 class Button;
 class Node;
 class Scene;
+class Text;
 }  // namespace engine
 
 // Pieces that several scene builders put together the same way.
@@ -21,4 +22,15 @@ class SceneWidgets {
   static engine::Button& labelledButton(engine::Node& parent, const std::string& name,
                                         engine::Color color, const std::string& label,
                                         int fontSize);
+  // The same with a bold label in TEXTCOLOR.
+  static engine::Button& boldButton(engine::Node& parent, const std::string& name,
+                                    engine::Color color, const std::string& label, int fontSize,
+                                    engine::Color textColor);
+  // A bold "Title" label in the theme colour, 1000 units wide, at POSITION from ANCHOR.
+  static engine::Text& title(engine::Node& parent, const std::string& text, engine::Vec2 anchor,
+                             engine::Vec2 position, int fontSize);
+  // A screen that only says SHOWN, for a scene whose content cannot be loaded;
+  // REASON goes to the log as an error.
+  static void messageScreen(engine::Scene& scene, const std::string& reason,
+                            const std::string& shown);
 };

@@ -1,10 +1,11 @@
 #include "app/scenes/SplashScene.h"
 
+#include "app/scenes/DiagnosticsServices.h"
+#include "app/scenes/Palette.h"
+#include "app/scenes/SceneWidgets.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/VersionTracker.h"
-#include "app/scenes/DiagnosticsServices.h"
-#include "app/scenes/SceneWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -18,9 +19,9 @@ namespace {
 using engine::Color;
 using engine::Node;
 
-const Color kBackground = Color::hex(0xFFF6E3);
-const Color kTitle = Color::hex(0x2A9D8F);
-const Color kVersion = Color::hex(0x6B7F86);
+const Color kBackground = Palette::kPaper;
+const Color kTitle = Palette::kTheme;
+const Color kVersion = Palette::kMuted;
 constexpr int kIconPixels = 560;
 
 engine::Text& label(Node& parent, const char* name, const std::string& text, int fontSize,

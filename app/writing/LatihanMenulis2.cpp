@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -16,6 +17,12 @@
 void LatihanMenulis2::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>();
   hurufCollections = engine::findObjectOfType<HurufCollections>();
+  speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+}
+
+void LatihanMenulis2::SayCurrentForm() {
+  if (speaker && currentSubIndex < LetterTracingCollection::kFormCount)
+    speaker->speak({currentIndex, static_cast<Huruf::TandaBaca>(currentSubIndex), false});
 }
 
 bool LatihanMenulis2::CanTrace(int idx) const {
@@ -49,6 +56,7 @@ void LatihanMenulis2::NextHuruf() {
   }
   if (pageManager) pageManager->ShowPilihanHuruf();
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
+  if (speaker) speaker->forget();
 }
 
 bool LatihanMenulis2::ShowCurrentForm() {
@@ -67,6 +75,7 @@ bool LatihanMenulis2::ShowCurrentForm() {
       currentIndex < static_cast<int>(hurufCollections->collection.size()))
     latinText->text = hurufCollections->collection[currentIndex].latinFor(
         static_cast<Huruf::TandaBaca>(currentSubIndex));
+  SayCurrentForm();
   return true;
 }
 

@@ -8,6 +8,7 @@
 class HurufCollections;
 class LatihanMenulisPageManager;
 class LetterTracing;
+class SyllableSpeaker;
 
 namespace engine {
 class Text;
@@ -32,6 +33,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
 
   // Letter IDX has a template for each of its six forms.
   bool CanTrace(int idx) const;
+  // Says the syllable of the form being traced (its stars are popping).
+  void SayCurrentForm();
 
   void visitFields(engine::FieldVisitor& visitor) override;
 
@@ -48,4 +51,5 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   int currentIndex = 0;
   int currentSubIndex = 0;
   engine::Ref<LatihanMenulisPageManager> pageManager;
+  engine::Ref<SyllableSpeaker> speaker;  // none: the practice is silent
 };

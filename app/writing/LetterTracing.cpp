@@ -32,6 +32,7 @@ void LetterTracing::GuidanceComplete() {
 void LetterTracing::AllComplete() {
   engine::Log::info("All Complete!");
   if (rawImageDrawer) rawImageDrawer->Fill();
+  if (latihanMenulis) latihanMenulis->SayCurrentForm();
   PopStar(0);
 }
 

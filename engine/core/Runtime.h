@@ -171,14 +171,15 @@ class Runtime {
 };
 
 // The first component of type T on an active node of the scene (then of the
-// persistent roots), in tree order; nullptr when there is none.
+// persistent roots), in tree order; nullptr when there is none. With
+// INCLUDEINACTIVE, nodes that are switched off count too (a page not shown yet).
 template <class T>
-T* findObjectOfType() {
+T* findObjectOfType(bool includeInactive = false) {
   Runtime* runtime = Runtime::current();
   if (!runtime) return nullptr;
   for (Node* root : runtime->roots())
     if (root->alive())
-      if (T* found = root->getComponentInChildren<T>()) return found;
+      if (T* found = root->getComponentInChildren<T>(includeInactive)) return found;
   return nullptr;
 }
 

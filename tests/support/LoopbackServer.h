@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -23,13 +24,19 @@ class LoopbackServer {
   bool start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] {
+      server_.listen_after_bind();
+      finished_ = true;
+    });
     return true;
   }
 
   // Waits for handlers still running; release any that block first.
   void stop() {
     if (!thread_.joinable()) return;
+    // A stop that comes before the thread has begun to listen is lost, and the
+    // server would then listen for ever: wait for it to be running first.
+    while (!server_.is_running() && !finished_) std::this_thread::yield();
     server_.stop();
     thread_.join();
   }
@@ -42,6 +49,7 @@ class LoopbackServer {
  private:
   httplib::Server server_;
   std::thread thread_;
+  std::atomic<bool> finished_{false};
   int port_ = 0;
 };
 

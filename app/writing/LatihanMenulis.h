@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/reading/Huruf.h"
+#include "engine/core/Component.h"
+
+class LatihanMenulisPageManager;
+class RawImageDrawer;
+class SyllableSpeaker;
+
+namespace engine {
+class Button;
+class Sprite;
+}  // namespace engine
+
+// The copy practice: one letter shown large with one vowel mark and its Latin
+// reading, copied freely on the scene's drawing canvas. Next and previous step
+// through the six marks (FATAH to DOMMAHTAIN); each step squeezes the letter
+// (busy for the squeeze's half second, taps dropped) and clears the canvas.
+// Until a letter has been given, the two buttons do nothing.
+class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
+ public:
+  using TandaBaca = Huruf::TandaBaca;
+
+  engine::Ref<Huruf> viewHuruf;
+  engine::Ref<engine::Button> nextBtn;
+  engine::Ref<engine::Button> prevBtn;
+  // The letter's place in the letter table, so that each step says its
+  // syllable; -1 (a letter from elsewhere) keeps the practice silent.
+  int hurufIndex = -1;
+
+  static constexpr float kSqueezeSeconds = 0.5f;
+
+  void awake() override;
+  void visitFields(engine::FieldVisitor& visitor) override;
+
+  // Starts the practice of a letter at FATAH; the map holds its six readings.
+  void SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
+                std::map<TandaBaca, std::string> _latinDict);
+
+  int index() const { return currentIndex; }
+  bool busy() const { return isBusy; }
+
+ private:
+  void NextClick();
+  void PrevClick();
+  // The mark at currentIndex, shown with the picture the view shows now.
+  void showCurrentMark();
+  void squeeze();
+  void say(TandaBaca mark);
+  // The advert cadence's step, counted at the end of every step.
+  void TriggerAd();
+
+  std::map<TandaBaca, std::string> latinDict;
+  int currentIndex = 0;
+  engine::Ref<LatihanMenulisPageManager> pageManager;
+  engine::Ref<RawImageDrawer> drawer;
+  engine::Ref<SyllableSpeaker> speaker;
+  std::array<TandaBaca, 6> tandaBaca{TandaBaca::FATAH,     TandaBaca::KASRAH,
+                                     TandaBaca::DOMMAH,    TandaBaca::FATAHTAIN,
+                                     TandaBaca::KASRAHTAIN, TandaBaca::DOMMAHTAIN};
+  bool isBusy = false;
+};
