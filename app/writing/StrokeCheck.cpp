@@ -384,14 +384,14 @@ std::vector<std::string> StrokeCheck::faults(const Figures& f) const {
 }
 
 std::string StrokeCheck::describe(const Figures& f) {
-  const auto or_none = [](float value, const char* pattern) {
-    return value == Figures::kNone ? std::string("none") : format(pattern, value);
+  const auto orNone = [](float value) {
+    return value == Figures::kNone ? std::string("none") : format("%.1f", value);
   };
   return "off ink " + format("%.1f", f.offInk) + strokeLabel(f.offInkStroke) +
-         ", letter skeleton " + format("%.1f %%", 100 * f.letterCoverage) + ", mark skeleton " +
-         format("%.1f %%", 100 * f.markCoverage) + ", receptor gap " +
-         format("%.1f", f.receptorGap) + strokeLabel(f.gapStroke) + ", receptor catch " +
-         or_none(f.receptorCatch, "%.1f") + strokeLabel(f.catchStroke) + ", next stroke's start " +
-         or_none(f.separation, "%.1f") + strokeLabel(f.separationStroke) +
-         " from the end, ending twice over " + format("%.0f", f.twice) + strokeLabel(f.twiceStroke);
+         "; skeleton covered " + format("%.1f %%", 100 * f.letterCoverage) + " (letter), " +
+         format("%.1f %%", 100 * f.markCoverage) + " (mark); receptor gap " +
+         format("%.1f", f.receptorGap) + strokeLabel(f.gapStroke) + ", catch " +
+         orNone(f.receptorCatch) + strokeLabel(f.catchStroke) + "; ending two strokes " +
+         format("%.0f", f.twice) + strokeLabel(f.twiceStroke) + "; next start from last end " +
+         orNone(f.separation) + strokeLabel(f.separationStroke);
 }

@@ -172,33 +172,71 @@ int check(Workbench& bench, const Arguments& args) {
       [&](size_t i) { return !one || i == letter; });
   if (form != kLetterOnly)
     std::erase_if(verdicts, [&](const StrokeCheck::Verdict& v) { return v.form != form; });
-  StrokeCheck::Figures worst;
-  std::string worstOffInk, worstCoverage, worstSeparation;
+  // Each figure at its worst over the forms, with where that is.
+  struct Figure {
+    const char* what;
+    float StrokeCheck::Figures::*value;
+    int StrokeCheck::Figures::*stroke;  // null where the figure has none
+    bool lowerIsWorse;
+    std::string limit;
+  };
+  struct Worst {
+    float value = 0;
+    std::string where;
+  };
+  const StrokeCheck::Limits& limits = bench.check().limits();
+  const auto amount = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return std::string(text);
+  };
+  using F = StrokeCheck::Figures;
+  Figure figures[] = {
+      {"farthest point off the ink", &F::offInk, &F::offInkStroke, false,
+       "at most " + amount(limits.offInk)},
+      {"share of the letter's skeleton", &F::letterCoverage, nullptr, true,
+       "at least " + amount(100 * limits.coverage) + " %"},
+      {"share of the mark's skeleton", &F::markCoverage, nullptr, true,
+       "at least " + amount(100 * limits.coverage) + " %"},
+      {"longest stretch between receptors", &F::receptorGap, &F::gapStroke, false,
+       "at most " + amount(limits.frameDrag) + " (a frame's drag)"},
+      {"shortest receptor catch", &F::receptorCatch, &F::catchStroke, true,
+       "at least " + amount(limits.frameDrag)},
+      {"area where a touch ends two strokes", &F::twice, &F::twiceStroke, false, "none"},
+      {"next stroke's start from the last end", &F::separation, &F::separationStroke, true,
+       "may overlap"},
+  };
+  Worst worst[std::size(figures)];
   int faults = 0;
+  bool first = true;
   for (const StrokeCheck::Verdict& v : verdicts) {
-    const std::string where = v.letter + " " + (v.form < 0 ? "" : formName(v.form));
+    const std::string where = v.letter + (v.form < 0 ? "" : " " + formName(v.form));
     if (v.form >= 0)
       std::printf("%-18s %s\n", where.c_str(), StrokeCheck::describe(v.figures).c_str());
     for (const std::string& fault : v.faults)
       std::printf("  FAULT %s: %s\n", where.c_str(), fault.c_str());
     faults += static_cast<int>(v.faults.size());
     if (v.form < 0) continue;
-    const bool first = worstOffInk.empty();
-    if (first || v.figures.offInk > worst.offInk) worstOffInk = where;
-    if (first || std::min(v.figures.letterCoverage, v.figures.markCoverage) <
-                     std::min(worst.letterCoverage, worst.markCoverage))
-      worstCoverage = where;
-    if (first || v.figures.separation < worst.separation) worstSeparation = where;
-    worst.merge(v.figures);
+    for (size_t i = 0; i < std::size(figures); ++i) {
+      const Figure& f = figures[i];
+      const float value = v.figures.*f.value;
+      if (!first && (f.lowerIsWorse ? value >= worst[i].value : value <= worst[i].value)) continue;
+      const int stroke = f.stroke ? v.figures.*f.stroke : -1;
+      worst[i] = {value, where + (stroke < 0 ? "" : ", stroke " + std::to_string(stroke + 1))};
+    }
+    first = false;
   }
-  const StrokeCheck::Limits& limits = bench.check().limits();
-  std::printf(
-      "\nworst of %zu forms: %s\n  worst off ink at %s, lowest coverage at %s, closest strokes at "
-      "%s\n  limits: off ink %.1f, skeleton %.0f %%, receptor gap at most and catch at least %.0f "
-      "(a frame's drag), ending twice over 0\n%s\n",
-      verdicts.size(), StrokeCheck::describe(worst).c_str(), worstOffInk.c_str(),
-      worstCoverage.c_str(), worstSeparation.c_str(), limits.offInk, 100 * limits.coverage,
-      limits.frameDrag, faults ? (std::to_string(faults) + " faults").c_str() : "all hold");
+  std::printf("\nworst of %zu forms:\n", verdicts.size());
+  for (size_t i = 0; i < std::size(figures); ++i) {
+    const Figure& f = figures[i];
+    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage;
+    const std::string value = worst[i].value == F::kNone ? "none"
+                              : share                    ? amount(100 * worst[i].value) + " %"
+                                                         : amount(worst[i].value);
+    std::printf("  %-38s %9s  %-28s %s\n", f.what, value.c_str(), worst[i].where.c_str(),
+                f.limit.c_str());
+  }
+  std::printf("%s\n", faults ? (std::to_string(faults) + " faults").c_str() : "all hold");
   return faults ? 1 : 0;
 }
 
