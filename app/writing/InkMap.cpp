@@ -92,10 +92,6 @@ int InkMap::count() const { return static_cast<int>(std::count(cells_.begin(), c
 
 InkMap InkMap::thinned() const {
   InkMap grid = *this;
-  std::vector<int> remaining;  // the ink cells still to look at
-  for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
-    if (cells_[i]) remaining.push_back(i);
-
   // The eight neighbours from north, clockwise: P2 to P9 in the usual naming.
   const auto neighbours = [&grid](int x, int y) {
     return std::array<bool, 8>{grid.at(x, y + 1),     grid.at(x + 1, y + 1), grid.at(x + 1, y),
@@ -114,16 +110,38 @@ InkMap InkMap::thinned() const {
     return firstPass ? !(n && e && s) && !(e && s && w) : !(n && e && w) && !(n && s && w);
   };
 
+  // Only ink touching paper can go, so only the edge is looked at: the cells
+  // with paper among their neighbours, joined by the neighbours of each cell
+  // taken away.
+  std::vector<uint8_t> onEdge(cells_.size(), 0);
+  std::vector<int> edge;
+  const auto addToEdge = [&](int x, int y) {
+    if (!grid.at(x, y)) return;
+    const int index = y * grid.width_ + x;
+    if (onEdge[index]) return;
+    const std::array<bool, 8> p = neighbours(x, y);
+    if (std::all_of(p.begin(), p.end(), [](bool ink) { return ink; })) return;
+    onEdge[index] = 1;
+    edge.push_back(index);
+  };
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) addToEdge(x, y);
+
   std::vector<int> doomed;
   for (bool changed = true; changed;) {
     changed = false;
     for (const bool firstPass : {true, false}) {
       doomed.clear();
-      for (const int index : remaining)
+      for (const int index : edge)
         if (removable(index, firstPass)) doomed.push_back(index);
       for (const int index : doomed) grid.cells_[index] = 0;
       changed = changed || !doomed.empty();
-      std::erase_if(remaining, [&grid](int index) { return grid.cells_[index] == 0; });
+      std::erase_if(edge, [&grid](int index) { return grid.cells_[index] == 0; });
+      for (const int index : doomed) {
+        const int x = index % grid.width_, y = index / grid.width_;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) addToEdge(x + dx, y + dy);
+      }
     }
   }
   return grid;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "app/reading/LetterTable.h"
 #include "engine/gfx/Sprite.h"
@@ -17,8 +19,8 @@ constexpr float kWalkStep = 1;
 // A normal tracing drag: about 15 cm a second on a phone, 2400 screen pixels,
 // which at 60 frames a second is this far a frame.
 constexpr float kFrameDrag = 40;
-// Paint shows this share of the brush beyond the ink, so a point there still
-// paints the letter.
+// A point this share of the brush off the ink still lays most of the brush on
+// the letter, and lies about where the paint stops showing past the ink.
 constexpr float kOffInkShare = 0.2f;
 
 float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
@@ -30,15 +32,6 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
   return (p - (a + ab * t)).length();
 }
 
-float distanceToPath(Vec2 p, const StrokePath& path) {
-  const std::vector<Vec2>& line = path.polyline();
-  if (line.size() < 2) return (p - line.front()).length();
-  float nearest = StrokeCheck::Figures::kNone;
-  for (size_t i = 1; i < line.size(); ++i)
-    nearest = std::min(nearest, distanceToSegment(p, line[i - 1], line[i]));
-  return nearest;
-}
-
 // The path continued straight on past its ends, as a finger overshoots them.
 Vec2 pointOn(const StrokePath& path, float along) {
   if (along < 0) return path.start() + path.directionAt(0) * along;
@@ -47,20 +40,41 @@ Vec2 pointOn(const StrokePath& path, float along) {
   return path.at(along);
 }
 
-// The share of SKELETON within the brush of one of STROKES.
-float coverage(const std::vector<Vec2>& skeleton,
-               const std::vector<TracingTemplate::PlacedStroke>& strokes, size_t first, size_t end,
-               float radius) {
-  if (skeleton.empty()) return 1;
-  int covered = 0;
-  for (const Vec2& cell : skeleton)
-    for (size_t s = first; s < end; ++s)
-      if (distanceToPath(cell, strokes[s].path) <= radius) {
-        ++covered;
-        break;
+// The pieces of some stroke paths, sorted into square buckets a brush radius
+// wide, so that finding the paint near a point looks at a few pieces only.
+class BrushCover {
+ public:
+  BrushCover(const std::vector<TracingTemplate::PlacedStroke>& strokes, size_t first, size_t end,
+             float radius)
+      : radius_(radius) {
+    for (size_t s = first; s < end; ++s) {
+      const std::vector<Vec2>& line = strokes[s].path.polyline();
+      for (size_t i = 0; i < line.size(); ++i) {
+        const Vec2 a = line[i == 0 ? 0 : i - 1], b = line[i];
+        const int x0 = bucket(std::min(a.x, b.x) - radius),
+                  x1 = bucket(std::max(a.x, b.x) + radius);
+        const int y0 = bucket(std::min(a.y, b.y) - radius),
+                  y1 = bucket(std::max(a.y, b.y) + radius);
+        for (int y = y0; y <= y1; ++y)
+          for (int x = x0; x <= x1; ++x) buckets_[{x, y}].push_back({a, b});
       }
-  return static_cast<float>(covered) / static_cast<float>(skeleton.size());
-}
+    }
+  }
+
+  bool covers(Vec2 point) const {
+    const auto found = buckets_.find({bucket(point.x), bucket(point.y)});
+    if (found == buckets_.end()) return false;
+    for (const auto& [a, b] : found->second)
+      if (distanceToSegment(point, a, b) <= radius_) return true;
+    return false;
+  }
+
+ private:
+  int bucket(float units) const { return static_cast<int>(std::floor(units / radius_)); }
+
+  float radius_;
+  std::map<std::pair<int, int>, std::vector<std::pair<Vec2, Vec2>>> buckets_;
+};
 
 // How far the path runs inside RECEPTOR either side of ALONG.
 float runInside(const StrokePath& path, const StrokeCheck::Receptor& receptor, float along) {
@@ -236,7 +250,9 @@ const StrokeCheck::Ink& StrokeCheck::inkOf(const std::shared_ptr<engine::Sprite>
   auto& ink = inks_[sprite];
   if (!ink) {
     ink = std::make_unique<Ink>();
-    ink->grid = InkMap::fromSprite(*sprite, Ink::kMargin);
+    // Without a picture, a glyph of one pixel and no ink: every point lies off it.
+    ink->grid = sprite ? InkMap::fromSprite(*sprite, Ink::kMargin)
+                       : InkMap(1 + 2 * Ink::kMargin, 1 + 2 * Ink::kMargin);
     ink->skeleton = ink->grid.thinned();
     ink->distances = ink->grid.distances();
   }
@@ -269,6 +285,16 @@ std::vector<Vec2> StrokeCheck::samples(const StrokePath& path) {
   return points;
 }
 
+std::vector<bool> StrokeCheck::painted(const Form& form, bool mark,
+                                       const std::vector<Vec2>& points) const {
+  const size_t first = mark ? form.letterStrokes : 0;
+  const size_t end = mark ? form.layout.strokes.size() : form.letterStrokes;
+  const BrushCover cover(form.layout.strokes, first, end, static_cast<float>(look_.brushSize) / 2);
+  std::vector<bool> covered;
+  for (const Vec2& point : points) covered.push_back(cover.covers(point));
+  return covered;
+}
+
 StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
   Figures figures;
   const auto& strokes = form.layout.strokes;
@@ -281,10 +307,13 @@ StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
       }
     }
 
-  const float radius = static_cast<float>(look_.brushSize) / 2;
-  figures.letterCoverage = coverage(form.letter.skeleton(), strokes, 0, form.letterStrokes, radius);
-  figures.markCoverage =
-      coverage(form.mark.skeleton(), strokes, form.letterStrokes, strokes.size(), radius);
+  const auto share = [](const std::vector<bool>& covered) {
+    if (covered.empty()) return 1.0f;
+    return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
+           static_cast<float>(covered.size());
+  };
+  figures.letterCoverage = share(painted(form, false, form.letter.skeleton()));
+  figures.markCoverage = share(painted(form, true, form.mark.skeleton()));
 
   for (size_t s = 0; s < strokes.size(); ++s) {
     const StrokePath& path = strokes[s].path;

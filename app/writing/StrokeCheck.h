@@ -13,6 +13,8 @@
 #include "app/writing/TracingTemplate.h"
 #include "engine/core/Math.h"
 
+class LetterTable;
+
 namespace engine {
 class Sprite;
 }  // namespace engine
@@ -34,8 +36,6 @@ class Sprite;
 //             the next stroke (a finger resting there would pass them all, one
 //             a frame, as each one hides). The next stroke may start under it,
 //             as the finger may go on into it without lifting.
-class LetterTable;
-
 class StrokeCheck {
  public:
   // A touch receptor where the template puts it: a rectangle along the path.
@@ -132,13 +132,17 @@ class StrokeCheck {
   Form lay(const TracingTemplate::Glyphs& glyphs, const TracingStrokeList& letter,
            const TracingStrokeList& mark, Huruf::TandaBaca form);
   Figures measure(const Form& form) const;
+  // For each of POINTS, whether the letter's strokes (or the mark's), painted
+  // at the brush width, reach it.
+  std::vector<bool> painted(const Form& form, bool mark,
+                            const std::vector<engine::Vec2>& points) const;
   // One line for each limit FIGURES break; empty when all hold.
   std::vector<std::string> faults(const Figures& figures) const;
-  // The figures on one line, with the limits.
+  // The figures on one line.
   static std::string describe(const Figures& figures);
 
-  // Where a finger following the path crosses and the distances the figures
-  // are taken at, for previews: every sample point of a stroke's path.
+  // The points of a stroke's path that are held to the ink, a couple of units
+  // apart from its start to its end.
   static std::vector<engine::Vec2> samples(const StrokePath& path);
 
  private:

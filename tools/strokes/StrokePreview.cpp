@@ -35,19 +35,6 @@ Color withAlpha(Color color, float alpha) {
 
 Color strokeColor(size_t stroke) { return kStrokeColors[stroke % std::size(kStrokeColors)]; }
 
-float distanceToPath(Vec2 p, const StrokePath& path) {
-  const std::vector<Vec2>& line = path.polyline();
-  float nearest = (p - line.front()).length();
-  for (size_t i = 1; i < line.size(); ++i) {
-    const Vec2 a = line[i - 1], ab = line[i] - a;
-    const float span = ab.x * ab.x + ab.y * ab.y;
-    const float t =
-        span > 0 ? std::clamp(((p - a).x * ab.x + (p - a).y * ab.y) / span, 0.0f, 1.0f) : 0;
-    nearest = std::min(nearest, (p - (a + ab * t)).length());
-  }
-  return nearest;
-}
-
 // Draws in the exercise's units, from its centre.
 class FormPainter {
  public:
@@ -60,14 +47,10 @@ class FormPainter {
     painter_.sprite(sprite, at(box.min), scale_, kInk);
   }
 
-  void skeleton(const StrokeCheck::Form& form, const StrokeCheck::Part& part, size_t first,
-                size_t end, float brushRadius) {
-    for (const Vec2& cell : part.skeleton()) {
-      bool covered = false;
-      for (size_t s = first; s < end && !covered; ++s)
-        covered = distanceToPath(cell, form.layout.strokes[s].path) <= brushRadius;
-      painter_.disc(at(cell), std::max(0.8f, 1.3f * scale_), covered ? kSkeleton : kUncovered);
-    }
+  void skeleton(const std::vector<Vec2>& cells, const std::vector<bool>& covered) {
+    for (size_t i = 0; i < cells.size(); ++i)
+      painter_.disc(at(cells[i]), std::max(0.8f, 1.3f * scale_),
+                    covered[i] ? kSkeleton : kUncovered);
   }
 
   void grid(const TracingTemplate::Area& box) {
@@ -142,12 +125,15 @@ std::shared_ptr<engine::Texture> StrokePreview::draw(const StrokeCheck& check,
       static_cast<int>(area.x * options.scale), static_cast<int>(area.y * options.scale), kPaper);
   FormPainter paint(*picture, area, options.scale);
   const size_t strokes = options.withMark ? form.layout.strokes.size() : form.letterStrokes;
-  const float radius = static_cast<float>(check.look().brushSize) / 2;
 
   paint.glyph(*glyphs.letter, form.letter.box);
   if (options.withMark) paint.glyph(*glyphs.marks[static_cast<size_t>(mark)], form.mark.box);
-  paint.skeleton(form, form.letter, 0, form.letterStrokes, radius);
-  if (options.withMark) paint.skeleton(form, form.mark, form.letterStrokes, strokes, radius);
+  const std::vector<Vec2> letterSkeleton = form.letter.skeleton();
+  paint.skeleton(letterSkeleton, check.painted(form, false, letterSkeleton));
+  if (options.withMark) {
+    const std::vector<Vec2> markSkeleton = form.mark.skeleton();
+    paint.skeleton(markSkeleton, check.painted(form, true, markSkeleton));
+  }
   if (options.grid) {
     paint.grid(form.letter.box);
     if (options.withMark) paint.grid(form.mark.box);

@@ -124,8 +124,11 @@ TEST(StrokeCheckTest, ATouchEndsTwoStrokesExactlyWhereTheCheckSaysSo) {
        true},
   };
   for (const Case& c : cases) {
+    // The rig's glyphs are solid blocks; these are as large, with little ink to thin.
+    TracingTemplate::Glyphs glyphs = blockGlyphs();
+    glyphs.letter = glyph(400, 400, [](int, int y) { return y >= 190 && y < 210; });
     StrokeCheck checker(TracingLook{});
-    const StrokeCheck::Form form = checker.lay(blockGlyphs(), c.letter, {}, T::FATAH);
+    const StrokeCheck::Form form = checker.lay(glyphs, c.letter, {}, T::FATAH);
     const StrokeCheck::Figures figures = checker.measure(form);
     EXPECT_EQ(figures.twice > 0, c.twice) << c.name << ": " << figures.twice;
 

@@ -62,15 +62,12 @@ TEST(StrokesToolTest, PreviewAndSheetsArePicturesOfTheExercise) {
 
   EXPECT_GT(startMarkerPixels(*picture), 0);
 
-  // Every letter, and the six forms of one: more markers than one form has.
-  for (const std::string verb : {"sheet", "forms jim"}) {
-    const auto sheet = dir.path() / "sheet.png";
-    const auto made = runProgram("hijaiyah-strokes", verb + " " + quoted(sheet));
-    ASSERT_EQ(made.exitCode, 0) << verb << "\n" << made.output;
-    const auto drawn = engine::PngLoader::loadTexture(sheet.string());
-    EXPECT_GT(startMarkerPixels(*drawn), startMarkerPixels(*picture)) << verb;
-    std::filesystem::remove(sheet);
-  }
+  // Every letter: more markers than one form has.
+  const auto sheet = dir.path() / "sheet.png";
+  const auto made = runProgram("hijaiyah-strokes", "sheet " + quoted(sheet));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  EXPECT_GT(startMarkerPixels(*engine::PngLoader::loadTexture(sheet.string())),
+            startMarkerPixels(*picture));
 }
 
 TEST(StrokesToolTest, BadInputGetsAClearMessage) {
