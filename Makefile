@@ -1,7 +1,7 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize fuzz clean
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz clean
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -24,9 +24,17 @@ test-sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
+# The ad network's threaded tests under ThreadSanitizer, in build-tsan/ (not in CI).
+TSAN_TESTS = *Thread*:InterstitialAd*:BannerView*:MyInterstitialAd*:MyBannerAd*:*Cadence*
+test-tsan:
+	@test -f build-tsan/CMakeCache.txt || cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target adsdk_tests app_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/adsdk_tests --gtest_filter='$(TSAN_TESTS)'
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/app_tests --gtest_filter='$(TSAN_TESTS)'
+
 # The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
 fuzz:
 	fuzz/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-tsan build-fuzz

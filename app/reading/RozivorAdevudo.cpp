@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ads/MyInterstitialAd.h"
 #include "app/reading/RozivorAdevudoPageManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
@@ -22,7 +24,9 @@ bool rollOneInSix() { return engine::Random::range(0, 6) > 4; }
 
 void RozivorAdevudo::start() {
   pageManager = engine::findObjectOfType<RozivorAdevudoPageManager>();
-  // The interstitial wrapper is found and subscribed to here.
+  myInterstitialAd = engine::findObjectOfType<MyInterstitialAd>();
+  if (myInterstitialAd)
+    adClosedListener = myInterstitialAd->onAdClosed.addListener(*this, [this] { OnAdClosed(); });
 
   nextBtn->onClick.addListener(*this, [this] { NextClick(); });
   fatahBtn->onClick.addListener(*this, [this] { FatahClick(); });
@@ -41,6 +45,26 @@ void RozivorAdevudo::start() {
   sukunBtn->interactable = false;
   tasydidBtn->interactable = false;
   SetMode(Mode::SATU_HURUF);
+}
+
+void RozivorAdevudo::update() {
+  if (myInterstitialAd && needRefreshAd.exchange(false)) myInterstitialAd->LoadInterstitialAd();
+}
+
+void RozivorAdevudo::onDestroy() { adClosedListener.reset(); }
+
+void RozivorAdevudo::OnAdClosed() {
+  needRefreshAd = true;
+  nextCount = 0;
+}
+
+void RozivorAdevudo::countNewSetForAd() {
+  const int count = ++nextCount;
+  engine::Log::info("Next Count :: " + std::to_string(count));
+  if (count >= showAdAfterNextCount) {
+    if (myInterstitialAd) myInterstitialAd->ShowInterstitialAd();
+    nextCount = 0;
+  }
 }
 
 void RozivorAdevudo::SetMode(Mode _mode) {
@@ -91,7 +115,7 @@ void RozivorAdevudo::NextClick() {
     return;
   }
   SetMode(mode);
-  // A new set is counted here towards the next interstitial.
+  countNewSetForAd();
 }
 
 void RozivorAdevudo::FatahClick() { toggleVowel(fatahActive, *fatahBtn, kasrahActive || dommahActive); }
@@ -169,4 +193,5 @@ void RozivorAdevudo::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("duaHurufBtn", duaHurufBtn);
   visitor.field("tigaHurufBtn", tigaHurufBtn);
   visitor.field("themeColor", themeColor);
+  visitor.field("showAdAfterNextCount", showAdAfterNextCount);
 }

@@ -3,17 +3,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "adsdk/Subscription.h"
+#include "app/ads/AtomicField.h"
 #include "app/reading/HurufCollection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 
+class MyInterstitialAd;
 class RozivorAdevudoPageManager;
 
 // The reading lesson: the child picks how many letters to read and which marks
 // may appear, then Next alternately reveals the Latin of the letters on screen
 // and brings a new random set. The presenter lays the letters out and animates
-// them; while it is busy, Next and the mode buttons are ignored.
+// them; while it is busy, Next and the mode buttons are ignored. Every
+// showAdAfterNextCount-th new set asks the scene's interstitial to show.
 class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
  public:
   using HurufCollection = ::HurufCollection;
@@ -42,8 +46,13 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
   engine::Ref<engine::Button> duaHurufBtn;
   engine::Ref<engine::Button> tigaHurufBtn;
   engine::Color themeColor = engine::Color::white();
+  int showAdAfterNextCount = 25;
 
   void start() override;
+  void update() override;
+  void onDestroy() override;
+  // Runs on the ad network's thread: it only sets the flag and the count.
+  void OnAdClosed();
 
   void SetMode(Mode _mode);
   Mode GetMode() const { return mode; }
@@ -79,4 +88,11 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
   bool sukunActive = false;
   bool tasydidActive = false;
   bool showLatin = false;
+
+  // The advert cadence; a closing advert writes these from the network's thread.
+  void countNewSetForAd();
+  engine::Ref<MyInterstitialAd> myInterstitialAd;
+  AtomicField<int> nextCount{0};
+  AtomicField<bool> needRefreshAd{true};
+  adsdk::Subscription adClosedListener;
 };

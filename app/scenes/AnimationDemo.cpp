@@ -31,14 +31,9 @@ const Color kDim = Color::hex(0x000000, 0.55f);
 
 engine::Text& label(Node& parent, const std::string& name, const std::string& text, Vec2 anchor,
                     Vec2 position, Vec2 size, int fontSize, Color color) {
-  Node& node = parent.addChild(name);
-  node.rect().place(anchor, position, size);
-  auto& label = node.addComponent<engine::Text>();
-  label.text = text;
-  label.font = "latin-bold";
-  label.fontSize = fontSize;
-  label.color = color;
-  return label;
+  engine::Text& made = SceneWidgets::label(parent, name, text, fontSize, color);
+  made.rect().place(anchor, position, size);
+  return made;
 }
 
 engine::Button& button(Node& parent, const std::string& name, const std::string& text, Color color,

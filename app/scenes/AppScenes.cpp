@@ -4,6 +4,7 @@
 #include "app/scenes/CanvasDemo.h"
 #include "app/scenes/CopyPracticeScene.h"
 #include "app/scenes/DemoScene.h"
+#include "app/scenes/MainMenuScene.h"
 #include "app/scenes/ReadingLessonScene.h"
 #include "app/scenes/RevealDemo.h"
 #include "app/scenes/SplashScene.h"
@@ -15,6 +16,7 @@ void registerAppScenes() {
   engine::SceneManager::registerScene("CanvasDemo", CanvasDemo::build);
   engine::SceneManager::registerScene("ReadingLesson", ReadingLessonScene::build);
   engine::SceneManager::registerScene("Splash", SplashScene::build);
+  engine::SceneManager::registerScene("MainMenu", MainMenuScene::build);
   engine::SceneManager::registerScene("RevealDemo", RevealDemo::build);
   engine::SceneManager::registerScene("CopyPractice", CopyPracticeScene::build);
   engine::SceneManager::registerScene("AnimationDemo", AnimationDemo::build);

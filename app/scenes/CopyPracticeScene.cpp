@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ads/SceneAds.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
 #include "app/reading/HurufCollections.h"
@@ -158,4 +159,6 @@ void CopyPracticeScene::build(engine::Scene& scene) {
   auto& speaker = practice.addComponent<SyllableSpeaker>();
   pages.paintingCanvas = &buildPainting(root, content, latihan, speaker, buttons);
   pages.paintingCanvas->setActive(false);
+  SceneAds::addInterstitial(root);
+  SceneWidgets::menuButton(root);
 }

@@ -8,6 +8,7 @@
 #include "app/reading/LetterTable.h"
 #include "app/reading/TandaBacaLayout.h"
 #include "app/scenes/Palette.h"
+#include "app/scenes/SceneWidgets.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/gfx/Sprite.h"
@@ -63,16 +64,6 @@ int glyphPixelsThatFit(const LetterTable& table, float height, int labelSize) {
   return static_cast<int>(std::floor(kTrial * room / (trial.above + trial.below)));
 }
 
-engine::Image& addImage(Node& parent, const char* name,
-                        const std::shared_ptr<engine::Sprite>& sprite, Color color) {
-  Node& node = parent.addChild(name);
-  auto& image = node.addComponent<engine::Image>();
-  image.sprite = sprite;
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
 }  // namespace
 
 LetterGrid::Pictures LetterGrid::pictures(const LetterTable& table) {
@@ -108,15 +99,15 @@ Huruf& LetterGrid::dressView(Node& node, const Pictures& pictures, engine::Vec2 
   const float baseline = total / 2 - reach.above;
 
   const auto& first = pictures.letters.front().hurufSprite;
-  huruf.hurufImage = &addImage(node, "hurufImage", first, Palette::kInk);
+  huruf.hurufImage = &SceneWidgets::picture(node, "hurufImage", first, Palette::kInk);
   const char* names[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
                          "kasrahtain", "dommahtain", "sukun"};
   engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
                                 &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
                                 &huruf.sukun};
   for (size_t i = 0; i < std::size(marks); ++i)
-    *marks[i] = &addImage(node, names[i], pictures.marks[i], Palette::kMarkInk).node();
-  huruf.tasydid = &addImage(node, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
+    *marks[i] = &SceneWidgets::picture(node, names[i], pictures.marks[i], Palette::kMarkInk).node();
+  huruf.tasydid = &SceneWidgets::picture(node, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
 
   Node& label = node.addChild("latinText");
   label.rect().place({0.5f, 0.5f}, {0, baseline - reach.below - labelHeight / 2},

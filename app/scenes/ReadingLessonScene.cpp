@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/ads/SceneAds.h"
 #include "app/anim/CanvasAnimation.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
@@ -102,12 +103,7 @@ RowHeights heightsOf(const RowLook& look, const Reach& reach) {
 }
 
 Node& markNode(Node& view, const char* name, const std::shared_ptr<engine::Sprite>& sprite) {
-  Node& node = view.addChild(name);
-  auto& image = node.addComponent<engine::Image>();
-  image.sprite = sprite;
-  image.color = kMarkInk;
-  image.raycastTarget = false;
-  return node;
+  return SceneWidgets::picture(view, name, sprite, kMarkInk).node();
 }
 
 void addMarks(Huruf& huruf, const ReadingLessonScene::Content& content) {
@@ -309,4 +305,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   pages.tigaHurufContainer = board.find(kTiga.container);
   pages.setViews(satu, std::move(dua), std::move(tiga));
   addSpeaker(root, lessonNode);
+  SceneAds::addInterstitial(root);
+  // Left of Next, as the speaker is right of it: the top strip is the hint's.
+  SceneWidgets::menuButton(root, {0.5f, 0}, {-435, 160}, {170, 190});
 }

@@ -1,6 +1,7 @@
 #include "app/scenes/SceneWidgets.h"
 
 #include "app/scenes/Palette.h"
+#include "app/shell/GoToScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -43,16 +44,31 @@ engine::Button& SceneWidgets::boldButton(engine::Node& parent, const std::string
   return button;
 }
 
+engine::Text& SceneWidgets::label(engine::Node& parent, const std::string& name,
+                                  const std::string& text, int fontSize, engine::Color color,
+                                  const std::string& font) {
+  auto& label = parent.addChild(name).addComponent<engine::Text>();
+  label.text = text;
+  label.font = font;
+  label.fontSize = fontSize;
+  label.color = color;
+  return label;
+}
+
+engine::Image& SceneWidgets::picture(engine::Node& parent, const std::string& name,
+                                     std::shared_ptr<engine::Sprite> sprite, engine::Color color) {
+  auto& image = parent.addChild(name).addComponent<engine::Image>();
+  image.sprite = std::move(sprite);
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
 engine::Text& SceneWidgets::title(engine::Node& parent, const std::string& text,
                                   engine::Vec2 anchor, engine::Vec2 position, int fontSize) {
-  engine::Node& node = parent.addChild("Title");
-  node.rect().place(anchor, position, {1000, fontSize * 1.5f});
-  auto& label = node.addComponent<engine::Text>();
-  label.text = text;
-  label.font = "latin-bold";
-  label.fontSize = fontSize;
-  label.color = Palette::kTheme;
-  return label;
+  engine::Text& made = label(parent, "Title", text, fontSize, Palette::kTheme);
+  made.rect().place(anchor, position, {1000, fontSize * 1.5f});
+  return made;
 }
 
 void SceneWidgets::messageScreen(engine::Scene& scene, const std::string& reason,
@@ -60,4 +76,16 @@ void SceneWidgets::messageScreen(engine::Scene& scene, const std::string& reason
   engine::Log::error(reason);
   engine::Node& root = screenRoot(scene, Palette::kPaper);
   title(root, shown, {0.5f, 0.5f}, {0, 0}, 70);
+  menuButton(root);
+}
+
+engine::Button& SceneWidgets::menuButton(engine::Node& root, engine::Vec2 anchor,
+                                         engine::Vec2 position, engine::Vec2 size) {
+  engine::Button& button =
+      boldButton(root, "menuBtn", Palette::kTheme, "Menu", 46, engine::Color::white());
+  button.rect().place(anchor, position, size);
+  auto& go = button.node().addComponent<GoToScene>();
+  go.sceneToLoad = "MainMenu";
+  go.useEsc = true;
+  return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -7,7 +8,9 @@
 namespace engine {
 class Button;
 class Node;
+class Image;
 class Scene;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -26,9 +29,22 @@ class SceneWidgets {
   static engine::Button& boldButton(engine::Node& parent, const std::string& name,
                                     engine::Color color, const std::string& label, int fontSize,
                                     engine::Color textColor);
+  // A child NAME of PARENT holding a label; its rect is left to the caller.
+  static engine::Text& label(engine::Node& parent, const std::string& name,
+                             const std::string& text, int fontSize, engine::Color color,
+                             const std::string& font = "latin-bold");
+  // A child NAME of PARENT showing SPRITE in COLOR that takes no pointer: a
+  // letter, a mark, an icon.
+  static engine::Image& picture(engine::Node& parent, const std::string& name,
+                                std::shared_ptr<engine::Sprite> sprite, engine::Color color);
   // A bold "Title" label in the theme colour, 1000 units wide, at POSITION from ANCHOR.
   static engine::Text& title(engine::Node& parent, const std::string& text, engine::Vec2 anchor,
                              engine::Vec2 position, int fontSize);
+  // The way back to the main menu from a lesson: a "Menu" button, in the
+  // top-left corner unless placed elsewhere, and the Escape (Android back) key.
+  static engine::Button& menuButton(engine::Node& root, engine::Vec2 anchor = {0, 1},
+                                    engine::Vec2 position = {95, -80},
+                                    engine::Vec2 size = {170, 110});
   // A screen that only says SHOWN, for a scene whose content cannot be loaded;
   // REASON goes to the log as an error.
   static void messageScreen(engine::Scene& scene, const std::string& reason,

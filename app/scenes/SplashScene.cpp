@@ -1,5 +1,6 @@
 #include "app/scenes/SplashScene.h"
 
+#include "app/ads/SceneAds.h"
 #include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
@@ -24,17 +25,6 @@ const Color kTitle = Palette::kTheme;
 const Color kVersion = Palette::kMuted;
 constexpr int kIconPixels = 560;
 
-engine::Text& label(Node& parent, const char* name, const std::string& text, int fontSize,
-                    Color color, const char* font) {
-  Node& node = parent.addChild(name);
-  auto& label = node.addComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  label.font = font;
-  return label;
-}
-
 Node& buildIcon(Node& root) {
   Node& icon = root.addChild("iconImage");
   icon.rect().place({0.5f, 0.5f}, {0, 140}, {kIconPixels, kIconPixels});
@@ -56,16 +46,17 @@ Node& buildIcon(Node& root) {
 
 void SplashScene::build(engine::Scene& scene) {
   DiagnosticsServices::build(scene);
+  SceneAds::addInitializer(scene);  // the first scene: before any advert is asked for
   Node& root = SceneWidgets::screenRoot(scene, kBackground);
   Node& icon = buildIcon(root);
   root.addComponent<SplashScreen>().iconImage = icon.getComponent<engine::CanvasGroup>();
 
-  engine::Text& title = label(root, "Title", "Hijaiyah", 120, kTitle, "latin-bold");
+  engine::Text& title = SceneWidgets::label(root, "Title", "Hijaiyah", 120, kTitle, "latin-bold");
   title.rect().place({0.5f, 0.5f}, {0, -290}, {1000, 180});
-  engine::Text& tagline = label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
+  engine::Text& tagline = SceneWidgets::label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
   tagline.rect().place({0.5f, 0.5f}, {0, -420}, {1000, 100});
 
-  engine::Text& version = label(root, "versionText", "", 44, kVersion, "latin");
+  engine::Text& version = SceneWidgets::label(root, "versionText", "", 44, kVersion, "latin");
   version.rect().place({0.5f, 0}, {0, 90}, {1000, 70});
   root.addComponent<VersionTracker>().versionText = &version;
 }

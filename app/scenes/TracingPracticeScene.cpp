@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ads/SceneAds.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
@@ -262,4 +263,6 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   pages.pilihanHurufCanvas = &buildPicker(root, content, shelf);
   pages.paintingCanvas = &buildPainting(root, latihan, buttons);
   pages.paintingCanvas->setActive(false);
+  SceneAds::addInterstitial(root);
+  SceneWidgets::menuButton(root);
 }

@@ -17,7 +17,12 @@ void LatihanMenulis::awake() {
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
   if (nextBtn) nextBtn->onClick.addListener(*this, [this] { NextClick(); });
   if (prevBtn) prevBtn->onClick.addListener(*this, [this] { PrevClick(); });
+  adCadence.attach(*this);
 }
+
+void LatihanMenulis::update() { adCadence.update(); }
+
+void LatihanMenulis::onDestroy() { adCadence.detach(); }
 
 void LatihanMenulis::SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
                               std::map<TandaBaca, std::string> _latinDict) {
@@ -81,10 +86,13 @@ void LatihanMenulis::say(TandaBaca mark) {
   else speaker->speak({hurufIndex, mark, false});
 }
 
-void LatihanMenulis::TriggerAd() {}
+void LatihanMenulis::TriggerAd() { adCadence.TriggerAd(); }
+
+void LatihanMenulis::OnAdClosed() { adCadence.OnAdClosed(); }
 
 void LatihanMenulis::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("viewHuruf", viewHuruf);
   visitor.field("nextBtn", nextBtn);
   visitor.field("prevBtn", prevBtn);
+  visitor.field("clickCountToTriggerAd", adCadence.clickCountToTriggerAd);
 }

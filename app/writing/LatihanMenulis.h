@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ads/InterstitialCadence.h"
 #include "app/reading/Huruf.h"
 #include "engine/core/Component.h"
 
@@ -21,7 +22,8 @@ class Sprite;
 // reading, copied freely on the scene's drawing canvas. Next and previous step
 // through the six marks (FATAH to DOMMAHTAIN); each step squeezes the letter
 // (busy for the squeeze's half second, taps dropped) and clears the canvas.
-// Until a letter has been given, the two buttons do nothing.
+// Until a letter has been given, the two buttons do nothing. Every step is a
+// step of the advert cadence (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
  public:
   using TandaBaca = Huruf::TandaBaca;
@@ -32,10 +34,13 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   // The letter's place in the letter table, so that each step says its
   // syllable; -1 (a letter from elsewhere) keeps the practice silent.
   int hurufIndex = -1;
+  InterstitialCadence adCadence;
 
   static constexpr float kSqueezeSeconds = 0.5f;
 
   void awake() override;
+  void update() override;
+  void onDestroy() override;
   void visitFields(engine::FieldVisitor& visitor) override;
 
   // Starts the practice of a letter at FATAH; the map holds its six readings.
@@ -45,6 +50,11 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   int index() const { return currentIndex; }
   bool busy() const { return isBusy; }
 
+  // The advert cadence's step, counted at the end of every step.
+  void TriggerAd();
+  // Runs on the ad network's thread: it only sets the load flag.
+  void OnAdClosed();
+
  private:
   void NextClick();
   void PrevClick();
@@ -52,8 +62,6 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   void showCurrentMark();
   void squeeze();
   void say(TandaBaca mark);
-  // The advert cadence's step, counted at the end of every step.
-  void TriggerAd();
 
   std::map<TandaBaca, std::string> latinDict;
   int currentIndex = 0;

@@ -18,12 +18,17 @@ void LatihanMenulis2::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>();
   hurufCollections = engine::findObjectOfType<HurufCollections>();
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  adCadence.attach(*this);
 }
 
 void LatihanMenulis2::SayCurrentForm() {
   if (speaker && currentSubIndex < LetterTracingCollection::kFormCount)
     speaker->speak({currentIndex, static_cast<Huruf::TandaBaca>(currentSubIndex), false});
 }
+
+void LatihanMenulis2::update() { adCadence.update(); }
+
+void LatihanMenulis2::onDestroy() { adCadence.detach(); }
 
 bool LatihanMenulis2::CanTrace(int idx) const {
   return idx >= 0 && idx < static_cast<int>(letterTracingCollections.size()) &&
@@ -42,7 +47,9 @@ void LatihanMenulis2::OnComplete() {
   NextHuruf();
 }
 
-void LatihanMenulis2::TriggerAd() {}
+void LatihanMenulis2::TriggerAd() { adCadence.TriggerAd(); }
+
+void LatihanMenulis2::OnAdClosed() { adCadence.OnAdClosed(); }
 
 void LatihanMenulis2::Reset() {
   if (currentLetterTracing) currentLetterTracing->Reset();
@@ -82,6 +89,7 @@ bool LatihanMenulis2::ShowCurrentForm() {
 void LatihanMenulis2::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("drawContainer", drawContainer);
   visitor.field("latinText", latinText);
+  visitor.field("clickCountToTriggerAd", adCadence.clickCountToTriggerAd);
   nlohmann::json collections = nlohmann::json::array();
   for (const LetterTracingCollection& letter : letterTracingCollections) {
     nlohmann::json forms = nlohmann::json::array();

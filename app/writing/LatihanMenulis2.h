@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/ads/InterstitialCadence.h"
 #include "app/writing/LetterTracingCollection.h"
 #include "engine/core/Component.h"
 
@@ -17,19 +18,27 @@ class Text;
 // The tracing practice: a letter picked in the grid is traced in six forms,
 // one per vowel mark (FATAH to DOMMAHTAIN), each a fresh instance of the
 // letter's exercise template under drawContainer; after the sixth the picker
-// comes back.
+// comes back. Every finished form is a step of the advert cadence
+// (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
   engine::Ref<engine::Node> drawContainer;
   engine::Ref<engine::Text> latinText;
   // One entry per letter of the scene's table, in its order.
   std::vector<LetterTracingCollection> letterTracingCollections;
+  InterstitialCadence adCadence;
 
   void awake() override;
+  void update() override;
+  void onDestroy() override;
 
   void SetCurrentIndex(int idx);
   void OnComplete();
   void Reset();
+  // The advert cadence's step, counted once per finished form.
+  void TriggerAd();
+  // Runs on the ad network's thread: it only sets the load flag.
+  void OnAdClosed();
 
   // Letter IDX has a template for each of its six forms.
   bool CanTrace(int idx) const;
@@ -43,8 +52,6 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   // Replaces the live exercise with the current form's; false, with an error
   // line, when there is no template for it.
   bool ShowCurrentForm();
-  // The advert cadence's step, counted once per finished form.
-  void TriggerAd();
 
   engine::Ref<LetterTracing> currentLetterTracing;
   engine::Ref<HurufCollections> hurufCollections;

@@ -1,6 +1,5 @@
 #include "app/writing/RawImageDrawer.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,20 +14,6 @@ using engine::Color;
 using engine::Texture;
 
 namespace {
-
-constexpr float kIntLimit = 2147483520.0f;  // the largest float below INT_MAX
-
-// Cuts toward zero; values beyond int (or NaN) saturate instead of being undefined.
-int towardZero(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= kIntLimit) return INT_MAX;
-  if (value <= -kIntLimit) return INT_MIN;
-  return static_cast<int>(value);
-}
-
-// Nearest integer, a value exactly halfway going to the even neighbour (the
-// default floating-point rounding mode).
-int nearestEven(float value) { return towardZero(std::nearbyint(value)); }
 
 float squared(float value) { return value * value; }
 
@@ -131,21 +116,12 @@ void RawImageDrawer::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("brushColor", brushColor);
 }
 
-void RawImageDrawer::GetWorldCorner() {
-  const auto corners = myRect->worldCorners();
-  bottomLeft = corners[0];
-  topRight = corners[2];
-}
+void RawImageDrawer::GetWorldCorner() { geometry = CanvasGeometry::measure(*myRect); }
 
 void RawImageDrawer::CreateCanvas() {
-  width = nearestEven(topRight.x - bottomLeft.x);
-  height = nearestEven(topRight.y - bottomLeft.y);
-  const engine::RectTransform::Rect local = myRect->rect();
-  paintingCanvas = std::make_shared<Texture>(towardZero(local.width), towardZero(local.height));
+  paintingCanvas = std::make_shared<Texture>(geometry.canvasWidth, geometry.canvasHeight);
   paintingCanvas->name = "paintingCanvas";
   myRawImage->texture = paintingCanvas;
-  scalerX = local.width / static_cast<float>(width);
-  scalerY = local.height / static_cast<float>(height);
   ResetCanvas();
 }
 
@@ -173,15 +149,10 @@ void RawImageDrawer::HandleInput() {
 }
 
 RawImageDrawer::Pixel RawImageDrawer::ConvertMousePosition() const {
-  const engine::Vec2 pointer = engine::Input::pointerPosition();
-  return {towardZero(scalerX * static_cast<float>(nearestEven(pointer.x - bottomLeft.x))),
-          towardZero(scalerY * static_cast<float>(nearestEven(pointer.y - bottomLeft.y)))};
+  return geometry.convert(engine::Input::pointerPosition());
 }
 
-bool RawImageDrawer::MouseIsInBounds(Pixel p) const {
-  return p.x >= 0 && p.x < towardZero(scalerX * static_cast<float>(width)) && p.y >= 0 &&
-         p.y < towardZero(scalerY * static_cast<float>(height));
-}
+bool RawImageDrawer::MouseIsInBounds(Pixel p) const { return geometry.inBounds(p); }
 
 std::shared_ptr<Texture> RawImageDrawer::Circle(int radius, Color color) {
   const int side = 2 * radius;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/writing/CanvasGeometry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/Texture.h"
@@ -20,11 +21,7 @@ class RectTransform;
 class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
  public:
   // A canvas pixel.
-  struct Pixel {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(Pixel, Pixel) = default;
-  };
+  using Pixel = CanvasGeometry::Pixel;
 
   int brushSize = 50;  // diameter; the disc's radius is brushSize / 2
   engine::Color brushColor = engine::Color::black();
@@ -54,15 +51,12 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
 
   engine::Ref<engine::RawImage> myRawImage;
   engine::Ref<engine::RectTransform> myRect;
-  engine::Vec3 topRight;
-  engine::Vec3 bottomLeft;
+  // The corners (bottomLeft, topRight), on-screen width and height and the
+  // scale factors (scalerX, scalerY), taken once, at creation.
+  CanvasGeometry geometry;
   std::shared_ptr<engine::Texture> paintingCanvas;
-  int width = 0;
-  int height = 0;
   bool isMouseDown = false;
   Pixel frame1MousePos;
-  float scalerX = 0;
-  float scalerY = 0;
   std::shared_ptr<engine::Texture> brush;
   // The canvas's bytes: the texture stores 8 bits per channel, so this is the
   // whole picture at a quarter of the size of float colours.

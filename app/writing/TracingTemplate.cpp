@@ -1,3 +1,4 @@
+#include "app/scenes/SceneWidgets.h"
 #include "app/writing/TracingTemplate.h"
 
 #include <algorithm>
@@ -48,16 +49,6 @@ Box boxOf(const Node& child, Vec2 penOrigin) {
   return {centre - rect.sizeDelta * 0.5f, centre + rect.sizeDelta * 0.5f};
 }
 
-engine::Image& addImage(Node& parent, const std::string& name,
-                        const std::shared_ptr<engine::Sprite>& sprite, Color color) {
-  Node& node = parent.addChild(name);
-  auto& image = node.addComponent<engine::Image>();
-  image.sprite = sprite;
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
-}
-
 // The letter view, faint under the canvas, showing FORM's mark. Its centre is
 // the letter's pen origin, placed so that the letter with the tallest and the
 // deepest of its marks sits in the middle of the exercise, whatever the form.
@@ -72,15 +63,15 @@ LetterView addLetterView(Node& parent, const TracingTemplate::Glyphs& glyphs, T 
   Node& node = parent.addChild("hurufView");
   node.rect().place({0.5f, 0.5f}, {0, 0}, look.area);
   Huruf& huruf = node.addComponent<Huruf>();
-  huruf.hurufImage = &addImage(node, "hurufImage", glyphs.letter, look.faintInk);
+  huruf.hurufImage = &SceneWidgets::picture(node, "hurufImage", glyphs.letter, look.faintInk);
   Node& label = node.addChild("latinText");
   huruf.latinText = &label.addComponent<engine::Text>();
   engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
                                 &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
                                 &huruf.sukun};
   for (size_t i = 0; i < std::size(marks); ++i)
-    *marks[i] = &addImage(node, kMarkNodes[i], glyphs.marks[i], look.faintInk).node();
-  huruf.tasydid = &addImage(node, "tasydid", glyphs.tasydid, look.faintInk).node();
+    *marks[i] = &SceneWidgets::picture(node, kMarkNodes[i], glyphs.marks[i], look.faintInk).node();
+  huruf.tasydid = &SceneWidgets::picture(node, "tasydid", glyphs.tasydid, look.faintInk).node();
   auto& layout = node.addComponent<TandaBacaLayout>();
   layout.markGap = look.markGap;
 
@@ -149,7 +140,7 @@ void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
   const Vec2 origin = path.start();
   const auto dot = TracingSprites::disc(static_cast<int>(look.guideDotSize));
   for (float along : path.stations(look.guideDotSpacing)) {
-    engine::Image& image = addImage(guide, "dot", dot, look.guideColor);
+    engine::Image& image = SceneWidgets::picture(guide, "dot", dot, look.guideColor);
     image.rect().place({0.5f, 0.5f}, path.at(along) - origin,
                        {look.guideDotSize, look.guideDotSize});
   }
@@ -157,7 +148,7 @@ void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
   const auto head = TracingSprites::arrowHead(static_cast<int>(look.arrowSize));
   for (int i = 0; i < arrows; ++i) {
     const float along = path.length() * (i + 0.5f) / arrows;
-    engine::Image& image = addImage(guide, "arrow", head, look.guideColor);
+    engine::Image& image = SceneWidgets::picture(guide, "arrow", head, look.guideColor);
     image.rect().place({0.5f, 0.5f}, path.at(along) - origin, {look.arrowSize, look.arrowSize});
     image.rect().localEulerAngles = {0, 0, degreesOf(path.directionAt(along))};
   }
@@ -186,7 +177,7 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   Node& start = node.addChild("pointerStart");
   start.rect().place({0.5f, 0.5f}, stroke.path.start(), {look.startSize, look.startSize});
   addGuide(start, stroke, look);
-  addImage(start, "startDot", TracingSprites::disc(static_cast<int>(look.startSize)),
+  SceneWidgets::picture(start, "startDot", TracingSprites::disc(static_cast<int>(look.startSize)),
            look.startColor)
       .rect()
       .stretch();
@@ -205,7 +196,7 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   end.rect().place({0.5f, 0.5f}, stroke.path.end(), {endSize, endSize});
   const auto ring =
       TracingSprites::ring(static_cast<int>(endSize), static_cast<int>(look.endThickness));
-  addImage(end, "endRing", ring, look.endColor).rect().stretch();
+  SceneWidgets::picture(end, "endRing", ring, look.endColor).rect().stretch();
 
   line.pointerStart = &start;
   line.pointerEnd = &end;
@@ -225,7 +216,7 @@ Node& addStar(Node& root, const char* name, float x, const TracingTemplate::Glyp
   outline.color = look.starOutline;
   outline.preserveAspect = true;
   outline.raycastTarget = false;
-  engine::Image& fill = addImage(star, "fill", glyphs.star, look.starColor);
+  engine::Image& fill = SceneWidgets::picture(star, "fill", glyphs.star, look.starColor);
   fill.rect().stretch(look.starSize * 0.09f);
   fill.preserveAspect = true;
   return star;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "support/Program.h"
 
 using testing_support::runProgram;
@@ -127,6 +128,21 @@ TEST(ProgramTest, ScriptSavedWithAByteOrderMarkRuns) {
   const auto result = runProgram("hijaiyah", "--headless --scene Demo --script " + quoted(script));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_TRUE(std::filesystem::exists(dump));
+}
+
+TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
+  TempDir dir;
+  const auto shots = dir.path() / "shots";
+  const auto result = runProgram("hijaiyah", "--headless --script " +
+                                                 quoted(std::filesystem::path(engine::Assets::path("content/scripts/tour.txt"))) +
+                                                 " --screenshot-dir " + quoted(shots));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
+                           "10-copy-picker", "14-animation-popup", "16-leave-popup"})
+    EXPECT_TRUE(std::filesystem::exists(shots / (std::string(shot) + ".png"))) << shot;
+  // "Ya" quit the app: the line after it never ran.
+  EXPECT_FALSE(std::filesystem::exists(shots / "never-taken.png"));
+  EXPECT_EQ(result.output.find("error:"), std::string::npos) << result.output;
 }
 
 TEST(ProgramTest, SecretsFromSettingsNeverReachTheLogOrTheDump) {

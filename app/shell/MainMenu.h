@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+class MyBannerAd;
+
+namespace Lumovara {
+class CanvasAnimation;
+class PopUpManager;
+}  // namespace Lumovara
+
+namespace engine {
+class RectTransform;
+}
+
+// The main menu. The first time it is shown in a run, the app icon spins two
+// turns, shrinks into its place, and the two titles and the menu slide in from
+// the right one after the other; on later visits that end layout is there at
+// once. Escape (Android back) opens the pop-up's first content and a banner.
+class MainMenu : public engine::ComponentOf<MainMenu> {
+ public:
+  engine::Ref<engine::RectTransform> icon;
+  engine::Ref<engine::RectTransform> iconPlacement;
+  engine::Ref<Lumovara::CanvasAnimation> title1;
+  engine::Ref<Lumovara::CanvasAnimation> title2;
+  engine::Ref<Lumovara::CanvasAnimation> menuGroup;
+  engine::Ref<Lumovara::PopUpManager> popUp;
+
+  static constexpr float kSpinSeconds = 1;
+  static constexpr float kSettleSeconds = 0.5f;
+  static constexpr float kPlacedScale = 0.25f;
+
+  void awake() override;
+  void update() override;
+  void visitFields(engine::FieldVisitor& visitor) override;
+
+  // The next menu plays the intro again, as at the start of a run (tests).
+  static void playIntroAgain() { isFirstTime = true; }
+
+ private:
+  void settleIcon();
+  void slideTitlesIn();
+  void placeIcon();
+
+  static inline bool isFirstTime = true;  // one intro a run of the app
+  engine::Ref<MyBannerAd> myBannerAd;
+};

@@ -1,0 +1,113 @@
+// The main menu in its real scene: the first visit's intro, later visits laid
+// out at once, and Escape opening the pop-up with a banner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/ads/AdInitializer.h"
+#include "app/ads/MyBannerAd.h"
+#include "app/anim/CanvasAnimation.h"
+#include "app/anim/PopUpManager.h"
+#include "app/scenes/AppScenes.h"
+#include "app/shell/MainMenu.h"
+#include "engine/core/RectTransform.h"
+#include "engine/core/SceneManager.h"
+#include "engine/host/Player.h"
+#include "engine/ui/CanvasGroup.h"
+#include "support/LogCapture.h"
+
+using namespace engine;
+using Lumovara::CanvasAnimation;
+
+namespace {
+
+struct Menu {
+  Player player;
+  MainMenu* menu = nullptr;
+
+  explicit Menu(bool firstVisit = true) {
+    registerAppScenes();
+    if (firstVisit) MainMenu::playIntroAgain();
+    EXPECT_TRUE(player.loadScene("MainMenu"));
+    menu = findObjectOfType<MainMenu>();
+  }
+  CanvasAnimation& panel(const char* name) {
+    return *player.find(std::string("Canvas/") + name)->getComponent<CanvasAnimation>();
+  }
+  float alpha(const char* name) { return CanvasGroup::effectiveAlpha(panel(name).node()); }
+  bool sliding(const char* name) { return panel(name).isPlaying(); }
+};
+
+TEST(MainMenuTest, FirstVisitSpinsSettlesThenSlidesTheTitlesInOneAfterAnother) {
+  Menu menu;
+  RectTransform& icon = *menu.menu->icon;
+  menu.player.stepSeconds(0.5);
+  EXPECT_GT(std::fabs(icon.localEulerAngles.y), 1);  // turning
+  EXPECT_NE(icon.node().parent(), &menu.menu->iconPlacement->node());
+  for (const char* panel : {"title1", "title2", "menuGroup"}) {
+    EXPECT_FALSE(menu.sliding(panel)) << panel;
+    EXPECT_EQ(menu.alpha(panel), 0) << panel;
+  }
+  menu.player.stepSeconds(0.55);  // the spin is over: the icon settles into its place
+  EXPECT_EQ(icon.node().parent(), &menu.menu->iconPlacement->node());
+  EXPECT_FALSE(menu.sliding("title1"));
+  menu.player.stepSeconds(0.5);
+  EXPECT_NEAR(icon.localScale.x, MainMenu::kPlacedScale, 1e-4);
+  EXPECT_TRUE(menu.sliding("title1"));
+  EXPECT_EQ(menu.alpha("title1"), 1);
+  EXPECT_FALSE(menu.sliding("title2"));
+  EXPECT_EQ(menu.alpha("title2"), 0);  // waits, still transparent
+
+  // Each panel starts once the one before has finished, and is opaque from then on.
+  const char* order[] = {"title1", "title2", "menuGroup"};
+  for (int link = 1; link < 3; ++link) {
+    while (menu.sliding(order[link - 1])) menu.player.step();
+    EXPECT_FALSE(menu.sliding(order[link]));
+    menu.player.stepFrames(2);
+    EXPECT_TRUE(menu.sliding(order[link])) << order[link];
+    EXPECT_EQ(menu.alpha(order[link]), 1) << order[link];
+  }
+}
+
+TEST(MainMenuTest, LaterVisitsShowTheEndLayoutAtOnce) {
+  { Menu first; }
+  Menu later(false);
+  later.player.step();
+  RectTransform& icon = *later.menu->icon;
+  EXPECT_EQ(icon.node().parent(), &later.menu->iconPlacement->node());
+  EXPECT_NEAR(icon.localPosition().x, 0, 1e-3);
+  EXPECT_NEAR(icon.localPosition().y, 0, 1e-3);
+  EXPECT_NEAR(icon.localScale.x, MainMenu::kPlacedScale, 1e-6);
+  for (const char* panel : {"title1", "title2", "menuGroup"}) {
+    EXPECT_EQ(later.alpha(panel), 1) << panel;
+    EXPECT_FALSE(later.sliding(panel)) << panel;
+  }
+  later.player.stepSeconds(2);
+  EXPECT_NEAR(icon.localEulerAngles.y, 0, 1e-3);  // no spin
+}
+
+TEST(MainMenuTest, EscapeOpensThePopUpAndABannerOnlyWhileItIsHidden) {
+  AdInitializer::resetForTests();
+  Menu menu(false);
+  menu.player.find("Canvas")->addComponent<AdInitializer>();
+  menu.player.step();
+  auto* popUp = menu.menu->popUp.get();
+  auto* banner = findObjectOfType<MyBannerAd>();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(popUp->isShowing());
+  EXPECT_EQ(banner->heldBanner(), nullptr);
+
+  menu.player.pressEscape();
+  EXPECT_FALSE(popUp->isShowing());  // the press alone does nothing
+  menu.player.releaseEscape();
+  EXPECT_TRUE(popUp->isShowing());
+  const adsdk::BannerView* first = banner->heldBanner();
+  EXPECT_NE(first, nullptr);
+
+  menu.player.stepSeconds(0.5);
+  menu.player.keyEscape();  // showing: neither again
+  EXPECT_EQ(banner->heldBanner(), first);
+  EXPECT_TRUE(popUp->isShowing());
+}
+
+}  // namespace
