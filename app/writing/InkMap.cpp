@@ -6,49 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "app/writing/DistanceTransform.h"
 #include "engine/gfx/Sprite.h"
-
-namespace {
-
-constexpr double kFar = 1e20;  // squared distance where no ink is
-
-// The squared distances of a row of values F (0 at ink, kFar elsewhere) to its
-// nearest ink, in place: the lower envelope of the parabolas rooted there.
-void distanceRow(std::vector<double>& f, std::vector<double>& out, std::vector<int>& roots,
-                 std::vector<double>& bounds) {
-  const int n = static_cast<int>(f.size());
-  roots.assign(n, 0);
-  bounds.assign(n + 1, 0);
-  int k = 0;
-  roots[0] = 0;
-  bounds[0] = -std::numeric_limits<double>::infinity();
-  bounds[1] = std::numeric_limits<double>::infinity();
-  const auto meet = [&](int q, int p) {
-    return ((f[q] + static_cast<double>(q) * q) - (f[p] + static_cast<double>(p) * p)) /
-           (2.0 * (q - p));
-  };
-  for (int q = 1; q < n; ++q) {
-    double s = meet(q, roots[k]);
-    while (k > 0 && s <= bounds[k]) {
-      --k;
-      s = meet(q, roots[k]);
-    }
-    ++k;
-    roots[k] = q;
-    bounds[k] = s;
-    bounds[k + 1] = std::numeric_limits<double>::infinity();
-  }
-  out.resize(n);
-  k = 0;
-  for (int q = 0; q < n; ++q) {
-    while (bounds[k + 1] < q) ++k;
-    const double d = q - roots[k];
-    out[q] = d * d + f[roots[k]];
-  }
-  f.swap(out);
-}
-
-}  // namespace
 
 InkMap::InkMap(int width, int height)
     : width_(std::max(0, width)),
@@ -148,23 +107,9 @@ InkMap InkMap::thinned() const {
 }
 
 std::vector<float> InkMap::distances() const {
-  std::vector<double> squared(cells_.size());
-  for (size_t i = 0; i < cells_.size(); ++i) squared[i] = cells_[i] ? 0 : kFar;
-  std::vector<double> line, out, bounds;
-  std::vector<int> roots;
-  for (int x = 0; x < width_; ++x) {
-    line.resize(height_);
-    for (int y = 0; y < height_; ++y) line[y] = squared[static_cast<size_t>(y) * width_ + x];
-    distanceRow(line, out, roots, bounds);
-    for (int y = 0; y < height_; ++y) squared[static_cast<size_t>(y) * width_ + x] = line[y];
-  }
-  for (int y = 0; y < height_; ++y) {
-    line.assign(squared.begin() + static_cast<long>(y) * width_,
-                squared.begin() + static_cast<long>(y + 1) * width_);
-    distanceRow(line, out, roots, bounds);
-    std::copy(line.begin(), line.end(), squared.begin() + static_cast<long>(y) * width_);
-  }
-  std::vector<float> result(squared.size());
-  for (size_t i = 0; i < squared.size(); ++i) result[i] = static_cast<float>(std::sqrt(squared[i]));
-  return result;
+  std::vector<float> squared(cells_.size());
+  for (size_t i = 0; i < cells_.size(); ++i) squared[i] = cells_[i] ? 0 : DistanceTransform::kFar;
+  DistanceTransform::squared(squared, width_, height_);
+  for (float& value : squared) value = std::sqrt(value);
+  return squared;
 }
