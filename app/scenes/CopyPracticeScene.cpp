@@ -61,10 +61,12 @@ class CopyPracticeButtons : public engine::ComponentOf<CopyPracticeButtons> {
   engine::Ref<RawImageDrawer> drawer;
 
   void start() override {
-    if (pilihBtn) pilihBtn->onClick.addListener(*this, [this] {
+    if (pilihBtn)
+      pilihBtn->onClick.addListener(*this, [this] {
         if (pageManager) pageManager->ShowPilihanHuruf();
       });
-    if (hapusBtn) hapusBtn->onClick.addListener(*this, [this] {
+    if (hapusBtn)
+      hapusBtn->onClick.addListener(*this, [this] {
         if (drawer) drawer->ResetCanvas();
       });
   }
@@ -100,7 +102,8 @@ Huruf& buildLetterCard(Node& page, const Content& content, SyllableSpeaker& spea
   view.rect().sizeDelta = kCardSize;
   Huruf& huruf = LetterGrid::dressView(view, content.large, kCardSize, kViewLabelSize);
   // Says the letter with its mark again, in the card's corner.
-  engine::Button& speakerBtn = SpeakerButton::build(card, "speakerBtn", Palette::kTheme, Color::white());
+  engine::Button& speakerBtn =
+      SpeakerButton::build(card, "speakerBtn", Palette::kTheme, Color::white());
   speakerBtn.rect().place({1, 1}, {-105, -105}, {170, 170});
   speaker.speakerBtn = &speakerBtn;
   return huruf;

@@ -57,9 +57,9 @@ Reach reachOf(const std::vector<HurufCollection>& letters,
 
 int glyphPixelsThatFit(const LetterTable& table, float height, int labelSize) {
   constexpr int kTrial = 200;
-  const Reach trial = reachOf(table.withSprites("arabic", kTrial),
-                              table.markSprites("arabic", kTrial),
-                              LetterGrid::kMarkGapShare * kTrial);
+  const Reach trial =
+      reachOf(table.withSprites("arabic", kTrial), table.markSprites("arabic", kTrial),
+              LetterGrid::kMarkGapShare * kTrial);
   const float room = height - labelSize * 1.5f;
   return static_cast<int>(std::floor(kTrial * room / (trial.above + trial.below)));
 }
@@ -107,7 +107,8 @@ Huruf& LetterGrid::dressView(Node& node, const Pictures& pictures, engine::Vec2 
                                 &huruf.sukun};
   for (size_t i = 0; i < std::size(marks); ++i)
     *marks[i] = &SceneWidgets::picture(node, names[i], pictures.marks[i], Palette::kMarkInk).node();
-  huruf.tasydid = &SceneWidgets::picture(node, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
+  huruf.tasydid =
+      &SceneWidgets::picture(node, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
 
   Node& label = node.addChild("latinText");
   label.rect().place({0.5f, 0.5f}, {0, baseline - reach.below - labelHeight / 2},

@@ -62,7 +62,8 @@ GoToScene& sceneButton(Node& parent, const char* name, const char* text, Color c
 
 void buildIcon(Node& root, MainMenu& menu) {
   Node& placement = root.addChild("iconPlacement");
-  placement.rect().place({0.5f, 1}, {0, -250}, {kIconSize * MainMenu::kPlacedScale, kIconSize * MainMenu::kPlacedScale});
+  placement.rect().place({0.5f, 1}, {0, -250},
+                         {kIconSize * MainMenu::kPlacedScale, kIconSize * MainMenu::kPlacedScale});
   Node& icon = root.addChild("icon");
   icon.rect().place({0.5f, 0.5f}, {0, 120}, {kIconSize, kIconSize});
   auto& image = icon.addComponent<engine::Image>();
@@ -116,10 +117,12 @@ void buildPopUp(Node& root, MainMenu& menu) {
   text.fontSize = 72;
   text.color = Palette::kInk;
 
-  engine::Button& yes = SceneWidgets::boldButton(card, "yaBtn", Palette::kMarkInk, "Ya", 72, Color::white());
+  engine::Button& yes =
+      SceneWidgets::boldButton(card, "yaBtn", Palette::kMarkInk, "Ya", 72, Color::white());
   yes.rect().place({0.5f, 0}, {-200, 140}, {340, 170});
   yes.node().addComponent<GoToScene>().sceneToLoad = "exit";
-  engine::Button& no = SceneWidgets::boldButton(card, "tidakBtn", Palette::kTheme, "Tidak", 72, Color::white());
+  engine::Button& no =
+      SceneWidgets::boldButton(card, "tidakBtn", Palette::kTheme, "Tidak", 72, Color::white());
   no.rect().place({0.5f, 0}, {200, 140}, {340, 170});
   no.node().addComponent<PopUpHideButton>().popUp = &manager;
 

@@ -30,8 +30,8 @@ class SceneWidgets {
                                     engine::Color color, const std::string& label, int fontSize,
                                     engine::Color textColor);
   // A child NAME of PARENT holding a label; its rect is left to the caller.
-  static engine::Text& label(engine::Node& parent, const std::string& name,
-                             const std::string& text, int fontSize, engine::Color color,
+  static engine::Text& label(engine::Node& parent, const std::string& name, const std::string& text,
+                             int fontSize, engine::Color color,
                              const std::string& font = "latin-bold");
   // A child NAME of PARENT showing SPRITE in COLOR that takes no pointer: a
   // letter, a mark, an icon.

@@ -53,7 +53,8 @@ void SplashScene::build(engine::Scene& scene) {
 
   engine::Text& title = SceneWidgets::label(root, "Title", "Hijaiyah", 120, kTitle, "latin-bold");
   title.rect().place({0.5f, 0.5f}, {0, -290}, {1000, 180});
-  engine::Text& tagline = SceneWidgets::label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
+  engine::Text& tagline =
+      SceneWidgets::label(root, "Tagline", "Belajar huruf Arab", 64, kVersion, "latin");
   tagline.rect().place({0.5f, 0.5f}, {0, -420}, {1000, 100});
 
   engine::Text& version = SceneWidgets::label(root, "versionText", "", 44, kVersion, "latin");

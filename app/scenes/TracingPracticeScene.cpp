@@ -96,8 +96,7 @@ struct Content {
   LetterTable table;
   TracingStrokes strokes;
   LetterGrid::Pictures cells;  // the picker's
-  std::vector<HurufCollection> exerciseLetters;
-  TracingTemplate::Glyphs exerciseGlyphs;  // without the letter, which varies
+  std::vector<TracingTemplate::Glyphs> exerciseGlyphs;  // by letter
 };
 
 Content loadContent(const std::string& tracingDirectory) {
@@ -105,11 +104,8 @@ Content loadContent(const std::string& tracingDirectory) {
   content.table = LetterTable::load(LetterTable::defaultPath());
   content.strokes = TracingStrokes::load(tracingDirectory);
   content.cells = LetterGrid::pictures(content.table);
-  const int exercise = TracingPracticeScene::kExerciseGlyphPixels;
-  content.exerciseLetters = content.table.withSprites("arabic", exercise);
-  content.exerciseGlyphs.marks = content.table.markSprites("arabic", exercise);
-  content.exerciseGlyphs.tasydid = content.table.tasydidSprite("arabic", exercise);
-  content.exerciseGlyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  for (size_t i = 0; i < content.table.letters.size(); ++i)
+    content.exerciseGlyphs.push_back(TracingPracticeScene::exerciseGlyphs(content.table, i));
   return content;
 }
 
@@ -122,22 +118,15 @@ void reportStrokes(const Content& content) {
   if (!missing.empty()) engine::Log::info("Letters that cannot be traced yet: " + missing);
 }
 
-TracingLook exerciseLook() {
-  TracingLook look;
-  look.markGap = LetterGrid::kMarkGapShare * TracingPracticeScene::kExerciseGlyphPixels;
-  return look;
-}
-
 std::vector<LetterTracingCollection> buildExercises(const Content& content,
                                                     TracingTemplates& shelf) {
-  const TracingLook look = exerciseLook();
+  const TracingLook look = TracingPracticeScene::exerciseLook();
   std::vector<LetterTracingCollection> collections(content.table.letters.size());
   for (size_t i = 0; i < content.table.letters.size(); ++i) {
     const LetterTable::Letter& letter = content.table.letters[i];
     const TracingStrokeList* strokes = content.strokes.lettersFor(letter.huruf);
     if (!strokes || !content.strokes.marksUsable) continue;
-    TracingTemplate::Glyphs glyphs = content.exerciseGlyphs;
-    glyphs.letter = content.exerciseLetters[i].hurufSprite;
+    const TracingTemplate::Glyphs& glyphs = content.exerciseGlyphs[i];
     for (T form : kForms) {
       const std::string name =
           letter.name + "_" + TracingStrokes::markNames()[static_cast<int>(form)];
@@ -197,7 +186,7 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   text.color = kThemeColor;
   latihan.latinText = &text;
 
-  const TracingLook look = exerciseLook();
+  const TracingLook look = TracingPracticeScene::exerciseLook();
   Node& area = canvas.addChild("drawContainer");
   area.rect().place({0.5f, 0}, {0, 360 + look.area.y / 2}, look.area);
   latihan.drawContainer = &area;
@@ -224,6 +213,23 @@ void buildMessage(engine::Scene& scene, const std::string& reason) {
 }
 
 }  // namespace
+
+TracingLook TracingPracticeScene::exerciseLook() {
+  TracingLook look;
+  look.markGap = LetterGrid::kMarkGapShare * kExerciseGlyphPixels;
+  return look;
+}
+
+TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& table,
+                                                             size_t letter) {
+  TracingTemplate::Glyphs glyphs;
+  glyphs.letter = engine::GlyphSprites::shared().glyph("arabic", table.letters.at(letter).huruf,
+                                                       kExerciseGlyphPixels);
+  glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
+  glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
+  glyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  return glyphs;
+}
 
 void TracingPracticeScene::build(engine::Scene& scene) {
   buildFrom(scene, TracingStrokes::defaultDirectory());

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "app/writing/TracingTemplate.h"
+
+class LetterTable;
 
 namespace engine {
 class Scene;
@@ -20,4 +25,8 @@ class TracingPracticeScene {
 
   // The size letters are drawn at in the exercises: canvas pixels per glyph pixel is 1.
   static constexpr int kExerciseGlyphPixels = 800;
+  // How the exercises look: their size, brush, receptors and the gap to the marks.
+  static TracingLook exerciseLook();
+  // The glyphs of letter LETTER's exercises, as they are drawn there.
+  static TracingTemplate::Glyphs exerciseGlyphs(const LetterTable& table, size_t letter);
 };

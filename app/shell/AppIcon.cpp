@@ -18,7 +18,8 @@ const Color kMark = Color::hex(0xF4A261);
 constexpr float kCornerShare = 0.22f;  // corner radius as a share of the side
 
 Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 // How much of pixel (x, y) the rounded tile covers, with a one-pixel soft edge.

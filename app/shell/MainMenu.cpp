@@ -28,7 +28,9 @@ void MainMenu::settleIcon() {
   if (!icon || !iconPlacement) return;
   icon->node().setParent(iconPlacement->node(), true);
   tween::scale(*icon, {kPlacedScale, kPlacedScale, kPlacedScale}, kSettleSeconds);
-  tween::localPosition(*icon, {0, 0, 0}, kSettleSeconds).onComplete(*this, [this] { slideTitlesIn(); });
+  tween::localPosition(*icon, {0, 0, 0}, kSettleSeconds).onComplete(*this, [this] {
+    slideTitlesIn();
+  });
 }
 
 void MainMenu::slideTitlesIn() {

@@ -19,9 +19,9 @@ struct CanvasGeometry {
 
   engine::Vec3 bottomLeft;
   engine::Vec3 topRight;
-  int width = 0;   // on screen, rounded half to even
+  int width = 0;  // on screen, rounded half to even
   int height = 0;
-  int canvasWidth = 0;   // the texture: the rect's local size, cut toward zero
+  int canvasWidth = 0;  // the texture: the rect's local size, cut toward zero
   int canvasHeight = 0;
   float scalerX = 0;
   float scalerY = 0;

@@ -29,7 +29,9 @@ void LatihanMenulis::SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
   currentIndex = 0;
   isBusy = true;
   latinDict = std::move(_latinDict);
-  if (viewHuruf) viewHuruf->SetHuruf(std::move(hurufSprite), latinDict[TandaBaca::FATAH], TandaBaca::FATAH, false);
+  if (viewHuruf)
+    viewHuruf->SetHuruf(std::move(hurufSprite), latinDict[TandaBaca::FATAH], TandaBaca::FATAH,
+                        false);
   squeeze();
   say(TandaBaca::FATAH);
   if (nextBtn) nextBtn->interactable = true;
@@ -42,7 +44,8 @@ void LatihanMenulis::NextClick() {
   if (isBusy || latinDict.empty()) return;
   isBusy = true;
   ++currentIndex;
-  if (currentIndex >= static_cast<int>(tandaBaca.size()) - 1 && nextBtn) nextBtn->interactable = false;
+  if (currentIndex >= static_cast<int>(tandaBaca.size()) - 1 && nextBtn)
+    nextBtn->interactable = false;
   if (prevBtn) prevBtn->interactable = true;
   showCurrentMark();
 }
@@ -59,7 +62,8 @@ void LatihanMenulis::PrevClick() {
 void LatihanMenulis::showCurrentMark() {
   const TandaBaca mark = tandaBaca[static_cast<size_t>(currentIndex)];
   if (viewHuruf) {
-    std::shared_ptr<engine::Sprite> shown = viewHuruf->hurufImage ? viewHuruf->hurufImage->sprite : nullptr;
+    std::shared_ptr<engine::Sprite> shown =
+        viewHuruf->hurufImage ? viewHuruf->hurufImage->sprite : nullptr;
     viewHuruf->SetHuruf(std::move(shown), latinDict[mark], mark, false);
   }
   squeeze();

@@ -68,8 +68,8 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<RawImageDrawer> drawer;
   engine::Ref<SyllableSpeaker> speaker;
-  std::array<TandaBaca, 6> tandaBaca{TandaBaca::FATAH,     TandaBaca::KASRAH,
-                                     TandaBaca::DOMMAH,    TandaBaca::FATAHTAIN,
+  std::array<TandaBaca, 6> tandaBaca{TandaBaca::FATAH,      TandaBaca::KASRAH,
+                                     TandaBaca::DOMMAH,     TandaBaca::FATAHTAIN,
                                      TandaBaca::KASRAHTAIN, TandaBaca::DOMMAHTAIN};
   bool isBusy = false;
 };

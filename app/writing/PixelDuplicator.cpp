@@ -57,8 +57,8 @@ void PixelDuplicator::ResetCanvas() {
 void PixelDuplicator::SaveColorState() {
   if (!paintingCanvas) return;
   const uint8_t* bytes = paintingCanvas->bytes();
-  currentColorState.assign(bytes, bytes + static_cast<size_t>(paintingCanvas->width()) *
-                                              paintingCanvas->height() * 4);
+  currentColorState.assign(
+      bytes, bytes + static_cast<size_t>(paintingCanvas->width()) * paintingCanvas->height() * 4);
 }
 
 void PixelDuplicator::Undo() {

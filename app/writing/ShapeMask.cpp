@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "app/writing/DistanceTransform.h"
 #include "engine/core/RectTransform.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
@@ -17,8 +18,7 @@ using engine::Vec3;
 
 namespace {
 
-// Farther than any distance on a picture, with room to add to it.
-constexpr float kFar = 1e30f;
+constexpr float kFar = DistanceTransform::kFar;
 
 struct Box {
   int left, bottom, right, top;  // right and top exclusive
@@ -102,34 +102,6 @@ class InkGrid {
   Box inkBox_{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0, 0};
 };
 
-// The squared distance transform of one line (Felzenszwalb and Huttenlocher):
-// out[q] = min over p of (q - p)^2 + in[p].
-void distanceLine(const float* in, float* out, int n, std::vector<int>& v, std::vector<float>& z) {
-  v.resize(n);
-  z.resize(n + 1);
-  const auto meet = [in](int p, int q) {
-    return ((in[q] + static_cast<float>(q) * q) - (in[p] + static_cast<float>(p) * p)) /
-           (2.0f * (q - p));
-  };
-  int k = 0;
-  v[0] = 0;
-  z[0] = -kFar;
-  z[1] = kFar;
-  for (int q = 1; q < n; ++q) {
-    float s = meet(v[k], q);
-    while (k > 0 && s <= z[k]) s = meet(v[--k], q);
-    v[++k] = q;
-    z[k] = s;
-    z[k + 1] = kFar;
-  }
-  k = 0;
-  for (int q = 0; q < n; ++q) {
-    while (z[k + 1] < q) ++k;
-    const float d = static_cast<float>(q - v[k]);
-    out[q] = d * d + in[v[k]];
-  }
-}
-
 // Squared distances to the nearest inked pixel, over BOX of the grid.
 std::vector<float> squaredDistances(const InkGrid& grid, const Box& box) {
   const int w = box.right - box.left, h = box.top - box.bottom;
@@ -137,19 +109,7 @@ std::vector<float> squaredDistances(const InkGrid& grid, const Box& box) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       field[static_cast<size_t>(y) * w + x] = grid.inked(box.left + x, box.bottom + y) ? 0 : kFar;
-  std::vector<int> v;
-  std::vector<float> z;
-  std::vector<float> line(std::max(w, h)), result(std::max(w, h));
-  for (int x = 0; x < w; ++x) {
-    for (int y = 0; y < h; ++y) line[y] = field[static_cast<size_t>(y) * w + x];
-    distanceLine(line.data(), result.data(), h, v, z);
-    for (int y = 0; y < h; ++y) field[static_cast<size_t>(y) * w + x] = result[y];
-  }
-  for (int y = 0; y < h; ++y) {
-    float* row = &field[static_cast<size_t>(y) * w];
-    distanceLine(row, result.data(), w, v, z);
-    std::memcpy(row, result.data(), sizeof(float) * w);
-  }
+  DistanceTransform::squared(field, w, h);
   return field;
 }
 

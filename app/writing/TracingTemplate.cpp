@@ -231,7 +231,10 @@ TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
   const std::unique_ptr<Node> scratch = Node::create("scratch");
   scratch->rect().place({0.5f, 0.5f}, {0, 0}, look.area);
   const LetterView view = addLetterView(*scratch, glyphs, form, look);
-  return {view.penOrigin, placeStrokes(view, letter, mark, look)};
+  return {view.penOrigin,
+          {view.letter.min, view.letter.max},
+          {view.mark.min, view.mark.max},
+          placeStrokes(view, letter, mark, look)};
 }
 
 std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyphs& glyphs,

@@ -74,8 +74,14 @@ class TracingTemplate {
     std::vector<Receptor> receptors;
   };
 
+  // A rectangle in the exercise's units, from its centre.
+  struct Area {
+    engine::Vec2 min, max;
+  };
+
   struct Layout {
     engine::Vec2 penOrigin;             // where the letter view stands, from the centre
+    Area letter, mark;                  // where the glyphs' ink boxes lie
     std::vector<PlacedStroke> strokes;  // in writing order: the letter's, then the mark's
   };
 

@@ -28,7 +28,8 @@ class Event {
 
   int addListener(const Object& owner, Listener listener) {
     const int id = nextId_++;
-    entries_.push_back(std::make_shared<Entry>(Entry{id, owner.liveness(), &owner, std::move(listener)}));
+    entries_.push_back(
+        std::make_shared<Entry>(Entry{id, owner.liveness(), &owner, std::move(listener)}));
     return id;
   }
   void removeListener(int id) {

@@ -167,11 +167,13 @@ class DiagFixture : public testing::Test {
     player->step();
   }
 
-  // Frame by frame on the fixed clock, with a pause for the servers' threads.
-  bool stepUntil(const std::function<bool()>& condition, int maxFrames = 20000) {
+  // Frame by frame on the fixed clock, with a pause of PAUSE for the servers'
+  // threads after each frame.
+  bool stepUntil(const std::function<bool()>& condition, int maxFrames = 20000,
+                 std::chrono::microseconds pause = std::chrono::microseconds(500)) {
     for (int frame = 0; frame < maxFrames && !condition(); ++frame) {
       player->step();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      std::this_thread::sleep_for(pause);
     }
     return condition();
   }

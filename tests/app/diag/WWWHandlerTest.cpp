@@ -202,7 +202,9 @@ TEST_F(WWWHandlerTest, ASlowButSteadyAnswerIsNeverTimedOut) {
   play({}, options);
   Outcome out;
   request(Op::Download, slow.url("/pelan"), "", out);
-  ASSERT_TRUE(stepUntil([&] { return out.calls > 0; }, 100000));
+  // A stall is 100 frames without a byte: at 5 ms a frame, half a second of the
+  // wall clock, far beyond the drip's 20 ms even on a loaded machine.
+  ASSERT_TRUE(stepUntil([&] { return out.calls > 0; }, 10000, std::chrono::milliseconds(5)));
   EXPECT_GT(engine::Time::time(), WWWHandler::kStallSeconds);  // longer than one stall limit
   EXPECT_EQ(log.count(kTimeOut), 0);
   EXPECT_TRUE(out.success);

@@ -63,11 +63,11 @@ TEST(AppIconTest, IsARoundedTileWithALightLetterInTheMiddle) {
   Player player;  // glyphs come from the font library, which needs no window
   const auto icon = AppIcon::make(128);
   ASSERT_EQ(icon->width(), 128);
-  EXPECT_EQ(icon->getPixel(0, 0).a, 0);        // the corner is cut round
-  EXPECT_EQ(icon->getPixel(64, 4).a, 1);       // the tile
+  EXPECT_EQ(icon->getPixel(0, 0).a, 0);   // the corner is cut round
+  EXPECT_EQ(icon->getPixel(64, 4).a, 1);  // the tile
   float brightest = 0;
   for (int y = 30; y < 100; ++y) brightest = std::max(brightest, icon->getPixel(66, y).r);
-  EXPECT_GT(brightest, 0.95f);                  // the white alif crosses the middle
+  EXPECT_GT(brightest, 0.95f);  // the white alif crosses the middle
 }
 
 }  // namespace

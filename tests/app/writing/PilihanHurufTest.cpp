@@ -88,7 +88,10 @@ TEST(PilihanHurufTest, TheFourthCellUnderDhommatainStartsLetterThreeAtFathah) {
 }
 
 TEST(PilihanHurufTest, ALetterThatCannotBeTracedIsFadedAndTakesNoTap) {
-  PracticeScene scene;
+  // Strokes for ba alone: ta, like every letter the index does not list, cannot be traced.
+  const StrokeFolder strokes(StrokeFolder::Changes{
+      {"index.json", R"({"marks": "marks.json", "letters": [{"huruf": "ب", "file": "ba.json"}]})"}});
+  PracticeScene scene(strokes.path());
   const int ta = PracticeScene::indexOf(U'ت');
   const int ba = PracticeScene::indexOf(U'ب');
   const Node* cell = &scene.picker->cells()[ta]->node();

@@ -36,12 +36,14 @@ struct RevealRig {
         for (int x = 0; x < baseWidth; ++x) base->setPixel(x, y, baseColorAt(x, y));
       Node& baseNode = root.addChild("baseImage");
       baseNode.rect().pivot = {0, 0};
-      baseNode.rect().place({0, 0}, kCorner, {static_cast<float>(baseWidth), static_cast<float>(baseHeight)});
+      baseNode.rect().place({0, 0}, kCorner,
+                            {static_cast<float>(baseWidth), static_cast<float>(baseHeight)});
       auto& baseImage = baseNode.addComponent<RawImage>();
       baseImage.texture = base;
       Node& drawingNode = root.addChild("drawingCanvas");
       drawingNode.rect().pivot = {0, 0};
-      drawingNode.rect().place({0, 0}, kCorner, {static_cast<float>(width), static_cast<float>(height)});
+      drawingNode.rect().place({0, 0}, kCorner,
+                               {static_cast<float>(width), static_cast<float>(height)});
       drawing = &drawingNode.addComponent<RawImage>();
       duplicator = &root.addComponent<PixelDuplicator>();
       duplicator->baseImage = &baseImage;
@@ -50,7 +52,9 @@ struct RevealRig {
   }
 
   Texture& canvas() const { return *drawing->texture; }
-  void holdAt(int x, int y) { player->press(kCorner + Vec2{static_cast<float>(x), static_cast<float>(y)}); }
+  void holdAt(int x, int y) {
+    player->press(kCorner + Vec2{static_cast<float>(x), static_cast<float>(y)});
+  }
 
   // The block of pixels that hold their base colour, as (x, y, width, height);
   // everything else must still be transparent.

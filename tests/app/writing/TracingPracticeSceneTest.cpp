@@ -27,7 +27,8 @@ std::vector<std::string> readingsOf(int letter) {
 // forms by dragging along the generated receptors, back to the picker.
 TEST(TracingPracticeSceneTest, EveryShippedLetterTracesThroughItsSixForms) {
   const TracingStrokes shipped = TracingStrokes::load(TracingStrokes::defaultDirectory());
-  ASSERT_FALSE(shipped.letters.empty());
+  ASSERT_EQ(shipped.letters.size(), PracticeScene::table().letters.size())
+      << "every letter of the table has its strokes";
   PracticeScene scene;
   for (const auto& [huruf, strokes] : shipped.letters) {
     const int index = PracticeScene::indexOf(huruf);

@@ -37,7 +37,8 @@ class Ticker : public ComponentOf<Ticker> {
 
 TEST(LogGuardTest, ThrowingListenerIsReportedOnceAndFramesGoOn) {
   Ref<Ticker> ticker;
-  auto player = playScene([&](Scene& scene) { ticker = &scene.createRoot("t").addComponent<Ticker>(); });
+  auto player =
+      playScene([&](Scene& scene) { ticker = &scene.createRoot("t").addComponent<Ticker>(); });
   testing_support::TempDir dir;
   const std::string file = (dir.path() / "log.txt").string();
   ASSERT_TRUE(Log::setFile(file));

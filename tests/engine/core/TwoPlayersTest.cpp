@@ -34,14 +34,11 @@ class Witness : public ComponentOf<Witness> {
 };
 
 void registerWitnessScene() {
-  SceneManager::registerScene("WitnessScene", [](Scene& scene) {
-    scene.createRoot("witness").addComponent<Witness>();
-  });
+  SceneManager::registerScene(
+      "WitnessScene", [](Scene& scene) { scene.createRoot("witness").addComponent<Witness>(); });
 }
 
-Witness& witnessOf(Player& player) {
-  return *player.find("witness")->getComponent<Witness>();
-}
+Witness& witnessOf(Player& player) { return *player.find("witness")->getComponent<Witness>(); }
 
 TEST(TwoPlayersTest, EachFrameAndLoadSeesItsOwnWorldWhicheverIsDestroyedFirst) {
   registerWitnessScene();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+// The exact squared distance transform of a grid (Felzenszwalb and
+// Huttenlocher's separable lower envelope of parabolas). The grid holds 0 at
+// the cells distances are measured to and kFar everywhere else; afterwards
+// each cell holds the squared distance from its centre to the nearest such
+// cell's centre, or kFar where there is none. Rows run from the bottom.
+class DistanceTransform {
+ public:
+  static constexpr float kFar = 1e30f;
+
+  static void squared(std::vector<float>& grid, int width, int height);
+};
