@@ -55,16 +55,11 @@ void PixelDuplicator::ResetCanvas() {
 }
 
 void PixelDuplicator::SaveColorState() {
-  if (!paintingCanvas) return;
-  const uint8_t* bytes = paintingCanvas->bytes();
-  currentColorState.assign(
-      bytes, bytes + static_cast<size_t>(paintingCanvas->width()) * paintingCanvas->height() * 4);
+  if (paintingCanvas) currentColorState.take(*paintingCanvas);
 }
 
 void PixelDuplicator::Undo() {
-  if (!paintingCanvas || currentColorState.empty()) return;
-  std::memcpy(paintingCanvas->bytes(), currentColorState.data(), currentColorState.size());
-  paintingCanvas->apply();
+  if (paintingCanvas && currentColorState.restore(*paintingCanvas)) paintingCanvas->apply();
 }
 
 void PixelDuplicator::visitFields(engine::FieldVisitor& visitor) {

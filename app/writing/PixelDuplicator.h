@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/writing/CanvasGeometry.h"
+#include "app/writing/CanvasSnapshot.h"
 #include "engine/core/Component.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/RawImage.h"
@@ -48,5 +49,5 @@ class PixelDuplicator : public engine::ComponentOf<PixelDuplicator> {
   CanvasGeometry geometry;  // corners, on-screen size and scale factors, taken once
   std::shared_ptr<engine::Texture> paintingCanvas;
   bool isMouseDown = false;
-  std::vector<uint8_t> currentColorState;  // empty until the first snapshot
+  CanvasSnapshot currentColorState;  // empty until the first snapshot
 };

@@ -251,15 +251,11 @@ void RawImageDrawer::ResetCanvas() {
 }
 
 void RawImageDrawer::SaveState() {
-  if (!paintingCanvas) return;
-  const uint8_t* bytes = paintingCanvas->bytes();
-  currentTextureState.assign(bytes, bytes + canvasByteCount());
+  if (paintingCanvas) currentTextureState.take(*paintingCanvas);
 }
 
 void RawImageDrawer::Undo() {
-  if (!paintingCanvas || currentTextureState.size() != canvasByteCount()) return;
-  std::memcpy(paintingCanvas->bytes(), currentTextureState.data(), currentTextureState.size());
-  paintingCanvas->apply();
+  if (paintingCanvas && currentTextureState.restore(*paintingCanvas)) paintingCanvas->apply();
 }
 
 void RawImageDrawer::Fill() {
@@ -268,6 +264,3 @@ void RawImageDrawer::Fill() {
   paintingCanvas->apply();
 }
 
-size_t RawImageDrawer::canvasByteCount() const {
-  return static_cast<size_t>(paintingCanvas->width()) * paintingCanvas->height() * 4;
-}

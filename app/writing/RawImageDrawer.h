@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/writing/CanvasGeometry.h"
+#include "app/writing/CanvasSnapshot.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/Texture.h"
@@ -47,7 +48,6 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
   void DrawLine(Pixel from, Pixel to, engine::Color color);
   // The one stored RGBA value, if any, that the keep test takes for brushColor.
   const uint32_t* keptPixel();
-  size_t canvasByteCount() const;
 
   engine::Ref<engine::RawImage> myRawImage;
   engine::Ref<engine::RectTransform> myRect;
@@ -58,9 +58,9 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
   bool isMouseDown = false;
   Pixel frame1MousePos;
   std::shared_ptr<engine::Texture> brush;
-  // The canvas's bytes: the texture stores 8 bits per channel, so this is the
-  // whole picture at a quarter of the size of float colours.
-  std::vector<uint8_t> currentTextureState;
+  // The canvas's bytes as runs of equal pixels: the whole picture, at a small
+  // share of its size.
+  CanvasSnapshot currentTextureState;
 
   // Cache of keptPixel(), refreshed when brushColor changes.
   engine::Color keepTestColor;

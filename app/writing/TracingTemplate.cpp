@@ -6,6 +6,7 @@
 
 #include "app/reading/TandaBacaLayout.h"
 #include "app/writing/GuidanceLine.h"
+#include "app/writing/GuidePath.h"
 #include "app/writing/LetterTracing.h"
 #include "app/writing/LineTouchReceptor.h"
 #include "app/writing/RawImageDrawer.h"
@@ -138,19 +139,15 @@ void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
   const StrokePath& path = stroke.path;
   if (path.length() <= 0) return;
   const Vec2 origin = path.start();
-  const auto dot = TracingSprites::disc(static_cast<int>(look.guideDotSize));
-  for (float along : path.stations(look.guideDotSpacing)) {
-    engine::Image& image = SceneWidgets::picture(guide, "dot", dot, look.guideColor);
-    image.rect().place({0.5f, 0.5f}, path.at(along) - origin,
-                       {look.guideDotSize, look.guideDotSize});
-  }
+  auto& drawn = guide.addComponent<GuidePath>();
+  drawn.dotSize = look.guideDotSize;
+  drawn.arrowSize = look.arrowSize;
+  drawn.color = look.guideColor;
+  for (float along : path.stations(look.guideDotSpacing)) drawn.dots.push_back(path.at(along) - origin);
   const int arrows = std::max(1, static_cast<int>(std::floor(path.length() / look.arrowSpacing)));
-  const auto head = TracingSprites::arrowHead(static_cast<int>(look.arrowSize));
   for (int i = 0; i < arrows; ++i) {
     const float along = path.length() * (i + 0.5f) / arrows;
-    engine::Image& image = SceneWidgets::picture(guide, "arrow", head, look.guideColor);
-    image.rect().place({0.5f, 0.5f}, path.at(along) - origin, {look.arrowSize, look.arrowSize});
-    image.rect().localEulerAngles = {0, 0, degreesOf(path.directionAt(along))};
+    drawn.arrows.push_back({path.at(along) - origin, degreesOf(path.directionAt(along))});
   }
 }
 
