@@ -98,6 +98,18 @@ LetterView addLetterView(Node& parent, const TracingTemplate::Glyphs& glyphs, T 
   return view;
 }
 
+// The letter and its mark with room for the widened outline and its soft
+// edge, on whole units so that canvas texels fall on screen pixels.
+Box paintedBox(const LetterView& view, const TracingLook& look) {
+  const Box ink = view.letter.unite(view.mark);
+  const float margin = std::ceil(look.widen) + 2;
+  const Vec2 half = look.area * 0.5f;
+  return {{std::max(-half.x, std::floor(ink.min.x - margin)),
+           std::max(-half.y, std::floor(ink.min.y - margin))},
+          {std::min(half.x, std::ceil(ink.max.x + margin)),
+           std::min(half.y, std::ceil(ink.max.y + margin))}};
+}
+
 // Receptors tile the path a brush width apart. A receptor counts once the
 // finger enters it, half its length before its centre; the last one is half
 // as long, so the stroke is finished close to its end and the snapshot then
@@ -250,8 +262,11 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
 
   const LetterView view = addLetterView(*root, glyphs, form, look);
 
+  // Paint and cover only need to span the ink that can be opened, not the
+  // whole exercise: a full-size pair of textures costs megabytes per form.
+  const Box inkBox = paintedBox(view, look);
   Node& canvas = root->addChild("canvas");
-  canvas.rect().stretch();
+  canvas.rect().place({0.5f, 0.5f}, (inkBox.min + inkBox.max) * 0.5f, inkBox.size());
   auto& canvasImage = canvas.addComponent<engine::RawImage>();
   canvasImage.blend = engine::Graphic::Blend::Multiply;
   canvasImage.raycastTarget = false;
@@ -260,7 +275,7 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
   drawer.brushColor = look.brushColor;
 
   Node& cover = root->addChild("shapeMask");
-  cover.rect().stretch();
+  cover.rect().place({0.5f, 0.5f}, (inkBox.min + inkBox.max) * 0.5f, inkBox.size());
   cover.addComponent<engine::RawImage>().raycastTarget = false;
   auto& mask = cover.addComponent<ShapeMask>();
   mask.shapes = {
