@@ -1,9 +1,9 @@
 #include "engine/net/CurlTransport.h"
 
 #include <algorithm>
-#include <mutex>
-#include <stdexcept>
 #include <string>
+
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -11,23 +11,18 @@ namespace {
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 10;
 constexpr double kLongestTimeoutMs = 2147483647.0;  // fits a long everywhere
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 }  // namespace
 
 // One easy handle and what it needs while it runs; removing it from the multi
 // handle and cleaning it up is tied to this object's life.
 class CurlTransport::Transfer {
  public:
-  Transfer(CURLM* multi, std::shared_ptr<HttpExchange> exchange)
-      : multi_(multi), exchange_(std::move(exchange)), easy_(curl_easy_init()) {}
+  Transfer(const CurlLibrary& curl, CURLM* multi, std::shared_ptr<HttpExchange> exchange)
+      : curl_(curl), multi_(multi), exchange_(std::move(exchange)), easy_(curl.easy_init()) {}
   ~Transfer() {
-    if (added_) curl_multi_remove_handle(multi_, easy_);
-    if (easy_) curl_easy_cleanup(easy_);
-    curl_slist_free_all(headers_);
+    if (added_) curl_.multi_remove_handle(multi_, easy_);
+    if (easy_) curl_.easy_cleanup(easy_);
+    curl_.slist_free_all(headers_);
   }
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -37,11 +32,11 @@ class CurlTransport::Transfer {
   // Empty when the transfer is under way, else why it could not start.
   std::string begin() {
     if (!easy_) return "Request not sent: could not create a curl handle";
-    if (curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kProtocols) != CURLE_OK ||
-        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) != CURLE_OK)
+    if (curl_.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kProtocols) != CURLE_OK ||
+        curl_.easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) != CURLE_OK)
       return "Request not sent: curl cannot restrict itself to http and https";
     configure();
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+    if (curl_.multi_add_handle(multi_, easy_) != CURLM_OK)
       return "Request not sent: curl refused the transfer";
     added_ = true;
     return {};
@@ -49,40 +44,40 @@ class CurlTransport::Transfer {
 
   // Curl's own words for a failed transfer: the detailed text when it has one.
   std::string message(CURLcode result) const {
-    return errorText_[0] != '\0' ? std::string(errorText_) : curl_easy_strerror(result);
+    return errorText_[0] != '\0' ? std::string(errorText_) : curl_.easy_strerror(result);
   }
 
  private:
   void configure() {
     const HttpExchange& ex = *exchange_;
-    curl_easy_setopt(easy_, CURLOPT_URL, ex.url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    curl_.easy_setopt(easy_, CURLOPT_URL, ex.url.c_str());
+    curl_.easy_setopt(easy_, CURLOPT_PRIVATE, this);
+    curl_.easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
+    curl_.easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_.easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_.easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
+    curl_.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_.easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_.easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_.easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
     if (ex.timeoutSeconds > 0) {
       const double ms = std::min(ex.timeoutSeconds * 1000, kLongestTimeoutMs);
-      curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
+      curl_.easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
     }
     if (ex.method == HttpExchange::Method::Post) configurePost();
   }
 
   void configurePost() {
     const HttpExchange& ex = *exchange_;
-    curl_easy_setopt(easy_, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
+    curl_.easy_setopt(easy_, CURLOPT_POST, 1L);
+    curl_.easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(ex.body.size()));
     // The exchange, and so the body, lives as long as this transfer.
-    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, ex.body.data());
-    headers_ = curl_slist_append(headers_, ("Content-Type: " + ex.contentType).c_str());
+    curl_.easy_setopt(easy_, CURLOPT_POSTFIELDS, ex.body.data());
+    headers_ = curl_.slist_append(headers_, ("Content-Type: " + ex.contentType).c_str());
     // No waiting for "100 Continue" before larger bodies.
-    headers_ = curl_slist_append(headers_, "Expect:");
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    headers_ = curl_.slist_append(headers_, "Expect:");
+    curl_.easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
   }
 
   static size_t onData(char* data, size_t size, size_t count, void* user) {
@@ -101,6 +96,7 @@ class CurlTransport::Transfer {
     return 0;
   }
 
+  const CurlLibrary& curl_;
   CURLM* multi_;
   std::shared_ptr<HttpExchange> exchange_;
   CURL* easy_;
@@ -109,13 +105,21 @@ class CurlTransport::Transfer {
   char errorText_[CURL_ERROR_SIZE] = {};
 };
 
-CurlTransport::CurlTransport(size_t maxRunning) : maxRunning_(std::max<size_t>(1, maxRunning)) {
-  initCurlOnce();
-  multi_.reset(curl_multi_init());
-  if (!multi_) throw std::runtime_error("curl_multi_init failed");
+CurlTransport::CurlTransport(size_t maxRunning) : maxRunning_(std::max<size_t>(1, maxRunning)) {}
+
+CurlTransport::~CurlTransport() {
+  failAll("Request aborted (the player stopped)");
+  if (multi_) curl_->multi_cleanup(multi_);
 }
 
-CurlTransport::~CurlTransport() { failAll("Request aborted (the player stopped)"); }
+std::string CurlTransport::open() {
+  if (multi_) return {};
+  std::string problem;
+  curl_ = CurlLibrary::get(&problem);
+  if (!curl_) return "Request not sent: " + problem;
+  multi_ = curl_->multi_init();
+  return multi_ ? std::string() : "Request not sent: curl could not start a transfer group";
+}
 
 void CurlTransport::start(std::shared_ptr<HttpExchange> exchange) {
   if (transfers_.size() < maxRunning_ && waiting_.empty()) return begin(std::move(exchange));
@@ -123,7 +127,8 @@ void CurlTransport::start(std::shared_ptr<HttpExchange> exchange) {
 }
 
 void CurlTransport::begin(std::shared_ptr<HttpExchange> exchange) {
-  auto transfer = std::make_unique<Transfer>(multi_.get(), std::move(exchange));
+  if (const std::string problem = open(); !problem.empty()) return exchange->fail(problem);
+  auto transfer = std::make_unique<Transfer>(*curl_, multi_, std::move(exchange));
   if (const std::string problem = transfer->begin(); !problem.empty()) {
     transfer->exchange().fail(problem);
     return;
@@ -145,8 +150,8 @@ void CurlTransport::startWaiting() {
 void CurlTransport::poll() {
   if (!transfers_.empty()) {
     int running = 0;
-    const CURLMcode result = curl_multi_perform(multi_.get(), &running);
-    if (result != CURLM_OK) return failAll(curl_multi_strerror(result));
+    const CURLMcode result = curl_->multi_perform(multi_, &running);
+    if (result != CURLM_OK) return failAll(curl_->multi_strerror(result));
     collectFinished();
   }
   // Slots freed this frame go to waiting transfers, which move from the next poll on.
@@ -155,14 +160,14 @@ void CurlTransport::poll() {
 
 void CurlTransport::collectFinished() {
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+  while (CURLMsg* message = curl_->multi_info_read(multi_, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     const CURLcode result = message->data.result;  // the message dies with the handle
     Transfer* transfer = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+    curl_->easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     HttpExchange& exchange = transfer->exchange();
     exchange.finish(code, result == CURLE_OK ? std::string() : transfer->message(result));
     cancel(exchange);  // done with its easy handle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <curl/curl.h>
@@ -9,10 +10,13 @@
 
 namespace engine {
 
+struct CurlLibrary;
+
 // HTTP over the libcurl multi interface: poll() moves every transfer on
 // without blocking. Only http and https are spoken, redirects included.
 // At most maxRunning transfers run at once; the others wait, and a free slot
 // goes to the waiting transfer of the highest priority, the oldest first.
+// libcurl is opened by the first request.
 class CurlTransport final : public HttpTransport {
  public:
   static constexpr size_t kDefaultMaxRunning = 16;
@@ -30,17 +34,17 @@ class CurlTransport final : public HttpTransport {
 
  private:
   class Transfer;
-  struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-  };
 
+  // Empty once libcurl and the multi handle are there, else why not.
+  std::string open();
   void begin(std::shared_ptr<HttpExchange> exchange);
   void startWaiting();
   void collectFinished();
   void failAll(const char* reason);
 
   size_t maxRunning_;
-  std::unique_ptr<CURLM, MultiCleanup> multi_;
+  const CurlLibrary* curl_ = nullptr;
+  CURLM* multi_ = nullptr;
   // Declared after multi_, so every easy handle goes before the multi handle.
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::vector<std::shared_ptr<HttpExchange>> waiting_;  // in the order they were started

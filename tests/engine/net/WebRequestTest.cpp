@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/host/Player.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/net/WebRequest.h"
@@ -186,11 +187,17 @@ TEST_F(WebRequestTest, ErrorStatusGivesTheStandardStatusLineAndKeepsTheBody) {
   }
 }
 
+// Curl's own text for CODE, from the library the transport opens.
+std::string curlText(CURLcode code) {
+  const CurlLibrary* curl = CurlLibrary::get();
+  return curl ? curl->easy_strerror(code) : "libcurl missing";
+}
+
 TEST_F(WebRequestTest, RefusedConnectionGivesCurlsMessage) {
   auto request = WebRequest::get(refusing_.url());
   request->send();
   ASSERT_TRUE(finish(*request));
-  EXPECT_THAT(request->error(), HasSubstr(curl_easy_strerror(CURLE_COULDNT_CONNECT)));
+  EXPECT_THAT(request->error(), HasSubstr(curlText(CURLE_COULDNT_CONNECT)));
   EXPECT_EQ(request->responseCode(), 0);
 }
 
@@ -200,8 +207,8 @@ TEST_F(WebRequestTest, UnusableUrlsEndWithAClearError) {
       {"ftp://127.0.0.1/x", "Request not sent: only http and https URLs are allowed"},
       {"file:///etc/passwd", "Request not sent: only http and https URLs are allowed"},
       {"127.0.0.1/hello", "Request not sent: only http and https URLs are allowed"},
-      {"http://", curl_easy_strerror(CURLE_URL_MALFORMAT)},
-      {"http://bad host/", curl_easy_strerror(CURLE_URL_MALFORMAT)},
+      {"http://", curlText(CURLE_URL_MALFORMAT)},
+      {"http://bad host/", curlText(CURLE_URL_MALFORMAT)},
       {url("/to-ftp"), "Protocol \"ftp\" not supported"},  // redirects stay on http(s)
   };
   for (const auto& [address, expected] : cases) {
