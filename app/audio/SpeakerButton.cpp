@@ -20,10 +20,16 @@ bool onSpeaker(float x, float y) {
   const float dy = std::abs(y - 0.5f);
   if (x >= 0.10f && x <= 0.30f && dy <= 0.12f) return true;
   if (x >= 0.28f && x <= 0.52f && dy <= 0.12f + (x - 0.28f) / 0.24f * 0.24f) return true;
-  const float r = std::hypot(x - 0.50f, y - 0.5f);
-  const float angle = std::atan2(y - 0.5f, x - 0.50f) * 180 / std::numbers::pi_v<float>;
-  if (x <= 0.5f || std::abs(angle) > 50) return false;
-  return (r >= 0.17f && r <= 0.24f) || (r >= 0.32f && r <= 0.39f);
+  // The arcs span 50 degrees either side of the axis; squared radii, since this
+  // runs for every sample of the icon.
+  const float dx = x - 0.50f;
+  static const float kTan50 = std::tan(50 * std::numbers::pi_v<float> / 180);
+  if (dx <= 0 || dy > dx * kTan50) return false;
+  const float r2 = dx * dx + dy * dy;
+  const auto within = [r2](float inner, float outer) {
+    return r2 >= inner * inner && r2 <= outer * outer;
+  };
+  return within(0.17f, 0.24f) || within(0.32f, 0.39f);
 }
 
 }  // namespace
