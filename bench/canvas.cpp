@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/writing/RawImageDrawer.h"
 #include "bench/AllocationCount.h"
+#include "bench/FigureReporter.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
@@ -120,38 +120,20 @@ BENCHMARK(BM_CrossingFrameOneUpload)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_CrossingFrameUploadPerStamp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Prints the figures as usual, then the ratios between them.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  using ConsoleReporter::ConsoleReporter;
+// The ratio of two benchmarks' times, when both ran.
+void printRatio(const FigureReporter& figures, const char* label, const std::string& over,
+                const std::string& under) {
+  const auto a = figures.seconds(over), b = figures.seconds(under);
+  if (a && b && *b > 0) std::printf("%-42s %10.1f x\n", label, *a / *b);
+}
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions, the median stands for the benchmark.
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-        seconds_[run.run_name.function_name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-  }
-
-  void printRatios() const {
-    ratio("upload per stamp / one upload per frame", "BM_CrossingFrameUploadPerStamp",
-          "BM_CrossingFrameOneUpload");
-    ratio("upload per stamp / crossing frame", "BM_CrossingFrameUploadPerStamp",
-          "BM_CrossingFrame");
-    ratio("crossing frame / idle frame", "BM_CrossingFrame", "BM_IdleFrame");
-  }
-
- private:
-  void ratio(const char* label, const std::string& over, const std::string& under) const {
-    const auto a = seconds_.find(over);
-    const auto b = seconds_.find(under);
-    if (a == seconds_.end() || b == seconds_.end() || b->second <= 0) return;
-    std::printf("%-42s %10.1f x\n", label, a->second / b->second);
-  }
-
-  std::map<std::string, double> seconds_;
-};
+void printRatios(const FigureReporter& figures) {
+  printRatio(figures, "upload per stamp / one upload per frame", "BM_CrossingFrameUploadPerStamp",
+             "BM_CrossingFrameOneUpload");
+  printRatio(figures, "upload per stamp / crossing frame", "BM_CrossingFrameUploadPerStamp",
+             "BM_CrossingFrame");
+  printRatio(figures, "crossing frame / idle frame", "BM_CrossingFrame", "BM_IdleFrame");
+}
 
 }  // namespace
 
@@ -159,9 +141,9 @@ int main(int argc, char** argv) {
   engine::Log::setEcho(false);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+  FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
+  printRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

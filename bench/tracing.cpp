@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LetterTracing.h"
 #include "bench/AllocationCount.h"
+#include "bench/FigureReporter.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -65,12 +65,15 @@ class Practice {
   const std::shared_ptr<engine::Texture>& canvas() {
     engine::Node* area = player_.find("Canvas/paintingCanvas/drawContainer");
     for (const auto& child : area->children())
-      if (child->alive())
-        canvas_ = child->find("canvas")->getComponent<engine::RawImage>()->texture;
+      if (child->alive()) {
+        canvasNode_ = child->find("canvas");
+        canvas_ = canvasNode_->getComponent<engine::RawImage>()->texture;
+      }
     return canvas_;
   }
-  std::array<engine::Vec3, 4> area() const {
-    return player_.find("Canvas/paintingCanvas/drawContainer")->rect().worldCorners();
+  std::array<engine::Vec3, 4> area() {
+    canvas();
+    return canvasNode_->rect().worldCorners();
   }
 
   // What the renderer does with a changed texture once per painted frame.
@@ -80,6 +83,7 @@ class Practice {
   engine::Player player_;
   LatihanMenulis2* latihan_ = nullptr;
   std::shared_ptr<engine::Texture> canvas_;
+  engine::Node* canvasNode_ = nullptr;
   engine::SurfacePtr surface_;
   engine::RendererPtr gpu_;
   std::unique_ptr<engine::TextureCache> uploads_;
@@ -171,37 +175,17 @@ BENCHMARK(BM_CrossingFrameUploadPerStamp)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_NextFormFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RestingFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Prints the figures as usual, then the worst frame against its goals.
-class GoalReporter : public benchmark::ConsoleReporter {
- public:
-  using ConsoleReporter::ConsoleReporter;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-        const std::string name = run.run_name.function_name;
-        seconds_[name] =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        const auto worst = run.counters.find("worst_ms");
-        if (worst != run.counters.end()) worst_[name] = worst->second;
-      }
-  }
-
-  void printGoals() const {
-    const auto frame = seconds_.find("BM_CrossingFrame");
-    const auto perStamp = seconds_.find("BM_CrossingFrameUploadPerStamp");
-    if (frame == seconds_.end() || perStamp == seconds_.end() || frame->second <= 0) return;
-    std::printf("worst tracing frame: %.2f ms mean, %.2f ms at worst (goal: under 4 ms)\n",
-                frame->second * 1e3, worst_.at("BM_CrossingFrame"));
-    std::printf("upload per stamp / worst tracing frame: %.1f x (goal: at least 50 x)\n",
-                perStamp->second / frame->second);
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-  std::map<std::string, double> worst_;
-};
+// The worst frame against its goals.
+void printGoals(const FigureReporter& figures) {
+  const auto frame = figures.seconds("BM_CrossingFrame");
+  const auto perStamp = figures.seconds("BM_CrossingFrameUploadPerStamp");
+  const auto worst = figures.counter("BM_CrossingFrame", "worst_ms");
+  if (!frame || !perStamp || !worst || *frame <= 0) return;
+  std::printf("worst tracing frame: %.2f ms mean, %.2f ms at worst (goal: under 4 ms)\n",
+              *frame * 1e3, *worst);
+  std::printf("upload per stamp / worst tracing frame: %.1f x (goal: at least 50 x)\n",
+              *perStamp / *frame);
+}
 
 }  // namespace
 
@@ -209,9 +193,9 @@ int main(int argc, char** argv) {
   engine::Log::setEcho(false);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  GoalReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+  FigureReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printGoals();
+  printGoals(reporter);
   benchmark::Shutdown();
   return 0;
 }

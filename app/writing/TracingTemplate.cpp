@@ -98,11 +98,13 @@ LetterView addLetterView(Node& parent, const TracingTemplate::Glyphs& glyphs, T 
   return view;
 }
 
-// The letter and its mark with room for the widened outline and its soft
-// edge, on whole units so that canvas texels fall on screen pixels.
+// The letter and its mark with room for the widened outline, its soft edge
+// and a brush's radius: every stamp that can touch the open shape is centred
+// on the canvas, so it paints as a canvas over the whole exercise would. On
+// whole units, so that canvas texels fall on screen pixels.
 Box paintedBox(const LetterView& view, const TracingLook& look) {
   const Box ink = view.letter.unite(view.mark);
-  const float margin = std::ceil(look.widen) + 2;
+  const float margin = std::ceil(look.widen) + 2 + look.brushSize / 2;
   const Vec2 half = look.area * 0.5f;
   return {{std::max(-half.x, std::floor(ink.min.x - margin)),
            std::max(-half.y, std::floor(ink.min.y - margin))},
