@@ -8,15 +8,12 @@
 #include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
-#include "app/shell/AppIcon.h"
 #include "app/shell/GoToScene.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/PopUpHideButton.h"
 #include "app/shell/VersionTracker.h"
-#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -64,16 +61,8 @@ void buildIcon(Node& root, MainMenu& menu) {
   Node& placement = root.addChild("iconPlacement");
   placement.rect().place({0.5f, 1}, {0, -250},
                          {kIconSize * MainMenu::kPlacedScale, kIconSize * MainMenu::kPlacedScale});
-  Node& icon = root.addChild("icon");
+  Node& icon = SceneWidgets::appIcon(root, "icon", kIconPixels).node();
   icon.rect().place({0.5f, 0.5f}, {0, 120}, {kIconSize, kIconSize});
-  auto& image = icon.addComponent<engine::Image>();
-  image.raycastTarget = false;
-  try {
-    image.sprite = engine::Sprite::fromTexture(AppIcon::make(kIconPixels), "app icon");
-  } catch (const std::exception& e) {
-    engine::Log::error(std::string("The app icon cannot be drawn: ") + e.what());
-    image.color = Palette::kTheme;
-  }
   menu.icon = &icon.rect();
   menu.iconPlacement = &placement.rect();
 }

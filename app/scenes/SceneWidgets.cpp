@@ -1,11 +1,13 @@
 #include "app/scenes/SceneWidgets.h"
 
 #include "app/scenes/Palette.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/GoToScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -61,6 +63,18 @@ engine::Image& SceneWidgets::picture(engine::Node& parent, const std::string& na
   image.sprite = std::move(sprite);
   image.color = color;
   image.raycastTarget = false;
+  return image;
+}
+
+engine::Image& SceneWidgets::appIcon(engine::Node& parent, const std::string& name, int pixels) {
+  engine::Image& image = picture(parent, name, nullptr, engine::Color::white());
+  try {
+    image.sprite = engine::Sprite::fromTexture(AppIcon::make(pixels), "app icon");
+  } catch (const std::exception& e) {
+    // Without the font the screen still works, on a plain tile.
+    engine::Log::error(std::string("The app icon cannot be drawn: ") + e.what());
+    image.color = Palette::kTheme;
+  }
   return image;
 }
 

@@ -37,6 +37,9 @@ class SceneWidgets {
   // letter, a mark, an icon.
   static engine::Image& picture(engine::Node& parent, const std::string& name,
                                 std::shared_ptr<engine::Sprite> sprite, engine::Color color);
+  // A child NAME of PARENT showing the app icon drawn PIXELS wide, or a plain
+  // theme-coloured tile, with an error line, when the icon cannot be drawn.
+  static engine::Image& appIcon(engine::Node& parent, const std::string& name, int pixels);
   // A bold "Title" label in the theme colour, 1000 units wide, at POSITION from ANCHOR.
   static engine::Text& title(engine::Node& parent, const std::string& text, engine::Vec2 anchor,
                              engine::Vec2 position, int fontSize);

@@ -4,13 +4,10 @@
 #include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
-#include "app/shell/AppIcon.h"
 #include "app/shell/SplashScreen.h"
 #include "app/shell/VersionTracker.h"
-#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,19 +23,11 @@ const Color kVersion = Palette::kMuted;
 constexpr int kIconPixels = 560;
 
 Node& buildIcon(Node& root) {
-  Node& icon = root.addChild("iconImage");
+  // Without the font the splash still runs its three seconds, on a plain tile.
+  Node& icon = SceneWidgets::appIcon(root, "iconImage", kIconPixels).node();
   icon.rect().place({0.5f, 0.5f}, {0, 140}, {kIconPixels, kIconPixels});
   icon.rect().localScale = {0.9f, 0.9f, 0.9f};
   icon.addComponent<engine::CanvasGroup>().alpha = 0;
-  auto& image = icon.addComponent<engine::Image>();
-  image.raycastTarget = false;
-  try {
-    image.sprite = engine::Sprite::fromTexture(AppIcon::make(kIconPixels), "app icon");
-  } catch (const std::exception& e) {
-    // Without the font the splash still runs its three seconds, on a plain tile.
-    engine::Log::error(std::string("The app icon cannot be drawn: ") + e.what());
-    image.color = kTitle;
-  }
   return icon;
 }
 
