@@ -30,6 +30,10 @@ class InkMap {
   // The ink thinned to centre lines one cell wide that keep its shape's
   // connections and holes (Zhang and Suen's two-pass thinning).
   InkMap thinned() const;
+  // For every cell, the number of the separate piece of ink it belongs to
+  // (its eight neighbours touch), from 1; 0 where there is no ink. PIECES
+  // receives how many there are.
+  std::vector<int> pieces(int* pieces) const;
   // For every cell, the distance from its centre to the nearest ink cell's
   // centre, row by row from the bottom (exact, by Felzenszwalb and
   // Huttenlocher's separable transform); very large everywhere without ink.

@@ -195,7 +195,24 @@ float StrokeCheck::Part::distanceToInk(Vec2 point) const {
   return (inside + (beyond > 1 ? beyond : 0)) * scaleX;
 }
 
-std::vector<Vec2> StrokeCheck::Part::skeleton() const {
+int StrokeCheck::Part::pieceAt(Vec2 point) const {
+  const int margin = Ink::kMargin;
+  const InkMap& grid = ink->grid;
+  const Vec2 unit = toUnit(point);
+  const int x = static_cast<int>(std::floor(unit.x * (grid.width() - 2 * margin))) + margin;
+  const int y = static_cast<int>(std::floor(unit.y * (grid.height() - 2 * margin))) + margin;
+  if (!grid.at(x, y)) return 0;
+  return ink->pieces[static_cast<size_t>(y) * grid.width() + x];
+}
+
+int StrokeCheck::Part::body() const {
+  std::vector<int> sizes(static_cast<size_t>(ink->pieceCount) + 1, 0);
+  for (int piece : ink->pieces) ++sizes[static_cast<size_t>(piece)];
+  sizes[0] = 0;
+  return static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+}
+
+std::vector<Vec2> StrokeCheck::Part::skeleton(std::vector<int>* pieces) const {
   std::vector<Vec2> cells;
   const int margin = Ink::kMargin;
   const InkMap& thin = ink->skeleton;
@@ -205,6 +222,7 @@ std::vector<Vec2> StrokeCheck::Part::skeleton() const {
         const Vec2 unit{(x - margin + 0.5f) / (thin.width() - 2 * margin),
                         (y - margin + 0.5f) / (thin.height() - 2 * margin)};
         cells.push_back(fromUnit(unit));
+        if (pieces) pieces->push_back(ink->pieces[static_cast<size_t>(y) * thin.width() + x]);
       }
   return cells;
 }
@@ -239,6 +257,8 @@ void StrokeCheck::Figures::merge(const Figures& other) {
     twice = other.twice;
     twiceStroke = other.twiceStroke;
   }
+  if (bodyAfterDotStroke < 0) bodyAfterDotStroke = other.bodyAfterDotStroke;
+  if (backwardsStroke < 0) backwardsStroke = other.backwardsStroke;
 }
 
 StrokeCheck::StrokeCheck(const TracingLook& look) : look_(look) {
@@ -255,6 +275,7 @@ const StrokeCheck::Ink& StrokeCheck::inkOf(const std::shared_ptr<engine::Sprite>
                        : InkMap(1 + 2 * Ink::kMargin, 1 + 2 * Ink::kMargin);
     ink->skeleton = ink->grid.thinned();
     ink->distances = ink->grid.distances();
+    ink->pieces = ink->grid.pieces(&ink->pieceCount);
   }
   return *ink;
 }
@@ -295,6 +316,55 @@ std::vector<bool> StrokeCheck::painted(const Form& form, bool mark,
   return covered;
 }
 
+// Piece by piece: a dot without a stroke is a small share of the whole
+// skeleton, but has none of its own covered.
+float StrokeCheck::coverage(const Form& form, bool mark) const {
+  const Part& part = mark ? form.mark : form.letter;
+  std::vector<int> pieces;
+  const std::vector<Vec2> cells = part.skeleton(&pieces);
+  const std::vector<bool> covered = painted(form, mark, cells);
+  std::vector<int> cellsOf(static_cast<size_t>(part.ink->pieceCount) + 1, 0);
+  std::vector<int> coveredOf(cellsOf.size(), 0);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    ++cellsOf[static_cast<size_t>(pieces[i])];
+    coveredOf[static_cast<size_t>(pieces[i])] += covered[i] ? 1 : 0;
+  }
+  float worst = 1;
+  for (size_t piece = 1; piece < cellsOf.size(); ++piece)
+    if (cellsOf[piece] > 0)
+      worst = std::min(worst, static_cast<float>(coveredOf[piece]) / cellsOf[piece]);
+  return worst;
+}
+
+int StrokeCheck::bodyAfterDot(const Form& form) {
+  const int body = form.letter.body();
+  bool pastBody = false;
+  for (size_t s = 0; s < form.letterStrokes; ++s) {
+    // A stroke belongs to the piece most of its points lie on.
+    std::map<int, int> votes;
+    for (const Vec2& point : samples(form.layout.strokes[s].path))
+      if (const int piece = form.letter.pieceAt(point)) ++votes[piece];
+    if (votes.empty()) continue;  // off the ink: a fault of its own
+    const int piece = std::max_element(votes.begin(), votes.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                      })->first;
+    if (piece != body)
+      pastBody = true;
+    else if (pastBody)
+      return static_cast<int>(s);
+  }
+  return -1;
+}
+
+int StrokeCheck::backwards(const Form& form) {
+  const auto& strokes = form.layout.strokes;
+  for (size_t s = 0; s < strokes.size(); ++s) {
+    const Vec2 way = strokes[s].path.end() - strokes[s].path.start();
+    if (way.x > 0 && way.y > 0) return static_cast<int>(s);
+  }
+  return -1;
+}
+
 StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
   Figures figures;
   const auto& strokes = form.layout.strokes;
@@ -307,13 +377,10 @@ StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
       }
     }
 
-  const auto share = [](const std::vector<bool>& covered) {
-    if (covered.empty()) return 1.0f;
-    return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
-           static_cast<float>(covered.size());
-  };
-  figures.letterCoverage = share(painted(form, false, form.letter.skeleton()));
-  figures.markCoverage = share(painted(form, true, form.mark.skeleton()));
+  figures.letterCoverage = coverage(form, false);
+  figures.markCoverage = coverage(form, true);
+  figures.bodyAfterDotStroke = bodyAfterDot(form);
+  figures.backwardsStroke = backwards(form);
 
   for (size_t s = 0; s < strokes.size(); ++s) {
     const StrokePath& path = strokes[s].path;
@@ -391,11 +458,11 @@ std::vector<std::string> StrokeCheck::faults(const Figures& f) const {
                     strokeLabel(f.offInkStroke) + ", more than " + format("%.1f", limits_.offInk));
   if (f.letterCoverage < limits_.coverage)
     lines.push_back("the strokes cover " + format("%.1f", 100 * f.letterCoverage) +
-                    " % of the letter's skeleton, less than " +
+                    " % of the skeleton of a piece of the letter, less than " +
                     format("%.0f", 100 * limits_.coverage) + " %");
   if (f.markCoverage < limits_.coverage)
     lines.push_back("the strokes cover " + format("%.1f", 100 * f.markCoverage) +
-                    " % of the mark's skeleton, less than " +
+                    " % of the skeleton of a piece of the mark, less than " +
                     format("%.0f", 100 * limits_.coverage) + " %");
   if (f.receptorGap > limits_.frameDrag)
     lines.push_back("the path runs " + format("%.1f", f.receptorGap) + " between two receptors" +
@@ -405,6 +472,11 @@ std::vector<std::string> StrokeCheck::faults(const Figures& f) const {
     lines.push_back("a receptor holds only " + format("%.1f", f.receptorCatch) + " of its path" +
                     strokeLabel(f.catchStroke) + ", less than a frame's drag of " +
                     format("%.0f", limits_.frameDrag));
+  if (f.bodyAfterDotStroke >= 0)
+    lines.push_back("the body comes after a dot or a small mark" +
+                    strokeLabel(f.bodyAfterDotStroke));
+  if (f.backwardsStroke >= 0)
+    lines.push_back("a stroke runs left to right and upwards" + strokeLabel(f.backwardsStroke));
   if (f.twice > 0)
     lines.push_back("the touch that ends a stroke" + strokeLabel(f.twiceStroke) +
                     " also ends the next one, over " + format("%.0f", f.twice) +

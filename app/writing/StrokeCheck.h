@@ -25,12 +25,17 @@ class Sprite;
 //   off ink   every point of every stroke lies on its glyph's ink, or close;
 //   coverage  the strokes, painted at the brush width, cover the glyph's
 //             skeleton (its ink thinned to centre lines), the letter's and
-//             the mark's apart, so that no part is left without a guide;
+//             the mark's apart and each separate piece of ink (a body, a dot)
+//             on its own, so that no part is left without a guide;
 //   gap       along a stroke, the pointer passes from one receptor into the
 //             next without a stretch outside both longer than a frame's drag;
 //   catch     each receptor between a stroke's first (pressed) and its last
 //             (where the finger stops) holds a frame's drag of its path, so a
 //             drag at that speed cannot jump it;
+//   order     the letter's body first: no stroke goes over its largest piece
+//             of ink after one has gone over a dot or a small mark;
+//   direction no stroke ends both right of and above its start, so each runs
+//             right to left or top to bottom;
 //   twice     the touch that ends a stroke cannot also end the next one: no
 //             point of the stroke's last receptor lies in every receptor of
 //             the next stroke (a finger resting there would pass them all, one
@@ -55,6 +60,8 @@ class StrokeCheck {
     InkMap grid;
     InkMap skeleton;
     std::vector<float> distances;
+    std::vector<int> pieces;  // of the grid's cells: a body, a dot, ...
+    int pieceCount = 0;
   };
 
   // A glyph where the exercise shows it.
@@ -64,8 +71,13 @@ class StrokeCheck {
     // From a point in the exercise's units to the nearest ink; at least the
     // ink's margin beyond it.
     float distanceToInk(engine::Vec2 point) const;
-    // The skeleton's cells, in the exercise's units.
-    std::vector<engine::Vec2> skeleton() const;
+    // The piece of ink (from 1) under a point in the exercise's units; 0 off the ink.
+    int pieceAt(engine::Vec2 point) const;
+    // The piece with the most ink: the body.
+    int body() const;
+    // The skeleton's cells, in the exercise's units; with PIECES, the piece
+    // of ink (from 1) that each lies in.
+    std::vector<engine::Vec2> skeleton(std::vector<int>* pieces = nullptr) const;
     // A point of the glyph's unit box, and back.
     engine::Vec2 fromUnit(engine::Vec2 unit) const;
     engine::Vec2 toUnit(engine::Vec2 point) const;
@@ -103,6 +115,12 @@ class StrokeCheck {
     // The area where a touch ending a stroke would also end the next; the stroke.
     float twice = 0;
     int twiceStroke = -1;
+    // The first stroke that goes back to the letter's body after a stroke on
+    // one of its dots or small marks.
+    int bodyAfterDotStroke = -1;
+    // The first stroke that ends both right of and above its start: written
+    // neither right to left nor top to bottom.
+    int backwardsStroke = -1;
 
     // The worse of each figure; ties and strokes kept from this.
     void merge(const Figures& other);
@@ -132,6 +150,13 @@ class StrokeCheck {
   Form lay(const TracingTemplate::Glyphs& glyphs, const TracingStrokeList& letter,
            const TracingStrokeList& mark, Huruf::TandaBaca form);
   Figures measure(const Form& form) const;
+  // The share of the skeleton that the letter's strokes (or the mark's) cover,
+  // in the piece of ink where it is least.
+  float coverage(const Form& form, bool mark) const;
+  // The first letter stroke that goes over the body after a dot; -1 for none.
+  static int bodyAfterDot(const Form& form);
+  // The first stroke written left to right and upwards; -1 for none.
+  static int backwards(const Form& form);
   // For each of POINTS, whether the letter's strokes (or the mark's), painted
   // at the brush width, reach it.
   std::vector<bool> painted(const Form& form, bool mark,

@@ -194,9 +194,9 @@ int check(Workbench& bench, const Arguments& args) {
   Figure figures[] = {
       {"farthest point off the ink", &F::offInk, &F::offInkStroke, false,
        "at most " + amount(limits.offInk)},
-      {"share of the letter's skeleton", &F::letterCoverage, nullptr, true,
+      {"skeleton covered, worst letter piece", &F::letterCoverage, nullptr, true,
        "at least " + amount(100 * limits.coverage) + " %"},
-      {"share of the mark's skeleton", &F::markCoverage, nullptr, true,
+      {"skeleton covered, worst mark piece", &F::markCoverage, nullptr, true,
        "at least " + amount(100 * limits.coverage) + " %"},
       {"longest stretch between receptors", &F::receptorGap, &F::gapStroke, false,
        "at most " + amount(limits.frameDrag) + " (a frame's drag)"},

@@ -88,8 +88,8 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
   };
   const Case cases[] = {
       {"across the hole", {kRound, acrossTheHole}, {kAlongTheBar}, {}, "off the ink (stroke 2)"},
-      {"half the ring", {topHalf}, {kAlongTheBar}, {}, "of the letter's skeleton"},
-      {"no mark strokes", {kRound}, {}, {}, "of the mark's skeleton"},
+      {"half the ring", {topHalf}, {kAlongTheBar}, {}, "of a piece of the letter"},
+      {"no mark strokes", {kRound}, {}, {}, "of a piece of the mark"},
       {"receptors too short", {kRound}, {kAlongTheBar}, smallBrush, "a receptor holds only"},
       {"receptors too far apart",
        {kRound},
@@ -99,6 +99,52 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
   };
   for (const Case& c : cases) {
     const Checked checked = check(c.letter, c.mark, c.look);
+    ASSERT_EQ(checked.faults.size(), 1u) << c.name << "\n" << joined(checked.faults);
+    EXPECT_NE(checked.faults[0].find(c.fault), std::string::npos)
+        << c.name << ": " << checked.faults[0];
+  }
+}
+
+// The ring with a dot over it, and the ring's stroke in its lower 240 of 320 rows.
+TracingTemplate::Glyphs dottedRingGlyphs() {
+  TracingTemplate::Glyphs glyphs = ringGlyphs();
+  glyphs.letter = glyph(400, 320, [](int x, int y) {
+    const bool ring = y < 240 && (x < 40 || x >= 360 || y < 40 || y >= 200);
+    const bool dot = y >= 280 && x >= 180 && x < 220;
+    return ring || dot;
+  });
+  return glyphs;
+}
+
+TracingStroke lowerRound() {
+  TracingStroke round = kRound;
+  for (Vec2& point : round.points) point.y *= 0.75f;
+  return round;
+}
+
+// A dot is a small share of a letter's skeleton, but a piece of its own: left
+// without a stroke, or traced before the body, it fails; so does a stroke
+// written left to right and upwards.
+TEST(StrokeCheckTest, DotsAfterTheBodyAndStrokesRightToLeftOrDown) {
+  const TracingStroke dot{"dot", {{0.5f, 0.94f}}};
+  const TracingStroke upwards{"", {{0.05f, 0.1f}, {0.95f, 0.9f}}};
+  struct Case {
+    const char* name;
+    TracingStrokeList letter, mark;
+    std::string fault;  // empty: none
+  };
+  const Case cases[] = {
+      {"body, then dot", {lowerRound(), dot}, {kAlongTheBar}, ""},
+      {"no dot", {lowerRound()}, {kAlongTheBar}, "0.0 % of the skeleton of a piece of the letter"},
+      {"dot first", {dot, lowerRound()}, {kAlongTheBar}, "the body comes after a dot or a small mark (stroke 2)"},
+      {"mark upwards", {lowerRound(), dot}, {upwards}, "left to right and upwards (stroke 3)"},
+  };
+  for (const Case& c : cases) {
+    const Checked checked = check(c.letter, c.mark, {}, dottedRingGlyphs());
+    if (c.fault.empty()) {
+      EXPECT_TRUE(checked.faults.empty()) << c.name << "\n" << joined(checked.faults);
+      continue;
+    }
     ASSERT_EQ(checked.faults.size(), 1u) << c.name << "\n" << joined(checked.faults);
     EXPECT_NE(checked.faults[0].find(c.fault), std::string::npos)
         << c.name << ": " << checked.faults[0];
