@@ -1,5 +1,7 @@
 #include "app/writing/LetterTracing.h"
 
+#include "engine/core/Node.h"
+
 #include "app/writing/GuidanceLine.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/RawImageDrawer.h"
@@ -32,6 +34,7 @@ void LetterTracing::GuidanceComplete() {
 void LetterTracing::AllComplete() {
   engine::Log::info("All Complete!");
   if (rawImageDrawer) rawImageDrawer->Fill();
+  if (letterShape) letterShape->setActive(false);
   if (latihanMenulis) latihanMenulis->SayCurrentForm();
   PopStar(0);
 }
@@ -76,5 +79,6 @@ void LetterTracing::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("star2", star2);
   visitor.field("star3", star3);
   visitor.field("guidanceLines", guidanceLines);
+  visitor.field("letterShape", letterShape);
   visitor.field("currentIndex", currentIndex);
 }

@@ -18,6 +18,9 @@ class LetterTracing : public engine::ComponentOf<LetterTracing> {
   engine::Ref<engine::Node> star2;
   engine::Ref<engine::Node> star3;
   std::vector<engine::Ref<GuidanceLine>> guidanceLines;
+  // The faint letter under the canvas: hidden once the canvas is filled, so
+  // the finished letter shows in the brush colour alone. Optional.
+  engine::Ref<engine::Node> letterShape;
 
   void start() override;
 

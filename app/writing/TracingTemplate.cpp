@@ -216,11 +216,22 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   return line;
 }
 
-Node& addStar(Node& root, const char* name, float x, const TracingTemplate::Glyphs& glyphs,
+// The height of the row of stars: near the top of the exercise, or near its
+// bottom where a tall letter leaves more room there, and if the room is
+// short, in its middle, so that the stars keep off the letter they reward.
+float starRowY(const LetterView& view, const TracingLook& look) {
+  const Box ink = view.letter.unite(view.mark);
+  const float half = look.area.y / 2;
+  const float above = half - ink.max.y, below = ink.min.y + half;
+  const float room = std::max(above, below);
+  const float fromEdge = std::min(look.starSize * 0.6f, room / 2);
+  return above >= below ? half - fromEdge : -half + fromEdge;
+}
+
+Node& addStar(Node& root, const char* name, Vec2 at, const TracingTemplate::Glyphs& glyphs,
               const TracingLook& look) {
   Node& star = root.addChild(name);
-  const float top = look.area.y / 2 - look.starSize * 0.6f;
-  star.rect().place({0.5f, 0.5f}, {x, top}, {look.starSize, look.starSize});
+  star.rect().place({0.5f, 0.5f}, at, {look.starSize, look.starSize});
   star.rect().localScale = {0, 0, 0};
   engine::Image& outline = star.addComponent<engine::Image>();
   outline.sprite = glyphs.star;
@@ -263,6 +274,7 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
   paperImage.raycastTarget = false;
 
   const LetterView view = addLetterView(*root, glyphs, form, look);
+  tracing.letterShape = &view.huruf->node();
 
   // Paint and cover only need to span the ink that can be opened, not the
   // whole exercise: a full-size pair of textures costs megabytes per form.
@@ -291,8 +303,9 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
     tracing.guidanceLines.push_back(&addGuidanceLine(*root, static_cast<int>(i), strokes[i], look));
 
   const float gap = look.starSize * 1.1f;
-  tracing.star1 = &addStar(*root, "star1", gap, glyphs, look);
-  tracing.star2 = &addStar(*root, "star2", 0, glyphs, look);
-  tracing.star3 = &addStar(*root, "star3", -gap, glyphs, look);
+  const float row = starRowY(view, look);
+  tracing.star1 = &addStar(*root, "star1", {gap, row}, glyphs, look);
+  tracing.star2 = &addStar(*root, "star2", {0, row}, glyphs, look);
+  tracing.star3 = &addStar(*root, "star3", {-gap, row}, glyphs, look);
   return root;
 }

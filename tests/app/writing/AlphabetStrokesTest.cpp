@@ -5,8 +5,12 @@
 
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
+#include "app/writing/LetterTracing.h"
 #include "app/writing/StrokeCheck.h"
 #include "app/writing/TracingStrokes.h"
+#include "app/writing/TracingTemplate.h"
+#include "engine/core/Node.h"
+#include "engine/core/RectTransform.h"
 
 namespace {
 
@@ -34,6 +38,34 @@ TEST(AlphabetStrokesTest, EveryFormOfEveryLetterSitsOnTheFontsGlyphs) {
   EXPECT_EQ(forms, table.letters.size() * TracingStrokes::kMarkCount);
   std::printf("[ strokes  ] worst of %zu forms: %s\n", verdicts.size(),
               StrokeCheck::describe(worst).c_str());
+}
+
+// The stars that reward a form keep off its letter and its mark.
+TEST(AlphabetStrokesTest, TheStarsKeepOffEveryForm) {
+  const LetterTable table = LetterTable::load(LetterTable::defaultPath());
+  const TracingStrokes shipped = TracingStrokes::load(TracingStrokes::defaultDirectory());
+  const TracingLook look = TracingPracticeScene::exerciseLook();
+  const auto overlaps = [](const TracingTemplate::Area& ink, const engine::RectTransform& star) {
+    const engine::Vec2 min = star.anchoredPosition - star.sizeDelta * 0.5f;
+    const engine::Vec2 max = star.anchoredPosition + star.sizeDelta * 0.5f;
+    return min.x < ink.max.x && ink.min.x < max.x && min.y < ink.max.y && ink.min.y < max.y;
+  };
+  for (size_t i = 0; i < table.letters.size(); ++i) {
+    const TracingStrokeList* letter = shipped.lettersFor(table.letters[i].huruf);
+    ASSERT_NE(letter, nullptr) << table.letters[i].name;
+    const TracingTemplate::Glyphs glyphs = TracingPracticeScene::exerciseGlyphs(table, i);
+    for (int form = 0; form < TracingStrokes::kMarkCount; ++form) {
+      const auto formKind = static_cast<Huruf::TandaBaca>(form);
+      const TracingStrokeList& mark = shipped.marks[static_cast<size_t>(form)];
+      const auto laid = TracingTemplate::layout(glyphs, *letter, mark, formKind, look);
+      const auto root = TracingTemplate::build("form", glyphs, *letter, mark, formKind, look);
+      const LetterTracing& tracing = *root->getComponent<LetterTracing>();
+      for (const engine::Node* star : {tracing.star1.get(), tracing.star2.get(), tracing.star3.get()})
+        EXPECT_FALSE(overlaps(laid.letter, star->rect()) || overlaps(laid.mark, star->rect()))
+            << table.letters[i].name << " " << TracingStrokes::markNames()[form] << ": "
+            << star->name();
+    }
+  }
 }
 
 }  // namespace

@@ -83,21 +83,23 @@ TEST(ShapeMaskTest, PaintShowsOnlyOnTheLetterAndTheFillColoursIt) {
   EXPECT_TRUE(gfx_testing::isColor(screen(offLetter + Vec2{0, 20}), paper));
   scene.player->release();
 
+  // Where the faint ink ends, going right from the letter's middle.
+  const auto firstPaperRight = [&](Vec2 p) {
+    while (!gfx_testing::isColor(screen(p), paper) && p.x < onLetter.x + 300) p.x += 1;
+    return p.x;
+  };
+  const float inkEdge = firstPaperRight(onLetter);
+
   traceAll(*scene.player, alif);  // alif with fathah: two strokes
   scene.player->step();
-  const Color shown = screen(onLetter);
-  EXPECT_GT(shown.r, 0.7f);
-  EXPECT_LT(shown.g, 0.4f);  // the brush's pink over the faint ink
   EXPECT_TRUE(gfx_testing::isColor(screen(offLetter), paper));
-  // Past the ink's edge the widened shape shows the brush itself, then paper.
-  int brushPixels = 0;
-  Vec2 p = onLetter;
-  while (!gfx_testing::isColor(screen(p), paper) && p.x < onLetter.x + 200) {
-    brushPixels += gfx_testing::isColor(screen(p), brush, 3.0f / 255) ? 1 : 0;
-    p.x += 1;
-  }
+  // Filled, the letter and its widened outline show the brush colour alone,
+  // then paper.
+  const float fillEdge = firstPaperRight(onLetter);
   const float widen = alif.getComponentInChildren<ShapeMask>()->widen;
-  EXPECT_NEAR(brushPixels, widen, 3);
+  EXPECT_NEAR(fillEdge - inkEdge, widen, 3);
+  for (Vec2 p = onLetter; p.x < fillEdge - 2; p.x += 1)
+    ASSERT_TRUE(gfx_testing::isColor(screen(p), brush, 3.0f / 255)) << p.x - onLetter.x;
 }
 
 }  // namespace
