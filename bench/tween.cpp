@@ -102,7 +102,7 @@ void BM_TweenStep(benchmark::State& state) {
   engine::Player player;
   playTweens(player, panels, true);
   engine::Runtime& runtime = player.runtime();
-  tween::Tweener& tweener = tween::Tweener::current();
+  tween::Tweener& tweener = *tween::Tweener::find();
   BareLoop bare(panels);
   const int running = tween::activeCount();
   double tweenSeconds = 0, bareSeconds = 0;

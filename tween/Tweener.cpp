@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "tween/Punch.h"
 
@@ -41,15 +42,27 @@ Tweener::Tweener() : self_(std::make_shared<Tweener* const>(this)) {}
 
 Tweener::~Tweener() = default;
 
-Tweener& Tweener::current() {
-  engine::Runtime& runtime = engine::Runtime::require();
-  Tweener& tweener = runtime.system<Tweener>(engine::FrameStage::Tweens);
-  tweener.runtime_ = &runtime;
+namespace {
+engine::Runtime* runtimeOf(const engine::Object* target) {
+  if (const auto* node = dynamic_cast<const engine::Node*>(target))
+    return engine::Runtime::of(*node);
+  if (const auto* component = dynamic_cast<const engine::Component*>(target);
+      component && component->attachedToNode())
+    return engine::Runtime::of(component->node());
+  return engine::Runtime::current();
+}
+}  // namespace
+
+Tweener& Tweener::of(const engine::Object& target) {
+  engine::Runtime* runtime = runtimeOf(&target);
+  if (!runtime) runtime = &engine::Runtime::require();  // throws: no player
+  Tweener& tweener = runtime->system<Tweener>(engine::FrameStage::Tweens);
+  tweener.runtime_ = runtime;
   return tweener;
 }
 
-Tweener* Tweener::find() {
-  engine::Runtime* runtime = engine::Runtime::current();
+Tweener* Tweener::find(const engine::Object* target) {
+  engine::Runtime* runtime = runtimeOf(target);
   return runtime ? runtime->findSystem<Tweener>() : nullptr;
 }
 

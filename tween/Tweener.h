@@ -55,10 +55,13 @@ class Tweener : public engine::FrameSystem {
   Tweener(const Tweener&) = delete;
   Tweener& operator=(const Tweener&) = delete;
 
-  // The current runtime's tweener, made on first use.
-  static Tweener& current();
-  // The current runtime's tweener, or nullptr when it has none (yet).
-  static Tweener* find();
+  // The tweener of the runtime TARGET lives in (the current one for a target
+  // outside any), made on first use: a tween runs on its target's clock, even
+  // when made outside a frame with several players alive.
+  static Tweener& of(const engine::Object& target);
+  // The same without making one; nullptr when there is none (yet). Without a
+  // target, the current runtime's.
+  static Tweener* find(const engine::Object* target = nullptr);
 
   // A tween of the field VALUE of TARGET (a float, Vec2 or Vec3 as PROPERTY
   // says); for the rect properties VALUE is the rect. END is in the first one,

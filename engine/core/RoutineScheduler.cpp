@@ -84,7 +84,11 @@ void RoutineScheduler::resumeDue(Runtime& runtime) {
 
 void RoutineScheduler::resume(Runtime& runtime, Entry& entry) {
   entry.running = true;
-  entry.handle.resume();
+  {
+    // A routine started outside a frame still waits on its own player's clock.
+    Runtime::CurrentScope scope(&runtime);
+    entry.handle.resume();
+  }
   entry.running = false;
   auto& promise = entry.handle.promise();
   if (promise.error) {

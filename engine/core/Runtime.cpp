@@ -16,22 +16,6 @@ namespace {
 std::vector<Runtime*> g_live;
 Runtime* g_current = nullptr;
 
-// Makes a runtime current for a while and puts the previous one back, or the
-// newest live one when the previous has gone meanwhile.
-class CurrentScope {
- public:
-  explicit CurrentScope(Runtime* runtime) : previous_(g_current) { g_current = runtime; }
-  ~CurrentScope() {
-    const bool previousLives = std::find(g_live.begin(), g_live.end(), previous_) != g_live.end();
-    g_current = previousLives ? previous_ : (g_live.empty() ? nullptr : g_live.back());
-  }
-  CurrentScope(const CurrentScope&) = delete;
-  CurrentScope& operator=(const CurrentScope&) = delete;
-
- private:
-  Runtime* previous_;
-};
-
 // The children of a node as raw pointers, so hooks may add or move children
 // while a walk is under way.
 std::vector<Node*> childrenOf(const Node& node) {
@@ -41,6 +25,15 @@ std::vector<Node*> childrenOf(const Node& node) {
   return result;
 }
 }  // namespace
+
+Runtime::CurrentScope::CurrentScope(Runtime* runtime) : previous_(g_current) {
+  g_current = runtime;
+}
+
+Runtime::CurrentScope::~CurrentScope() {
+  const bool previousLives = std::find(g_live.begin(), g_live.end(), previous_) != g_live.end();
+  g_current = previousLives ? previous_ : (g_live.empty() ? nullptr : g_live.back());
+}
 
 Runtime::Runtime(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {

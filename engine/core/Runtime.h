@@ -53,6 +53,19 @@ class Runtime {
   // The current runtime, or an exception when no player is running.
   static Runtime& require();
 
+  // Makes a runtime current for the scope's life, then puts the previous one
+  // back, or the newest live one when the previous has gone meanwhile.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Runtime* runtime);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Runtime* previous_;
+  };
+
   // One whole frame, in the engine's fixed order.
   void frame(double deltaTime, const std::vector<InputEvent>& input);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RectTransform.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -79,6 +80,36 @@ TEST(TwoPlayersTest, EachFrameAndLoadSeesItsOwnWorldWhicheverIsDestroyedFirst) {
     }
     EXPECT_EQ(Runtime::current(), nullptr);
   }
+}
+
+// Test code (or any code between frames) that starts a tween or a routine on
+// the older of two players: both run on that player's clock, not the newest's.
+TEST(TwoPlayersTest, ATweenOrRoutineStartedBetweenFramesRunsOnItsOwnPlayersClock) {
+  registerWitnessScene();
+  Player older;
+  ASSERT_TRUE(older.loadScene("WitnessScene"));
+  older.stepFrames(300);  // five seconds ahead of the newer one
+  Player newer;
+  ASSERT_TRUE(newer.loadScene("WitnessScene"));
+  Witness& witness = witnessOf(older);
+
+  tween::kill(witness.rect());
+  witness.rect().localScale = {1, 1, 1};
+  tween::scale(witness.rect(), {2, 2, 2}, 0.5f);
+  bool resumed = false;
+  witness.startRoutine([](bool& done) -> Routine {
+    co_await waitSeconds(1);
+    done = true;
+  }(resumed));
+
+  newer.stepFrames(60);
+  EXPECT_FLOAT_EQ(witness.rect().localScale.x, 1);
+  EXPECT_FALSE(resumed);
+  older.stepFrames(30);
+  EXPECT_FLOAT_EQ(witness.rect().localScale.x, 2);
+  EXPECT_FALSE(resumed);
+  older.stepFrames(31);
+  EXPECT_TRUE(resumed);
 }
 
 }  // namespace
