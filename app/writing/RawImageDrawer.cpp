@@ -210,17 +210,19 @@ void RawImageDrawer::PaintTexture(Pixel p) {
   }
   // Straight on the bytes: a float colour read from the texture and written back
   // is the same byte, so this is the block read, keep test and write, without
-  // allocating.
+  // allocating. With no stored pixel passing the keep test, the stamp is the
+  // plain block copy that the copy-reveal canvas makes too.
   const uint32_t* kept = keptPixel();
+  if (!kept) {
+    paintingCanvas->copyBlock(*brush, ox, oy, x, y, bw, bh);
+    paintingCanvas->apply();
+    return;
+  }
   uint8_t* canvas = paintingCanvas->bytes();
   const uint8_t* stamp = brush->bytes();
   for (int row = 0; row < bh; ++row) {
     uint8_t* to = canvas + (static_cast<size_t>(y + row) * canvasWidth + x) * 4;
     const uint8_t* from = stamp + (static_cast<size_t>(oy + row) * brush->width() + ox) * 4;
-    if (!kept) {
-      std::memcpy(to, from, static_cast<size_t>(bw) * 4);
-      continue;
-    }
     stampRow(to, from, bw, *kept);
   }
   paintingCanvas->apply();
