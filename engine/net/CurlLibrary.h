@@ -27,8 +27,11 @@ struct CurlLibrary {
   void (*slist_free_all)(curl_slist* list);
 
   // The library, opened and initialised once; null when it cannot be opened,
-  // with the reason in PROBLEM.
+  // with the reason in PROBLEM (and once in the log, as a warning).
   static const CurlLibrary* get(std::string* problem = nullptr);
+  // Opens the shared library FILE and looks up every call; false, with the
+  // reason in PROBLEM, when that fails. It stays open.
+  bool load(const char* file, std::string& problem);
 };
 
 }  // namespace engine

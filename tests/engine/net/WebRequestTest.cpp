@@ -353,6 +353,23 @@ TEST_F(WebRequestTest, AWaitingRequestCanBeAbortedOrDroppedBeforeItStarts) {
   EXPECT_EQ(arrivals_, (std::vector<std::string>{"kept"}));
 }
 
+// libcurl is opened on the first request: a missing file, or one that is not
+// libcurl, is a clear reason, never a crash.
+TEST(CurlLibraryTest, AFileThatIsNotLibcurlGivesAClearReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"libhijaiyah-no-such-library.so.4", "cannot open libcurl: "},
+      {"libc.so.6", "libcurl has no curl_global_init"},
+  };
+  for (const auto& [file, reason] : cases) {
+    CurlLibrary library{};
+    std::string problem;
+    EXPECT_FALSE(library.load(file, problem)) << file;
+    EXPECT_THAT(problem, HasSubstr(reason)) << file;
+  }
+  std::string problem;
+  EXPECT_NE(CurlLibrary::get(&problem), nullptr) << problem;
+}
+
 TEST(WebRequestWithoutPlayerTest, SendEndsAtOnceWithAClearError) {
   ASSERT_EQ(Runtime::current(), nullptr);
   auto request = WebRequest::get("http://127.0.0.1/");
