@@ -1,11 +1,12 @@
-// The tracing practice's worst frame, in the real scene: ba's first form is up
-// and the held pointer crosses the whole painting canvas (1040 pixels) in one
-// frame, about a thousand stamps of the exercise's brush. A frame's cost to the
-// CPU is the frame itself, the renderer's recording of what to draw, and one
-// upload of the canvas; all three are measured. The shape mask is in the drawn
-// scene: the canvas is multiplied over the faint letter and a cover picture made
-// when the exercise was created hides what lies off the letter, so it is drawn
-// by the GPU and costs the frame no work of its own.
+// The tracing practice's worst frame, in the real scene: the first form of the
+// letter whose canvas is widest is up, and the held pointer crosses that whole
+// canvas in one frame, nearly a thousand stamps of the exercise's brush. A
+// frame's cost to the CPU is the frame itself, the renderer's recording of
+// what to draw, and one upload of the canvas; all three are measured. The
+// shape mask is in the drawn scene: the canvas is multiplied over the faint
+// letter and a cover picture made when the exercise was created hides what
+// lies off the letter, so it is drawn by the GPU and costs the frame no work
+// of its own.
 //
 // Beside it: the same frame if every stamp uploaded the canvas, the frame that
 // brings up the next form (a new exercise and its mask), and a frame at rest.
@@ -41,7 +42,7 @@ double millisecondsSince(Clock::time_point start) {
 }
 
 // The scene on a headless player that records every frame as a window would,
-// with ba picked.
+// with the widest letter picked.
 class Practice {
  public:
   Practice() {
@@ -50,15 +51,18 @@ class Practice {
     player_.setRenderer(std::move(offscreen));
     player_.loadScene("TracingBench");
     player_.step();
-    if (!player_.tap("huruf1")) throw std::runtime_error("no letter ba in the grid");
-    player_.stepSeconds(0.6);
     latihan_ = engine::findObjectOfType<LatihanMenulis2>();
+    cell_ = "huruf" + std::to_string(widestLetter());
+    if (!player_.tap(cell_)) throw std::runtime_error("no " + cell_ + " in the grid");
+    player_.stepSeconds(0.6);
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32));
     gpu_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     uploads_ = std::make_unique<engine::TextureCache>();
   }
 
   engine::Player& player() { return player_; }
+  // The picker cell that brings the letter up again.
+  const std::string& cell() const { return cell_; }
   LatihanMenulis2& latihan() { return *latihan_; }
 
   // The live exercise's canvas and where it lies on the screen.
@@ -80,7 +84,24 @@ class Practice {
   void upload(const std::shared_ptr<engine::Texture>& texture) { uploads_->get(*gpu_, texture); }
 
  private:
+  // The letter whose first form has the widest canvas.
+  size_t widestLetter() const {
+    size_t widest = 0;
+    float width = 0;
+    const auto& letters = latihan_->letterTracingCollections;
+    for (size_t i = 0; i < letters.size(); ++i) {
+      if (letters[i].letterTracing.empty() || !letters[i].letterTracing[0]) continue;
+      const engine::Node* canvas = letters[i].letterTracing[0]->node().find("canvas");
+      if (canvas && canvas->rect().sizeDelta.x > width) {
+        width = canvas->rect().sizeDelta.x;
+        widest = i;
+      }
+    }
+    return widest;
+  }
+
   engine::Player player_;
+  std::string cell_;
   LatihanMenulis2* latihan_ = nullptr;
   std::shared_ptr<engine::Texture> canvas_;
   engine::Node* canvasNode_ = nullptr;
@@ -157,7 +178,7 @@ void BM_NextFormFrame(benchmark::State& state) {
     worst = std::max(worst, millisecondsSince(start));
     state.PauseTiming();
     if (!practice.player().find("Canvas/paintingCanvas")->activeSelf())
-      practice.player().tap("huruf1");
+      practice.player().tap(practice.cell());
     state.ResumeTiming();
   }
   state.counters["worst_ms"] = worst;
