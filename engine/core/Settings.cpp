@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,9 @@ const Settings::Spec& Settings::spec(const std::string& key) const {
 }
 
 void Settings::loadFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw SettingsError("settings file \"" + path + "\" is a folder");
   std::ifstream in(path);
   if (!in) throw SettingsError("settings file \"" + path + "\" cannot be read");
   std::stringstream text;

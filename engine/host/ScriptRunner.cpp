@@ -36,13 +36,22 @@ void ScriptRunner::run(const Script& script, std::optional<double> timeLimit) {
   }
 }
 
+namespace {
+// A number as a reader would write it: 1e+300, not three hundred digits.
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+}  // namespace
+
 void ScriptRunner::checkDurations(const Script& script) const {
   const int fps = player_.options().fps;
   for (const ScriptCommand& command : script.commands()) {
     const bool timed = command.kind == ScriptCommand::Kind::Wait || command.kind == ScriptCommand::Kind::Drag;
     if (timed && Player::checkedFramesFor(command.seconds, fps) < 0)
       throw ScriptError(script.source(), command.line,
-                        "a duration of " + std::to_string(command.seconds) +
+                        "a duration of " + shortNumber(command.seconds) +
                             " seconds is too long to run at " + std::to_string(fps) + " frames a second");
   }
 }

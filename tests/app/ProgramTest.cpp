@@ -59,6 +59,7 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
       {"unknown option", "--fly", "unknown option \"--fly\""},
       {"settings not JSON", "--headless --scene Demo --settings " + quoted(dir.file("s.json", "{oops")),
        "is not valid JSON"},
+      {"settings a folder", "--headless --scene Demo --settings " + quoted(dir.path()), "is a folder"},
       {"settings key of the wrong type", "--headless --scene Demo --settings " +
                                              quoted(dir.file("t.json", R"({"ads": {"network": {"fill": "full"}}})")),
        "key \"ads.network.fill\" must be a number"},
@@ -74,6 +75,9 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
 TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
   TempDir dir;
   const auto blocker = dir.file("not-a-folder", "a file where a folder is wanted");
+  // A folder where the picture should go.
+  const auto shots = dir.path() / "shots";
+  std::filesystem::create_directories(shots / "taken.png");
   struct Case {
     const char* name;
     std::string arguments;
@@ -86,6 +90,9 @@ TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
       {"shot into a folder that cannot be made",
        script("shot.txt", "wait 0.1\nshot first\n") + " --screenshot-dir " + quoted(blocker / "shots"),
        "shot.txt:2: cannot make the screenshot folder"},
+      {"shot that cannot be written",
+       script("taken.txt", "wait 0.1\nshot taken\n") + " --screenshot-dir " + quoted(shots),
+       "taken.txt:2: cannot write"},
       {"dump that cannot be written",
        script("dump.txt", "wait 0.1\ndump " + (blocker / "tree.json").string() + "\n"),
        "dump.txt:2: cannot write"},
@@ -94,7 +101,7 @@ TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
       {"script that does not exist", "--headless --scene Demo --script " + quoted(dir.path() / "nope.txt"),
        "nope.txt: the script cannot be read"},
       {"wait too long to count in frames", script("long.txt", "wait 0.5\nwait 1e300\n"),
-       "long.txt:2: a duration of"},
+       "long.txt:2: a duration of 1e+300 seconds is too long"},
       {"wait that is not finite", script("inf.txt", "wait inf\n"), "inf.txt:1: \"inf\" is not a number"},
       {"seconds not a number", "--headless --scene Demo --seconds soon", "--seconds needs a number"},
       {"seconds not finite", "--headless --scene Demo --seconds inf", "--seconds needs a finite number"},
