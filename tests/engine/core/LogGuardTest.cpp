@@ -2,16 +2,20 @@
 // or loop without end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Player.h"
 #include "support/LogCapture.h"
 #include "support/Program.h"
 #include "support/SceneFixture.h"
+#include "tween/Tweens.h"
 
 using namespace engine;
 using testing_support::LogCapture;
@@ -76,6 +80,42 @@ TEST(LogGuardTest, ListenerThatLogsWhileHandlingAnErrorAddsExactlyOneLine) {
   ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[0].message, "could not report: X");  // the inner line, heard by the others
   EXPECT_EQ(log.lines[1].message, "X");
+}
+
+// App code that throws from each kind of callback, std::exception or not.
+class Thrower : public ComponentOf<Thrower> {
+ public:
+  Event<> poked;
+  void start() override {
+    poked.addListener(*this, [] { throw 42; });
+    tween::scale(rect(), {2, 2, 2}, 0.1f).onComplete(*this, [] {
+      throw std::runtime_error("done badly");
+    });
+    invoke("Boom", 0.05, [] { throw std::runtime_error("boom"); });
+    throw std::logic_error("cannot start");
+  }
+};
+
+TEST(LogGuardTest, ACallbackThatThrowsIsNamedByItsOwnersTypeAndItsHook) {
+  LogCapture log;
+  auto player = playScene([](Scene& scene) { scene.createRoot("thrower").addComponent<Thrower>(); });
+  player->step();  // start
+  player->find("thrower")->getComponent<Thrower>()->poked.invoke();
+  player->stepSeconds(0.2);
+  const std::pair<const char*, const char*> expected[] = {
+      {"cannot start", "Thrower.start at thrower"},
+      {"an exception that is not a std::exception", "Thrower.event at thrower"},
+      {"boom", "Thrower.timer Boom at thrower"},
+      {"done badly", "Thrower.tween completion at thrower"},
+  };
+  for (const auto& [message, trace] : expected) {
+    const auto line = std::find_if(log.lines.begin(), log.lines.end(), [&](const auto& l) {
+      return l.type == LogType::Exception && l.message.find(message) != std::string::npos;
+    });
+    ASSERT_NE(line, log.lines.end()) << message;
+    EXPECT_NE(line->stackTrace.find(trace), std::string::npos) << line->stackTrace;
+  }
+  EXPECT_EQ(log.count(LogType::Exception), 4);
 }
 
 TEST(LogGuardTest, AssertLevelIsWrittenAndHeard) {
