@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/diag/AppService.h"
+#include "app/diag/ReportFields.h"
 #include "engine/core/Application.h"
 #include "engine/core/Settings.h"
 #include "engine/net/WebRequest.h"
@@ -133,12 +134,14 @@ engine::WebForm ErrorLogCollector::reportForm(const std::string& url,
                                               const std::string& errorText) {
   const std::string bundleId =
       engine::Application::identifier() + "_" + engine::Application::version() + "_" + getDevice();
-  return engine::WebForm{{"bundle_id", bundleId},
-                         {"device_type", engine::Application::deviceModel()},
-                         {"url", url},
-                         {"object_caller", objectCallerName},
-                         {"error_type", errorType},
-                         {"error_text", errorText}};
+  const std::string values[] = {
+      bundleId, engine::Application::deviceModel(), url, objectCallerName, errorType, errorText};
+  engine::WebForm form;
+  for (size_t i = 0; i < ReportFields::kCount; ++i) {
+    const ReportFields::Field& field = ReportFields::kFields[i];
+    form.add(field.name, ReportFields::fit(values[i], field.maxBytes));
+  }
+  return form;
 }
 
 std::string ErrorLogCollector::endpointUrl(const std::string& base) {

@@ -223,6 +223,28 @@ TEST_F(CollectorToReceiverTest, ALoggedErrorArrivesWithItsSixFields) {
   EXPECT_EQ(report["error_text"], "S");
 }
 
+// A line too long for the receiver, or not UTF-8 (a server's error page logged
+// as it came), still arrives: cut to the field's cap, its bad bytes replaced.
+TEST_F(CollectorToReceiverTest, AnOverlongOrGarbledErrorArrivesFitted) {
+  TempDir dir;
+  Receiver receiver(dir.path() / "reports.db");
+  ASSERT_TRUE(receiver.listening());
+  setReportEndpoints(receiver.base(), "");
+  play();
+  const std::string page = "<html>" + std::string(40 * 1024, 'x') + "</html>";
+  engine::Log::write(engine::LogType::Error, page, "trace \xff\xfe end");
+  ASSERT_TRUE(stepUntil([&] { return log.count("Error Collected!") == 1; }));
+  player.reset();
+
+  const nlohmann::ordered_json listed = receiver.list();
+  ASSERT_EQ(listed["count"], 1);
+  const std::string type = listed["reports"][0]["error_type"];
+  EXPECT_EQ(type.size(), 16u * 1024);
+  EXPECT_EQ(type.substr(0, 6), "<html>");
+  EXPECT_EQ(type.substr(type.size() - 6), " [cut]");
+  EXPECT_EQ(listed["reports"][0]["error_text"], "trace \uFFFD\uFFFD end");
+}
+
 TEST(ProgramToReceiverTest, TheProgramReportsItsOwnErrorsToTheReceiver) {
   TempDir dir;
   Receiver receiver(dir.path() / "reports.db");
