@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/host/Player.h"
+#include "engine/render/OffscreenRenderer.h"
 
 namespace {
 
@@ -58,6 +61,21 @@ void lessonFirstFrame() {
   engine::HeadlessHost::run(options, "ReadingLesson");
 }
 
+// The same first frame on a player of its own, painted in full as a window
+// would paint it (a headless frame that nothing looks at is only recorded).
+void lessonFirstFramePainted() {
+  engine::Log::setEcho(false);
+  engine::Application::configureFromSettings();
+  registerAppScenes();
+  engine::Player player;
+  auto offscreen = std::make_unique<engine::OffscreenRenderer>(1080, 1920);
+  engine::OffscreenRenderer& renderer = *offscreen;
+  player.setRenderer(std::move(offscreen));
+  if (!player.loadScene("ReadingLesson")) _exit(1);
+  player.step();
+  renderer.paint();
+}
+
 void bareSdlFirstFrame() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
@@ -77,10 +95,11 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_FirstFrameReadingLesson(benchmark::State& state) {
+template <class Fn>
+void firstFrames(benchmark::State& state, Fn lessonFrame) {
   std::vector<double> lesson, bare;
   for (auto _ : state) {
-    const double seconds = secondsInChild(lessonFirstFrame);
+    const double seconds = secondsInChild(lessonFrame);
     if (seconds < 0) {
       state.SkipWithError("the headless run of the reading lesson failed");
       return;
@@ -94,10 +113,14 @@ void BM_FirstFrameReadingLesson(benchmark::State& state) {
   state.counters["vs_bare_sdl"] = median(lesson) / median(bare);
 }
 
+void BM_FirstFrameReadingLesson(benchmark::State& state) { firstFrames(state, lessonFirstFrame); }
+void BM_FirstFramePainted(benchmark::State& state) { firstFrames(state, lessonFirstFramePainted); }
+
 BENCHMARK(BM_FirstFrameReadingLesson)
     ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFramePainted)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
