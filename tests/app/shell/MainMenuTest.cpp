@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "app/ads/AdInitializer.h"
 #include "app/ads/MyBannerAd.h"
@@ -108,6 +109,23 @@ TEST(MainMenuTest, EscapeOpensThePopUpAndABannerOnlyWhileItIsHidden) {
   menu.player.keyEscape();  // showing: neither again
   EXPECT_EQ(banner->heldBanner(), first);
   EXPECT_TRUE(popUp->isShowing());
+}
+
+TEST(MainMenuTest, ThePopUpsTidakClosesItAndItsYaQuits) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yaBtn" : "tidakBtn");
+    Menu menu(false);
+    Ref<Lumovara::PopUpManager> popUp = menu.menu->popUp;
+    menu.player.keyEscape();
+    while (popUp->IsBusy()) menu.player.step();
+    ASSERT_TRUE(popUp->isShowing());
+    std::string error;
+    ASSERT_TRUE(menu.player.tap(yes ? "yaBtn" : "tidakBtn", &error)) << error;
+    menu.player.stepFrames(2);
+    while (popUp && popUp->IsBusy()) menu.player.step();
+    EXPECT_EQ(menu.player.quitRequested(), yes);
+    EXPECT_EQ(popUp && popUp->isShowing(), yes);
+  }
 }
 
 }  // namespace
