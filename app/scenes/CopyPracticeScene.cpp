@@ -27,8 +27,11 @@ using engine::Color;
 using engine::Node;
 using engine::Vec2;
 
-constexpr Vec2 kCardSize{1000, 700};
-constexpr Vec2 kPadSize{1000, 740};
+// The card starts below the Menu button in the corner, so everything under it
+// is a little shorter than the screen would otherwise allow.
+constexpr float kCardTop = 165;
+constexpr Vec2 kCardSize{1000, 640};
+constexpr Vec2 kPadSize{1000, 710};
 constexpr int kViewLabelSize = 96;
 const Color kBrush = Color::hex(0x264653);
 
@@ -81,7 +84,8 @@ class CopyPracticeButtons : public engine::ComponentOf<CopyPracticeButtons> {
 Node& buildPicker(Node& root, const Content& content, CopyTemplates& templates) {
   Node& canvas = root.addChild("pilihanHurufCanvas");
   canvas.rect().stretch();
-  SceneWidgets::title(canvas, "Salin Huruf", {0.5f, 1}, {0, -100}, 84);
+  SceneWidgets::title(canvas, "Salin Huruf", {0.5f, 1}, {0, -100}, 84,
+                      SceneWidgets::kBetweenCornersWidth);
   Node& container =
       LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
   *templates.cell = LetterGrid::cell(content.cells);
@@ -96,7 +100,7 @@ Node& buildPicker(Node& root, const Content& content, CopyTemplates& templates) 
 
 Huruf& buildLetterCard(Node& page, const Content& content, SyllableSpeaker& speaker) {
   Node& card = page.addChild("Card");
-  card.rect().place({0.5f, 1}, {0, -40 - kCardSize.y / 2}, kCardSize);
+  card.rect().place({0.5f, 1}, {0, -kCardTop - kCardSize.y / 2}, kCardSize);
   card.addComponent<engine::Image>().color = Color::white();
   Node& view = card.addChild("viewHuruf");
   view.rect().sizeDelta = kCardSize;
@@ -111,7 +115,7 @@ Huruf& buildLetterCard(Node& page, const Content& content, SyllableSpeaker& spea
 
 RawImageDrawer& buildPad(Node& page) {
   Node& pad = page.addChild("drawingPad");
-  pad.rect().place({0.5f, 0}, {0, 270 + kPadSize.y / 2}, kPadSize);
+  pad.rect().place({0.5f, 0}, {0, 235 + kPadSize.y / 2}, kPadSize);
   pad.addComponent<engine::RawImage>();
   auto& drawer = pad.addComponent<RawImageDrawer>();
   drawer.brushSize = 44;
@@ -131,8 +135,8 @@ Node& buildPainting(Node& root, const Content& content, LatihanMenulis& latihan,
     made.rect().place({0.5f, 0}, position, size);
     return &made;
   };
-  buttons.pilihBtn = button("pilihBtn", "Pilih Huruf", Palette::kTheme, {-250, 1095}, {480, 120});
-  buttons.hapusBtn = button("hapusBtn", "Hapus", Palette::kMarkInk, {250, 1095}, {480, 120});
+  buttons.pilihBtn = button("pilihBtn", "Pilih Huruf", Palette::kTheme, {-250, 1030}, {480, 120});
+  buttons.hapusBtn = button("hapusBtn", "Hapus", Palette::kMarkInk, {250, 1030}, {480, 120});
   latihan.prevBtn = button("prevBtn", "Sebelumnya", Palette::kTheme, {-265, 125}, {470, 170});
   latihan.nextBtn = button("nextBtn", "Berikutnya", Palette::kAccent, {265, 125}, {470, 170});
   return page;

@@ -79,9 +79,10 @@ engine::Image& SceneWidgets::appIcon(engine::Node& parent, const std::string& na
 }
 
 engine::Text& SceneWidgets::title(engine::Node& parent, const std::string& text,
-                                  engine::Vec2 anchor, engine::Vec2 position, int fontSize) {
+                                  engine::Vec2 anchor, engine::Vec2 position, int fontSize,
+                                  float width) {
   engine::Text& made = label(parent, "Title", text, fontSize, Palette::kTheme);
-  made.rect().place(anchor, position, {1000, fontSize * 1.5f});
+  made.rect().place(anchor, position, {width, fontSize * 1.5f});
   return made;
 }
 

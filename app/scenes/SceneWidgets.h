@@ -40,14 +40,17 @@ class SceneWidgets {
   // A child NAME of PARENT showing the app icon drawn PIXELS wide, or a plain
   // theme-coloured tile, with an error line, when the icon cannot be drawn.
   static engine::Image& appIcon(engine::Node& parent, const std::string& name, int pixels);
-  // A bold "Title" label in the theme colour, 1000 units wide, at POSITION from ANCHOR.
+  // A bold "Title" label in the theme colour, WIDTH units wide, at POSITION from ANCHOR.
   static engine::Text& title(engine::Node& parent, const std::string& text, engine::Vec2 anchor,
-                             engine::Vec2 position, int fontSize);
+                             engine::Vec2 position, int fontSize, float width = 1000);
   // The way back to the main menu from a lesson: a "Menu" button, in the
   // top-left corner unless placed elsewhere, and the Escape (Android back) key.
   static engine::Button& menuButton(engine::Node& root, engine::Vec2 anchor = {0, 1},
-                                    engine::Vec2 position = {95, -80},
-                                    engine::Vec2 size = {170, 110});
+                                    engine::Vec2 position = {110, -80},
+                                    engine::Vec2 size = {180, 130});
+  // How wide a label centred at the top can be and stay clear of the corner
+  // Menu button, and of a button as large in the other corner.
+  static constexpr float kBetweenCornersWidth = 640;
   // A screen that only says SHOWN, for a scene whose content cannot be loaded;
   // REASON goes to the log as an error.
   static void messageScreen(engine::Scene& scene, const std::string& reason,

@@ -141,7 +141,8 @@ std::vector<LetterTracingCollection> buildExercises(const Content& content,
 Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
   Node& canvas = root.addChild("pilihanHurufCanvas");
   canvas.rect().stretch();
-  SceneWidgets::title(canvas, "Pilih Huruf", {0.5f, 1}, {0, -100}, 84);
+  SceneWidgets::title(canvas, "Pilih Huruf", {0.5f, 1}, {0, -100}, 84,
+                      SceneWidgets::kBetweenCornersWidth);
 
   Node& container =
       LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
@@ -167,7 +168,8 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
       {picker.dommahtainBtn, "dommahtainBtn", "Dhommatain", {-352, 100}},
   };
   for (const MarkButton& b : buttons) {
-    engine::Button& button = SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 46, kThemeColor);
+    // Small enough that the longest, "Dhommatain", keeps clear of the edges.
+    engine::Button& button = SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 40, kThemeColor);
     button.rect().place(bottom, b.position, size);
     b.field = &button;
   }
@@ -179,7 +181,7 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   canvas.rect().stretch();
 
   Node& label = canvas.addChild("latinText");
-  label.rect().place({0.5f, 1}, {0, -135}, {1000, 190});
+  label.rect().place({0.5f, 1}, {0, -135}, {SceneWidgets::kBetweenCornersWidth, 190});
   auto& text = label.addComponent<engine::Text>();
   text.font = "latin-bold";
   text.fontSize = 130;

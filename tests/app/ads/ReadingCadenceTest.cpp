@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "adsdk/AdNetwork.h"
-#include "adsdk/BannerView.h"
 #include "app/ads/AdInitializer.h"
+#include "app/ads/BannerCoverage.h"
 #include "app/ads/MyInterstitialAd.h"
 #include "app/ads/SceneAds.h"
 #include "app/reading/ReadingLessonFixture.h"
@@ -186,12 +186,7 @@ TEST_F(ReadingCadenceTest, AFailedLoadIsNeverFollowedByAnother) {
 
 TEST_F(ReadingCadenceTest, ABannerAtTheTopCoversNoButtonOfTheLesson) {
   start();
-  testing_support::LogCapture log;
-  adsdk::BannerView banner("unit", adsdk::AdSize::banner(), adsdk::AdPosition::Top);
-  banner.loadAd(adsdk::AdRequest::Builder().build());
-  player->stepSeconds(1.1);
-  ASSERT_TRUE(banner.isVisible());
-  EXPECT_EQ(log.count(engine::LogType::Warning), 0) << log.lines.front().message;
+  EXPECT_EQ(buttonsUnderATopBanner(*player), std::vector<std::string>{});
 }
 
 TEST_F(ReadingCadenceTest, ALessonDestroyedWhileItsAdvertShowsHearsNothing) {

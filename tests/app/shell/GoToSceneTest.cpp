@@ -92,6 +92,20 @@ TEST(GoToSceneTest, OnlyTheFirstTriggerActs) {
   player->tap(Vec2{540, 1720});
   player->step();
   EXPECT_EQ(g_arrivals, 1);
+
+  // A target that cannot be loaded leaves the scene in place, so triggers in later
+  // frames reach the same switch: each would ask the loader again.
+  player = switches({{"Nowhere", true}});
+  LogCapture log;
+  player->tap("switch0");
+  player->step();
+  player->tap("switch0");
+  player->keyEscape();
+  player->find("switch0")->getComponent<GoToScene>()->LoadScene();
+  player->step();
+  EXPECT_EQ(log.count(LogType::Error), 1);
+  EXPECT_TRUE(log.contains("Scene \"Nowhere\" cannot be loaded"));
+  EXPECT_NE(player->find("switch0"), nullptr);
 }
 
 TEST(GoToSceneTest, EscapeActsOnReleaseForEverySwitchThatUsesIt) {

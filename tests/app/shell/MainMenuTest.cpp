@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/ads/AdInitializer.h"
+#include "app/ads/BannerCoverage.h"
 #include "app/ads/MyBannerAd.h"
 #include "app/anim/CanvasAnimation.h"
 #include "app/anim/PopUpManager.h"
@@ -33,6 +36,12 @@ struct Menu {
   }
   CanvasAnimation& panel(const char* name) {
     return *player.find(std::string("Canvas/") + name)->getComponent<CanvasAnimation>();
+  }
+  // The ad service, started as the app's first scene starts it.
+  void startAds() {
+    AdInitializer::resetForTests();
+    player.find("Canvas")->addComponent<AdInitializer>();
+    player.step();
   }
   float alpha(const char* name) { return CanvasGroup::effectiveAlpha(panel(name).node()); }
   bool sliding(const char* name) { return panel(name).isPlaying(); }
@@ -87,10 +96,8 @@ TEST(MainMenuTest, LaterVisitsShowTheEndLayoutAtOnce) {
 }
 
 TEST(MainMenuTest, EscapeOpensThePopUpAndABannerOnlyWhileItIsHidden) {
-  AdInitializer::resetForTests();
   Menu menu(false);
-  menu.player.find("Canvas")->addComponent<AdInitializer>();
-  menu.player.step();
+  menu.startAds();
   auto* popUp = menu.menu->popUp.get();
   auto* banner = findObjectOfType<MyBannerAd>();
   ASSERT_NE(banner, nullptr);
@@ -108,6 +115,33 @@ TEST(MainMenuTest, EscapeOpensThePopUpAndABannerOnlyWhileItIsHidden) {
   menu.player.keyEscape();  // showing: neither again
   EXPECT_EQ(banner->heldBanner(), first);
   EXPECT_TRUE(popUp->isShowing());
+}
+
+TEST(MainMenuTest, ABannerAtTheTopCoversNoButtonWithThePopUpHiddenOrShown) {
+  Menu menu(false);
+  menu.startAds();
+  EXPECT_EQ(app_ads_test::buttonsUnderATopBanner(menu.player), std::vector<std::string>{});
+  menu.player.keyEscape();  // where the menu shows its own banner
+  while (menu.menu->popUp->IsBusy()) menu.player.step();
+  ASSERT_TRUE(menu.menu->popUp->isShowing());
+  EXPECT_EQ(app_ads_test::buttonsUnderATopBanner(menu.player), std::vector<std::string>{});
+}
+
+TEST(MainMenuTest, ThePopUpsTidakClosesItAndItsYaQuits) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yaBtn" : "tidakBtn");
+    Menu menu(false);
+    Ref<Lumovara::PopUpManager> popUp = menu.menu->popUp;
+    menu.player.keyEscape();
+    while (popUp->IsBusy()) menu.player.step();
+    ASSERT_TRUE(popUp->isShowing());
+    std::string error;
+    ASSERT_TRUE(menu.player.tap(yes ? "yaBtn" : "tidakBtn", &error)) << error;
+    menu.player.stepFrames(2);
+    while (popUp && popUp->IsBusy()) menu.player.step();
+    EXPECT_EQ(menu.player.quitRequested(), yes);
+    EXPECT_EQ(popUp && popUp->isShowing(), yes);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/VersionTracker.h"
@@ -57,6 +59,26 @@ TEST(SplashSceneTest, ReachesTheMainMenuAtThreeSecondsWhateverTheIconDoes) {
   player.stepSeconds(0.1);
   EXPECT_EQ(menus, 1);
   EXPECT_NE(player.find("menu"), nullptr);
+}
+
+TEST(LessonSceneTest, TheMenuButtonAndEscapeGoBackToTheMainMenu) {
+  registerAppScenes();
+  for (const char* lesson : {"ReadingLesson", "TracingPractice", "CopyPractice"}) {
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(lesson) + (escape ? " by Escape" : " by menuBtn"));
+      Player player;
+      ASSERT_TRUE(player.loadScene(lesson));
+      player.step();
+      if (escape) {
+        player.keyEscape();
+      } else {
+        std::string error;
+        EXPECT_TRUE(player.tap("Canvas/menuBtn", &error)) << error;
+      }
+      player.step();
+      EXPECT_EQ(player.runtime().scene()->name(), "MainMenu");
+    }
+  }
 }
 
 TEST(AppIconTest, IsARoundedTileWithALightLetterInTheMiddle) {

@@ -2,6 +2,7 @@
 // previous step through the six marks with a squeeze, clearing the canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/reading/Huruf.h"
@@ -67,11 +68,23 @@ TEST(CopyPracticeTest, ChoosingALetterShowsItAtFathahSqueezingWithPreviousOff) {
   EXPECT_FALSE(scene.page("pilihanHurufCanvas")->activeSelf());
   EXPECT_FALSE(scene.button("prevBtn").interactable);
   EXPECT_TRUE(scene.button("nextBtn").interactable);
-  scene.player.stepSeconds(0.25);
-  EXPECT_LT(scene.view->rect().localScale.x, 1.0f);  // squeezed
-  scene.player.stepSeconds(0.3);
+
+  // A punch of -0.25 over 0.5 s that springs straight back (vibrato 1): down to
+  // 0.75, never past 1, and at 1 again only when the half second is over.
+  const float& scale = scene.view->rect().localScale.x;
+  const int frames = Player::framesFor(0.5, scene.player.options().fps);
+  float lowest = 1, highest = 0;
+  for (int frame = 1; frame < frames; ++frame) {
+    scene.player.step();
+    lowest = std::min(lowest, scale);
+    highest = std::max(highest, scale);
+  }
+  EXPECT_NEAR(lowest, 0.75f, 1e-3f);
+  EXPECT_LT(highest, 1.0f);
+  EXPECT_TRUE(scene.latihan->busy());
+  scene.player.step();
+  EXPECT_FLOAT_EQ(scale, 1.0f);
   EXPECT_FALSE(scene.latihan->busy());
-  EXPECT_FLOAT_EQ(scene.view->rect().localScale.x, 1.0f);
 
   // A new letter does not clear what was drawn.
   scene.scribble();
