@@ -33,13 +33,31 @@ function(hijaiyah_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
 endfunction()
 
-# Compiles one probe file against a layer's include root: the probe that reaches
-# a layer above must fail, the one that stays in its layer must pass.
-function(hijaiyah_layer_probe name layer probe expect_failure)
+# hijaiyah_layer_probe(NAME LAYER PROBE [MISSING header])
+# Compiles one probe file with the include path LAYER really builds with, its own
+# root and all it links, so a wrong link shows. With MISSING the probe must fail
+# for that header being out of reach, not for any other error; without, it must
+# compile.
+function(hijaiyah_layer_probe name layer probe)
+  cmake_parse_arguments(ARG "" "MISSING" "" ${ARGN})
   add_test(NAME ${name}
-    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${CMAKE_BINARY_DIR}/include/${layer}
-            ${CMAKE_SOURCE_DIR}/tests/layers/${probe})
-  set_tests_properties(${name} PROPERTIES WILL_FAIL ${expect_failure})
+    COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only
+            "-I$<JOIN:$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:${layer},INCLUDE_DIRECTORIES>>,;-I>"
+            ${CMAKE_SOURCE_DIR}/tests/layers/${probe}
+    COMMAND_EXPAND_LISTS)
+  if(ARG_MISSING)
+    string(REGEX REPLACE "([.+])" "\\\\\\1" header "${ARG_MISSING}")
+    # The compiler's own words, untranslated.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT LC_ALL=C
+      PASS_REGULAR_EXPRESSION "fatal error: ${header}: No such file or directory")
+  endif()
+endfunction()
+
+# The layer's archive calls no function whose name starts with PATTERN. An include
+# path cannot keep <SDL2/SDL.h> out, /usr/include holds it, but a call shows here.
+function(hijaiyah_layer_calls_none name layer pattern)
+  add_test(NAME ${name} COMMAND ${CMAKE_NM} -u $<TARGET_FILE:${layer}>)
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION " U ${pattern}")
 endfunction()
 
 # Every tools/NAME/ folder builds the program hijaiyah-NAME.

@@ -1,31 +1,58 @@
 #include "engine/gfx/PngLoader.h"
 
+#include <png.h>
+
 #include <filesystem>
-
-#include <SDL2/SDL_image.h>
-
-#include "engine/gfx/SurfaceConverter.h"
+#include <new>
 
 namespace engine {
 
 namespace {
-void startPng() {
-  static const bool started = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  (void)started;  // without it SDL_image still reads PNG through its built-in decoder
-}
+
+// A loaded picture takes width x height x 4 bytes at once; a header claiming
+// more is refused rather than tried.
+constexpr png_uint_32 kMaxSide = 16384;
+
+// Frees libpng's state, and closes the file, on every way out.
+struct PngImage {
+  png_image image{};
+  PngImage() { image.version = PNG_IMAGE_VERSION; }
+  ~PngImage() { png_image_free(&image); }
+  PngImage(const PngImage&) = delete;
+  PngImage& operator=(const PngImage&) = delete;
+  std::string message() const { return image.message; }
+};
+
+// The texture keeps its bottom row first: a negative stride hands libpng the
+// rows in that order.
+png_int_32 bottomUpStride(const Texture& texture) { return -texture.width() * 4; }
+
 }  // namespace
 
 std::shared_ptr<Texture> PngLoader::loadTexture(const std::string& path) {
-  startPng();
-  SurfacePtr surface(IMG_Load(path.c_str()));
-  if (!surface) throw ImageError("cannot read the picture \"" + path + "\": " + IMG_GetError());
+  const auto failed = [&path](const std::string& reason) {
+    return ImageError("cannot read the picture \"" + path + "\": " + reason);
+  };
+  PngImage png;
+  if (!png_image_begin_read_from_file(&png.image, path.c_str())) throw failed(png.message());
+  if (png.image.width > kMaxSide || png.image.height > kMaxSide)
+    throw failed(std::to_string(png.image.width) + " x " + std::to_string(png.image.height) +
+                 " pixels is too large (at most " + std::to_string(kMaxSide) + " a side)");
+  png.image.format = PNG_FORMAT_RGBA;
+  // 16-bit files without colour space data are read as sRGB, as 8-bit ones are.
+  png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+  std::shared_ptr<Texture> texture;
   try {
-    auto texture = SurfaceConverter::toTexture(*surface);
-    texture->name = std::filesystem::path(path).stem().string();
-    return texture;
-  } catch (const std::exception& e) {
-    throw ImageError("cannot read the picture \"" + path + "\": " + e.what());
+    texture = std::make_shared<Texture>(static_cast<int>(png.image.width),
+                                        static_cast<int>(png.image.height), Color::clear());
+  } catch (const std::bad_alloc&) {
+    throw failed("out of memory");
   }
+  if (!png_image_finish_read(&png.image, nullptr, texture->bytes(), bottomUpStride(*texture),
+                             nullptr))
+    throw failed(png.message());
+  texture->name = std::filesystem::path(path).stem().string();
+  return texture;
 }
 
 std::shared_ptr<Sprite> PngLoader::loadSprite(const std::string& path) {
@@ -35,10 +62,13 @@ std::shared_ptr<Sprite> PngLoader::loadSprite(const std::string& path) {
 }
 
 void PngLoader::save(const Texture& texture, const std::string& path) {
-  startPng();
-  SurfacePtr surface = SurfaceConverter::toSurface(texture);
-  if (IMG_SavePNG(surface.get(), path.c_str()) != 0)
-    throw ImageError("cannot write the picture \"" + path + "\": " + IMG_GetError());
+  PngImage png;
+  png.image.width = static_cast<png_uint_32>(texture.width());
+  png.image.height = static_cast<png_uint_32>(texture.height());
+  png.image.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&png.image, path.c_str(), 0, texture.bytes(),
+                               bottomUpStride(texture), nullptr))
+    throw ImageError("cannot write the picture \"" + path + "\": " + png.message());
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class ImageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Pictures from and to PNG files (other formats SDL_image reads load too).
+// Pictures from and to PNG files (any colour type and bit depth loads as RGBA).
 class PngLoader {
  public:
   static std::shared_ptr<Texture> loadTexture(const std::string& path);

@@ -5,7 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include "engine/gfx/SurfaceHandle.h"
+#include "engine/render/SurfaceHandle.h"
 
 namespace engine {
 

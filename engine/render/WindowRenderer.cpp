@@ -1,10 +1,10 @@
 #include "engine/render/WindowRenderer.h"
 
+#include <png.h>
+
 #include <stdexcept>
 
-#include <SDL2/SDL_image.h>
-
-#include "engine/gfx/SurfaceConverter.h"
+#include "engine/render/SurfaceConverter.h"
 
 namespace engine {
 
@@ -62,8 +62,13 @@ bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error)
     error = SDL_GetError();
     return false;
   }
-  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    error = IMG_GetError();
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(shot->w);
+  png.height = static_cast<png_uint_32>(shot->h);
+  png.format = PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&png, path.c_str(), 0, shot->pixels, shot->pitch, nullptr)) {
+    error = png.message;
     return false;
   }
   return true;

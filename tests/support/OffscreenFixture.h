@@ -1,16 +1,16 @@
 #pragma once
 
+#include <png.h>
+
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <SDL2/SDL_image.h>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Player.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/render/SdlHandles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "support/SceneFixture.h"
@@ -59,20 +59,35 @@ inline engine::Image& addImage(engine::Node& parent, const std::string& name, en
   return image;
 }
 
-// A PNG file's pixels as RGBA bytes, rows from the top as the file keeps them.
+// A PNG file's pixels as RGBA bytes, rows from the top as the file keeps them;
+// read by libpng itself, apart from the engine's loader.
 struct PngPixels {
-  engine::SurfacePtr rgba;
+  std::vector<uint8_t> rgba;
+  std::string error;
 
   explicit PngPixels(const std::string& path) {
-    engine::SurfacePtr file(IMG_Load(path.c_str()));
-    if (file) rgba.reset(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.c_str())) {
+      png.format = PNG_FORMAT_RGBA;
+      width_ = static_cast<int>(png.width);
+      height_ = static_cast<int>(png.height);
+      rgba.resize(PNG_IMAGE_SIZE(png));
+      if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr)) return;
+    }
+    error = png.message;
+    rgba.clear();
   }
-  explicit operator bool() const { return rgba != nullptr; }
-  int width() const { return rgba->w; }
-  int height() const { return rgba->h; }
+  explicit operator bool() const { return !rgba.empty(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
   const uint8_t* at(int x, int rowFromTop) const {
-    return static_cast<const uint8_t*>(rgba->pixels) + rowFromTop * rgba->pitch + x * 4;
+    return rgba.data() + (static_cast<size_t>(rowFromTop) * width_ + x) * 4;
   }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
 };
 
 inline bool isColor(engine::Color actual, engine::Color expected, float tolerance = 2.0f / 255) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
 
 #include "engine/gfx/PngLoader.h"
 #include "support/OffscreenFixture.h"
@@ -7,6 +10,19 @@
 using namespace engine;
 
 namespace {
+
+// A file as another program would write it: PIXELS top row first, in FORMAT.
+bool writePng(const std::string& path, png_uint_32 width, png_uint_32 height, png_uint_32 format,
+              const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& colormap = {}) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = width;
+  png.height = height;
+  png.format = format;
+  png.colormap_entries = static_cast<png_uint_32>(colormap.size() / 4);
+  return png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0,
+                                 colormap.empty() ? nullptr : colormap.data()) != 0;
+}
 
 TEST(PngLoaderTest, SavedPictureLoadsBackTheSameAndUprightInTheFile) {
   Texture texture(3, 2, Color::clear());
@@ -33,17 +49,63 @@ TEST(PngLoaderTest, SavedPictureLoadsBackTheSameAndUprightInTheFile) {
   EXPECT_EQ(sprite->rect().width, 3);
 }
 
+TEST(PngLoaderTest, EveryPixelLayoutLoadsAsRgbaBottomRowFirst) {
+  struct Case {
+    const char* name;
+    png_uint_32 format;
+    std::vector<uint8_t> file;  // one column, top row first
+    std::vector<uint8_t> colormap;
+    std::vector<uint8_t> loaded;  // bottom row first
+  };
+  const Case cases[] = {
+      {"grey", PNG_FORMAT_GRAY, {200, 10}, {}, {10, 10, 10, 255, 200, 200, 200, 255}},
+      {"greyAlpha", PNG_FORMAT_GA, {200, 100, 10, 50}, {}, {10, 10, 10, 50, 200, 200, 200, 100}},
+      {"rgb", PNG_FORMAT_RGB, {1, 2, 3, 4, 5, 6}, {}, {4, 5, 6, 255, 1, 2, 3, 255}},
+      {"palette",
+       PNG_FORMAT_RGBA_COLORMAP,
+       {1, 0},
+       {9, 8, 7, 255, 0, 0, 0, 0},
+       {9, 8, 7, 255, 0, 0, 0, 0}},
+  };
+  testing_support::TempDir folder;
+  for (const Case& c : cases) {
+    const std::string path = (folder.path() / (std::string(c.name) + ".png")).string();
+    ASSERT_TRUE(writePng(path, 1, 2, c.format, c.file, c.colormap)) << c.name;
+    const auto loaded = PngLoader::loadTexture(path);
+    ASSERT_EQ(loaded->width(), 1) << c.name;
+    ASSERT_EQ(loaded->height(), 2) << c.name;
+    EXPECT_EQ(std::vector<uint8_t>(loaded->bytes(), loaded->bytes() + 8), c.loaded) << c.name;
+  }
+}
+
 TEST(PngLoaderTest, UnreadablePicturesAreErrorsNamingTheFile) {
   testing_support::TempDir folder;
   const std::string missing = (folder.path() / "missing.png").string();
   const std::string notPng = folder.file("text.png", "not a picture").string();
-  for (const std::string& path : {missing, notPng}) {
+  const std::string cut = (folder.path() / "cut.png").string();
+  PngLoader::save(Texture(64, 64, Color::clear()), cut);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+  // A small file whose header claims more memory than a picture may take.
+  const std::string wide = (folder.path() / "wide.png").string();
+  ASSERT_TRUE(writePng(wide, 16385, 1, PNG_FORMAT_GRAY, std::vector<uint8_t>(16385)));
+  for (const std::string& path : {missing, notPng, cut, wide}) {
     try {
       PngLoader::loadTexture(path);
       ADD_FAILURE() << path << " loaded";
     } catch (const ImageError& e) {
       EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(PngLoaderTest, UnwritablePathIsAnErrorNamingTheFile) {
+  testing_support::TempDir folder;
+  const std::string path = (folder.path() / "no-such-folder" / "out.png").string();
+  try {
+    PngLoader::save(Texture(2, 2), path);
+    ADD_FAILURE() << path << " written";
+  } catch (const ImageError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
   }
 }
 

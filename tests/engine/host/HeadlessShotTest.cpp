@@ -28,7 +28,7 @@ TEST(HeadlessShotTest, ShotLinesWritePngsOfTheHeadlessScreenSize) {
   ASSERT_EQ(HeadlessHost::run(options, "HeadlessShotScene"), 0);
 
   const PngPixels shot((folder.path() / "shots" / "first.png").string());
-  ASSERT_TRUE(shot) << IMG_GetError();
+  ASSERT_TRUE(shot) << shot.error;
   EXPECT_EQ(shot.width(), 270);
   EXPECT_EQ(shot.height(), 480);
   EXPECT_EQ(shot.at(0, 0)[1], 255);  // green along the top

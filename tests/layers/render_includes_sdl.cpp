@@ -1,0 +1,2 @@
+// Compiles: the renderer links SDL, the control for the graphics layer's probe.
+#include <SDL.h>
