@@ -29,7 +29,8 @@ int runProgram(int argc, char** argv) {
   try {
     options = engine::CommandLine::parse(argc, argv);
   } catch (const engine::UsageError& e) {
-    std::fprintf(stderr, "hijaiyah: %s\n\n%s", e.what(), engine::CommandLine::usage("hijaiyah").c_str());
+    std::fprintf(stderr, "hijaiyah: %s\n\n%s", e.what(),
+                 engine::CommandLine::usage("hijaiyah").c_str());
     return 2;
   }
   if (options.help) {

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "app/scenes/AppScenes.h"

@@ -53,7 +53,7 @@ void buildScene(engine::Scene& scene, Scene kind) {
   for (int i = 0; i < kNodes; ++i) {
     // Ten groups of a hundred, so the tree has some depth.
     engine::Node& parent = i % 100 == 0 ? canvas.addChild("group" + std::to_string(i / 100))
-                                         : *canvas.children().back();
+                                        : *canvas.children().back();
     engine::Node& node = parent.addChild("node" + std::to_string(i));
     node.rect().place({0, 0}, {30.0f + (i % 30) * 35, 30.0f + (i / 30) * 55}, {30, 50});
     node.addComponent<Ticker>();

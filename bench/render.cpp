@@ -36,7 +36,8 @@ struct GridPlayer {
 double millisecondsPerFrame(GridPlayer& grid, int frames) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) grid.frame();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+             .count() /
          frames;
 }
 

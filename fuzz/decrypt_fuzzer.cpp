@@ -38,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
-    if (data[0] & 1)
-      decryptString(input);
-    else
-      decryptBytes(input);
+    if (data[0] & 1) decryptString(input);
+    else decryptBytes(input);
   } catch (const CryptoError&) {
   }
   return 0;

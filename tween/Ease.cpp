@@ -17,7 +17,8 @@ float outCirc(float t) { return std::sqrt(1 - (t - 1) * (t - 1)); }
 float outElastic(float t) {
   constexpr float period = 0.3f;
   constexpr float shift = period / 4;
-  return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / period) + 1;
+  return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / period) +
+         1;
 }
 
 }  // namespace detail

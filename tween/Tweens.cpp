@@ -13,7 +13,7 @@ using Property = Tweener::Property;
 
 Tween anchoredPosition(RectTransform& rect, Vec2 end, float duration) {
   return Tweener::of(rect).add(rect, Property::Vec2, &rect.anchoredPosition, {end.x, end.y, 0},
-                                duration);
+                               duration);
 }
 
 Tween localPosition(RectTransform& rect, Vec3 end, float duration) {
@@ -26,12 +26,12 @@ Tween scale(RectTransform& rect, Vec3 end, float duration) {
 
 Tween localRotation(RectTransform& rect, Vec3 end, float duration, RotateMode mode) {
   return Tweener::of(rect).add(rect, Property::Vec3, &rect.localEulerAngles, end, duration,
-                                mode == RotateMode::Shortest);
+                               mode == RotateMode::Shortest);
 }
 
 Tween worldRotation(RectTransform& rect, Vec3 end, float duration, RotateMode mode) {
   return Tweener::of(rect).add(rect, Property::WorldRotation, &rect, end, duration,
-                                mode == RotateMode::Shortest);
+                               mode == RotateMode::Shortest);
 }
 
 Tween alpha(engine::CanvasGroup& group, float end, float duration) {
@@ -46,10 +46,10 @@ Tween to(const engine::Object& owner, std::type_identity_t<std::function<V()>> g
 
 template Tween to<float>(const engine::Object&, std::function<float()>, std::function<void(float)>,
                          float, float);
-template Tween to<Vec2>(const engine::Object&, std::function<Vec2()>, std::function<void(Vec2)>, Vec2,
-                        float);
-template Tween to<Vec3>(const engine::Object&, std::function<Vec3()>, std::function<void(Vec3)>, Vec3,
-                        float);
+template Tween to<Vec2>(const engine::Object&, std::function<Vec2()>, std::function<void(Vec2)>,
+                        Vec2, float);
+template Tween to<Vec3>(const engine::Object&, std::function<Vec3()>, std::function<void(Vec3)>,
+                        Vec3, float);
 
 Tween punchScale(RectTransform& rect, Vec3 punch, float duration, int vibrato, float elasticity) {
   return Tweener::of(rect).addPunchScale(rect, punch, duration, vibrato, elasticity);

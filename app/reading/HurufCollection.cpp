@@ -20,9 +20,10 @@ const std::string& HurufCollection::latinFor(Huruf::TandaBaca tandaBaca) const {
 nlohmann::json HurufCollection::describe(const std::vector<HurufCollection>& table) {
   nlohmann::json entries = nlohmann::json::array();
   for (const HurufCollection& entry : table)
-    entries.push_back({{"hurufSprite", entry.hurufSprite ? entry.hurufSprite->name() : ""},
-                       {"latin",
-                        {entry.latinFatah, entry.latinKasrah, entry.latinDommah, entry.latinFatahTain,
-                         entry.latinKasrahTain, entry.latinDommahTain, entry.latinSukun}}});
+    entries.push_back(
+        {{"hurufSprite", entry.hurufSprite ? entry.hurufSprite->name() : ""},
+         {"latin",
+          {entry.latinFatah, entry.latinKasrah, entry.latinDommah, entry.latinFatahTain,
+           entry.latinKasrahTain, entry.latinDommahTain, entry.latinSukun}}});
   return entries;
 }

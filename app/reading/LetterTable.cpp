@@ -35,9 +35,11 @@ class Reader {
     return value.get<std::string>();
   }
 
-  std::string nonEmptyText(const json& object, const std::string& key, const std::string& where) const {
+  std::string nonEmptyText(const json& object, const std::string& key,
+                           const std::string& where) const {
     std::string value = text(object, key, where);
-    if (value.empty()) fail(where + "." + key, "is empty; it is doubled when the letter takes tasydid");
+    if (value.empty())
+      fail(where + "." + key, "is empty; it is doubled when the letter takes tasydid");
     return value;
   }
 
@@ -111,7 +113,8 @@ std::shared_ptr<engine::Sprite> glyph(const std::string& font, char32_t c, int p
 }
 }  // namespace
 
-std::vector<HurufCollection> LetterTable::withSprites(const std::string& font, int pixelSize) const {
+std::vector<HurufCollection> LetterTable::withSprites(const std::string& font,
+                                                      int pixelSize) const {
   std::vector<HurufCollection> records;
   for (const Letter& letter : letters) {
     records.push_back(letter.readings);
@@ -127,6 +130,7 @@ std::array<std::shared_ptr<engine::Sprite>, 7> LetterTable::markSprites(const st
   return sprites;
 }
 
-std::shared_ptr<engine::Sprite> LetterTable::tasydidSprite(const std::string& font, int pixelSize) const {
+std::shared_ptr<engine::Sprite> LetterTable::tasydidSprite(const std::string& font,
+                                                           int pixelSize) const {
   return glyph(font, tasydid, pixelSize);
 }

@@ -118,7 +118,9 @@ void RozivorAdevudo::NextClick() {
   countNewSetForAd();
 }
 
-void RozivorAdevudo::FatahClick() { toggleVowel(fatahActive, *fatahBtn, kasrahActive || dommahActive); }
+void RozivorAdevudo::FatahClick() {
+  toggleVowel(fatahActive, *fatahBtn, kasrahActive || dommahActive);
+}
 
 void RozivorAdevudo::KasrahClick() {
   toggleVowel(kasrahActive, *kasrahBtn, fatahActive || dommahActive);

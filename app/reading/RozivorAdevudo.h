@@ -71,7 +71,8 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
   void SatuHurufClick();
   void DuaHurufClick();
   void TigaHurufClick();
-  void ChangeButtonColor(engine::Button& button, engine::Color buttonColor, engine::Color textColor);
+  void ChangeButtonColor(engine::Button& button, engine::Color buttonColor,
+                         engine::Color textColor);
 
   // The three vowel handlers: the last vowel that is on stays on.
   void toggleVowel(bool& flag, engine::Button& button, bool otherVowelOn);

@@ -60,7 +60,8 @@ std::vector<T> reversed(std::vector<T> items) {
 
 }  // namespace
 
-void RozivorAdevudoPageManager::setViews(engine::Ref<Huruf> satu, std::vector<engine::Ref<Huruf>> dua,
+void RozivorAdevudoPageManager::setViews(engine::Ref<Huruf> satu,
+                                         std::vector<engine::Ref<Huruf>> dua,
                                          std::vector<engine::Ref<Huruf>> tiga) {
   satuHuruf = std::move(satu);
   duaHuruf = std::move(dua);
@@ -80,9 +81,15 @@ void RozivorAdevudoPageManager::awake() {
 void RozivorAdevudoPageManager::ShowSatuHuruf() { showRow(Mode::SATU_HURUF); }
 void RozivorAdevudoPageManager::ShowDuaHuruf() { showRow(Mode::DUA_HURUF); }
 void RozivorAdevudoPageManager::ShowTigaHuruf() { showRow(Mode::TIGA_HURUF); }
-void RozivorAdevudoPageManager::HideSatuHuruf(Callback callBack) { hideRow(Mode::SATU_HURUF, callBack); }
-void RozivorAdevudoPageManager::HideDuaHuruf(Callback callBack) { hideRow(Mode::DUA_HURUF, callBack); }
-void RozivorAdevudoPageManager::HideTigaHuruf(Callback callBack) { hideRow(Mode::TIGA_HURUF, callBack); }
+void RozivorAdevudoPageManager::HideSatuHuruf(Callback callBack) {
+  hideRow(Mode::SATU_HURUF, callBack);
+}
+void RozivorAdevudoPageManager::HideDuaHuruf(Callback callBack) {
+  hideRow(Mode::DUA_HURUF, callBack);
+}
+void RozivorAdevudoPageManager::HideTigaHuruf(Callback callBack) {
+  hideRow(Mode::TIGA_HURUF, callBack);
+}
 void RozivorAdevudoPageManager::ShowLatinSatuHuruf() { showLatinRow(Mode::SATU_HURUF); }
 void RozivorAdevudoPageManager::ShowLatinDuaHuruf() { showLatinRow(Mode::DUA_HURUF); }
 void RozivorAdevudoPageManager::ShowLatinTigaHuruf() { showLatinRow(Mode::TIGA_HURUF); }
@@ -179,7 +186,8 @@ void RozivorAdevudoPageManager::generate(Mode row) {
 }
 
 void RozivorAdevudoPageManager::GenerateSatuHuruf() {
-  set(*satuHuruf, toArguments(rozivorAdevudo->GetRandomizedHuruf(), false, TasydidRule::PassedThrough));
+  set(*satuHuruf,
+      toArguments(rozivorAdevudo->GetRandomizedHuruf(), false, TasydidRule::PassedThrough));
 }
 
 void RozivorAdevudoPageManager::GenerateDuaHuruf() {
@@ -225,7 +233,8 @@ RozivorAdevudoPageManager::HurufArguments RozivorAdevudoPageManager::toArguments
 }
 
 void RozivorAdevudoPageManager::set(Huruf& view, HurufArguments arguments) {
-  view.SetHuruf(std::move(arguments.sprite), arguments.latin, arguments.tandaBaca, arguments.useTasydid);
+  view.SetHuruf(std::move(arguments.sprite), arguments.latin, arguments.tandaBaca,
+                arguments.useTasydid);
   shownSyllables.push_back(arguments.syllable);
 }
 

@@ -42,7 +42,8 @@ void TandaBacaLayout::place() {
   // Above the letter: the tasydid first when it is shown, the vowel on top of it.
   const float tasydidTop = standOn(*huruf->tasydid, letter.centreX(), letter.top() + gap);
   const float vowelBottom = withTasydid ? tasydidTop + stackGap * glyphScale : letter.top() + gap;
-  for (const auto& mark : {huruf->fatah, huruf->dommah, huruf->fatahtain, huruf->dommahtain, huruf->sukun})
+  for (const auto& mark :
+       {huruf->fatah, huruf->dommah, huruf->fatahtain, huruf->dommahtain, huruf->sukun})
     if (mark) standOn(*mark, letter.centreX(), vowelBottom);
   // Kasrah stays under the letter, tasydid or not.
   for (const auto& mark : {huruf->kasrah, huruf->kasrahtain})

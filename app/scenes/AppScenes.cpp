@@ -27,6 +27,7 @@ std::string firstSceneName() {
   // The splash opens the app once the menu it leads to exists; until then, the
   // reading lesson.
   using engine::SceneManager;
-  if (SceneManager::isRegistered("Splash") && SceneManager::isRegistered("MainMenu")) return "Splash";
+  if (SceneManager::isRegistered("Splash") && SceneManager::isRegistered("MainMenu"))
+    return "Splash";
   return SceneManager::isRegistered("ReadingLesson") ? "ReadingLesson" : "Demo";
 }

@@ -32,7 +32,8 @@ class PanelMover : public engine::ComponentOf<PanelMover> {
     tween::kill(*panel);
     tween::anchoredPosition(*panel, {left ? -250.0f : 250.0f, 0}, 0.6f)
         .setEase(tween::Ease::OutBounce)
-        .onComplete(*this, [left] { engine::Log::info(left ? "Panel moved left" : "Panel moved right"); });
+        .onComplete(*this,
+                    [left] { engine::Log::info(left ? "Panel moved left" : "Panel moved right"); });
   }
   bool onLeft_ = false;
 };
@@ -47,7 +48,8 @@ void DemoScene::build(engine::Scene& scene) {
   panel.rect().place({0.5f, 0.6f}, {250, 0}, {400, 400});
   panel.addComponent<Image>().color = Color::hex(0x2E9E6B);
 
-  Button& button = SceneWidgets::labelledButton(canvas, "button", Color::hex(0xF2A33A), "Geser", 90);
+  Button& button =
+      SceneWidgets::labelledButton(canvas, "button", Color::hex(0xF2A33A), "Geser", 90);
   button.rect().place({0.5f, 0.25f}, {0, 0}, {600, 200});
 
   PanelMover& mover = canvas.addComponent<PanelMover>();

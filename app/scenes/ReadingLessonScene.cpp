@@ -78,7 +78,8 @@ Reach reachOf(const ReadingLessonScene::Content& content) {
     }
   auto tallest = [&](std::initializer_list<T> marks) {
     float height = 0;
-    for (T mark : marks) height = std::max(height, heightOf(content.marks[static_cast<size_t>(mark)]));
+    for (T mark : marks)
+      height = std::max(height, heightOf(content.marks[static_cast<size_t>(mark)]));
     return height;
   };
   reach.above += kMarkGap + heightOf(content.tasydid) + kStackGap +
@@ -135,8 +136,8 @@ void addLabel(Huruf& huruf, const RowLook& look, float below, float width) {
   huruf.latinText->color = kThemeColor;
 }
 
-engine::Ref<Huruf> buildView(Node& container, const std::string& name, const RowLook& look,
-                             float x, const RowHeights& heights,
+engine::Ref<Huruf> buildView(Node& container, const std::string& name, const RowLook& look, float x,
+                             const RowHeights& heights,
                              const ReadingLessonScene::Content& content) {
   const float glyph = content.glyphPixels * look.glyphScale;
   const float width = look.spacing > 0 ? look.spacing : glyph;
@@ -177,7 +178,8 @@ std::vector<engine::Ref<Huruf>> buildRow(Node& board, const RowLook& look,
 // A choice or mode button with the off look; the controller or the caller turns it on.
 engine::Button& toggleButton(Node& parent, const char* name, const char* label, Vec2 anchor,
                              Vec2 position, Vec2 size) {
-  engine::Button& button = SceneWidgets::boldButton(parent, name, Color::white(), label, 54, kThemeColor);
+  engine::Button& button =
+      SceneWidgets::boldButton(parent, name, Color::white(), label, 54, kThemeColor);
   button.rect().place(anchor, position, size);
   return button;
 }
@@ -205,7 +207,8 @@ void wireButtons(Node& root, RozivorAdevudo& lesson) {
   // The first choices: fatah only.
   showOn(*lesson.fatahBtn);
 
-  engine::Button& next = SceneWidgets::boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
+  engine::Button& next =
+      SceneWidgets::boldButton(root, "nextBtn", kNextColor, "Lanjut", 84, Color::white());
   next.rect().place(bottom, {0, 160}, {640, 190});
   lesson.nextBtn = &next;
 }

@@ -44,7 +44,6 @@ const Color kRestartColor = Palette::kAccent;
 constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
 
-
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
 
 // Owns the detached templates the scene instantiates: the picker's cell and
@@ -95,7 +94,7 @@ class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons
 struct Content {
   LetterTable table;
   TracingStrokes strokes;
-  LetterGrid::Pictures cells;  // the picker's
+  LetterGrid::Pictures cells;                           // the picker's
   std::vector<TracingTemplate::Glyphs> exerciseGlyphs;  // by letter
 };
 
@@ -169,7 +168,8 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
   };
   for (const MarkButton& b : buttons) {
     // Small enough that the longest, "Dhommatain", keeps clear of the edges.
-    engine::Button& button = SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 40, kThemeColor);
+    engine::Button& button =
+        SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 40, kThemeColor);
     button.rect().place(bottom, b.position, size);
     b.field = &button;
   }
@@ -203,7 +203,8 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   buttons.ulangiBtn = &again;
 
   // Says the form's syllable again, beside its reading.
-  engine::Button& speakerBtn = SpeakerButton::build(canvas, "speakerBtn", kThemeColor, Color::white());
+  engine::Button& speakerBtn =
+      SpeakerButton::build(canvas, "speakerBtn", kThemeColor, Color::white());
   speakerBtn.rect().place({1, 1}, {-130, -135}, {170, 170});
   latihan.node().addComponent<SyllableSpeaker>().speakerBtn = &speakerBtn;
   return canvas;

@@ -141,10 +141,8 @@ void RawImageDrawer::HandleInput() {
     frame1MousePos = p;
     isMouseDown = true;
   }
-  if (p != frame1MousePos)
-    DrawLine(frame1MousePos, p, brushColor);
-  else
-    PaintTexture(p);
+  if (p != frame1MousePos) DrawLine(frame1MousePos, p, brushColor);
+  else PaintTexture(p);
   frame1MousePos = p;
 }
 
@@ -239,10 +237,8 @@ void RawImageDrawer::DrawLine(Pixel from, Pixel to, Color color) {
   const int sx = x2 < x1 ? -1 : 1;
   const int sy = y2 < y1 ? -1 : 1;
   const auto stamp = [&] { PaintTexture({x1, y1}); };
-  if (dy2 < dx2)
-    bresenhamWalk({x1, x2, sx, dx2}, {y1, sy, dy2}, stamp);
-  else
-    bresenhamWalk({y1, y2, sy, dy2}, {x1, sx, dx2}, stamp);
+  if (dy2 < dx2) bresenhamWalk({x1, x2, sx, dx2}, {y1, sy, dy2}, stamp);
+  else bresenhamWalk({y1, y2, sy, dy2}, {x1, sx, dx2}, stamp);
 }
 
 void RawImageDrawer::ResetCanvas() {
@@ -265,4 +261,3 @@ void RawImageDrawer::Fill() {
   paintingCanvas->fill(brushColor);
   paintingCanvas->apply();
 }
-

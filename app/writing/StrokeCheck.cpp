@@ -348,10 +348,8 @@ int StrokeCheck::bodyAfterDot(const Form& form) {
     const int piece = std::max_element(votes.begin(), votes.end(), [](auto& a, auto& b) {
                         return a.second < b.second;
                       })->first;
-    if (piece != body)
-      pastBody = true;
-    else if (pastBody)
-      return static_cast<int>(s);
+    if (piece != body) pastBody = true;
+    else if (pastBody) return static_cast<int>(s);
   }
   return -1;
 }

@@ -1,5 +1,5 @@
-#include "app/scenes/SceneWidgets.h"
 #include "app/writing/TracingTemplate.h"
+#include "app/scenes/SceneWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +157,8 @@ void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
   drawn.dotSize = look.guideDotSize;
   drawn.arrowSize = look.arrowSize;
   drawn.color = look.guideColor;
-  for (float along : path.stations(look.guideDotSpacing)) drawn.dots.push_back(path.at(along) - origin);
+  for (float along : path.stations(look.guideDotSpacing))
+    drawn.dots.push_back(path.at(along) - origin);
   const int arrows = std::max(1, static_cast<int>(std::floor(path.length() / look.arrowSpacing)));
   for (int i = 0; i < arrows; ++i) {
     const float along = path.length() * (i + 0.5f) / arrows;
@@ -189,7 +190,7 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   start.rect().place({0.5f, 0.5f}, stroke.path.start(), {look.startSize, look.startSize});
   addGuide(start, stroke, look);
   SceneWidgets::picture(start, "startDot", TracingSprites::disc(static_cast<int>(look.startSize)),
-           look.startColor)
+                        look.startColor)
       .rect()
       .stretch();
   Node& number = start.addChild("number");

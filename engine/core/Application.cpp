@@ -27,8 +27,8 @@ const char* platformName(Platform platform) {
 }
 
 bool parsePlatform(const std::string& text, Platform& platform) {
-  for (Platform p : {Platform::Android, Platform::IPhone, Platform::Linux, Platform::Windows,
-                     Platform::OSX})
+  for (Platform p :
+       {Platform::Android, Platform::IPhone, Platform::Linux, Platform::Windows, Platform::OSX})
     if (text == platformName(p)) {
       platform = p;
       return true;
@@ -46,7 +46,8 @@ void Application::configureFromSettings() {
   info.identifier = settings.getString("app.identifier");
   info.version = settings.getString("app.version");
   info.developmentBuild = settings.getBool("app.developmentBuild");
-  if (settings.isConfigured("app.deviceModel")) info.deviceModel = settings.getString("app.deviceModel");
+  if (settings.isConfigured("app.deviceModel"))
+    info.deviceModel = settings.getString("app.deviceModel");
   if (settings.isConfigured("app.platform") &&
       !parsePlatform(settings.getString("app.platform"), info.platform))
     Log::warning("setting \"app.platform\": unknown platform \"" +

@@ -36,7 +36,7 @@ class FieldVisitor {
   virtual void secret(const char* name, std::string& value) = 0;
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void field(const char* name, E& value) {
     int asInt = static_cast<int>(value);
     field(name, asInt);
@@ -44,10 +44,8 @@ class FieldVisitor {
   }
 
   template <class T>
-    requires std::is_base_of_v<Asset, T>
-  void field(const char* name, std::shared_ptr<T>& value) {
-    asset(name, value.get());
-  }
+  requires std::is_base_of_v<Asset, T>
+  void field(const char* name, std::shared_ptr<T>& value) { asset(name, value.get()); }
 
   template <class T>
   void field(const char* name, Ref<T>& ref) {
@@ -63,8 +61,7 @@ class FieldVisitor {
   }
 
   template <class T>
-    requires(!std::is_same_v<T, bool>)
-  void field(const char* name, std::vector<T>& values) {
+  requires(!std::is_same_v<T, bool>) void field(const char* name, std::vector<T>& values) {
     beginList(name);
     for (auto& value : values) field(name, value);
     endList();

@@ -12,17 +12,13 @@ void InputState::sample(const std::vector<InputEvent>& events) {
         pointer = event.position;
         pressed = held = true;
         break;
-      case InputEvent::Kind::Move:
-        pointer = event.position;
-        break;
+      case InputEvent::Kind::Move: pointer = event.position; break;
       case InputEvent::Kind::Release:
         pointer = event.position;
         held = false;
         released = true;
         break;
-      case InputEvent::Kind::EscapeDown:
-        escapePressed = escapeHeld = true;
-        break;
+      case InputEvent::Kind::EscapeDown: escapePressed = escapeHeld = true; break;
       case InputEvent::Kind::EscapeUp:
         escapeHeld = false;
         escapeReleased = true;

@@ -16,10 +16,10 @@ struct InputEvent {
 // The input state sampled at the start of a frame.
 struct InputState {
   Vec2 pointer;
-  bool pressed = false;   // went down this frame
-  bool held = false;      // is down now
-  bool released = false;  // went up this frame
-  bool escapePressed = false;   // went down this frame
+  bool pressed = false;        // went down this frame
+  bool held = false;           // is down now
+  bool released = false;       // went up this frame
+  bool escapePressed = false;  // went down this frame
   bool escapeHeld = false;
   bool escapeReleased = false;  // went up this frame: what the app acts on
 

@@ -72,7 +72,9 @@ namespace {
 // reach that same listener again.
 thread_local std::vector<int> t_running;
 
-bool isRunning(int id) { return std::find(t_running.begin(), t_running.end(), id) != t_running.end(); }
+bool isRunning(int id) {
+  return std::find(t_running.begin(), t_running.end(), id) != t_running.end();
+}
 
 void writeRaw(LogState& s, const std::string& line) {
   std::lock_guard lock(s.mutex);
@@ -112,7 +114,8 @@ void Log::write(LogType type, std::string_view message, std::string_view stackTr
   if (listeners.empty()) return;
   // Called outside the lock so that a listener may log in turn.
   const std::string messageText(message), traceText(stackTrace);
-  for (auto& [id, listener] : listeners) callListener(s, id, listener, messageText, traceText, type);
+  for (auto& [id, listener] : listeners)
+    callListener(s, id, listener, messageText, traceText, type);
 }
 
 int Log::addListener(Listener listener) {

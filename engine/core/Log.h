@@ -19,8 +19,8 @@ const char* logTypeName(LogType type);
 // the other listeners and the file, not the one already running.
 class Log {
  public:
-  using Listener = std::function<void(const std::string& message, const std::string& stackTrace,
-                                      LogType type)>;
+  using Listener =
+      std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
   static void info(std::string_view message);
   static void warning(std::string_view message);

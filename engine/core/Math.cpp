@@ -100,8 +100,7 @@ Mat4 Mat4::inverseAffine() const {
   r.m[2][1] = (a[0][1] * a[2][0] - a[0][0] * a[2][1]) * inv;
   r.m[2][2] = (a[0][0] * a[1][1] - a[0][1] * a[1][0]) * inv;
   const Vec3 t = translationPart();
-  for (int i = 0; i < 3; ++i)
-    r.m[i][3] = -(r.m[i][0] * t.x + r.m[i][1] * t.y + r.m[i][2] * t.z);
+  for (int i = 0; i < 3; ++i) r.m[i][3] = -(r.m[i][0] * t.x + r.m[i][1] * t.y + r.m[i][2] * t.z);
   return r;
 }
 

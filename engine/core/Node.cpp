@@ -23,9 +23,7 @@ std::unique_ptr<Node> Node::create(std::string name) {
   return std::unique_ptr<Node>(new Node(std::move(name)));
 }
 
-std::string Node::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Node::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 bool Node::activeInHierarchy() const {
   for (const Node* node = this; node; node = node->parent_)
@@ -94,13 +92,15 @@ Node& Node::attachChild(std::unique_ptr<Node> child) {
 void Node::setParent(Node& newParent, bool keepWorld) {
   if (&newParent == parent_) return;
   for (const Node* up = &newParent; up; up = up->parent_)
-    if (up == this) throw std::invalid_argument("a node cannot become its own descendant: " + path());
+    if (up == this)
+      throw std::invalid_argument("a node cannot become its own descendant: " + path());
   if (!parent_)
     throw std::invalid_argument("setParent moves child nodes; " + path() + " is a root");
   const Mat4 world = rect_->worldMatrix();
   const bool wasActive = activeInHierarchy();
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& n) { return n.get() == this; });
+  auto it =
+      std::find_if(siblings.begin(), siblings.end(), [&](auto& n) { return n.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   siblings.erase(it);
   parent_ = &newParent;

@@ -30,7 +30,6 @@ RectTransform::RectTransform(const RectTransform& other)
       localEulerAngles(other.localEulerAngles),
       localZ(other.localZ) {}
 
-
 Vec2 RectTransform::parentSize() const {
   const Node* parent = node().parent();
   return parent ? parent->rect().size() : screenSize(node());

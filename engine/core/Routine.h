@@ -12,7 +12,7 @@ namespace engine {
 struct WaitCondition {
   enum class Kind { Nothing, Seconds, Frame, Until };
   Kind kind = Kind::Nothing;
-  double resumeAt = 0;     // Seconds: the engine time to reach
+  double resumeAt = 0;      // Seconds: the engine time to reach
   uint64_t afterFrame = 0;  // Frame: resume in a later frame than this one
   std::function<bool()> until;
 };

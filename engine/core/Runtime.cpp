@@ -414,7 +414,8 @@ bool Runtime::isRectOf(Component& component) {
 
 std::unique_ptr<Component> Runtime::takeComponent(Component& component) {
   auto& owned = component.node_->components_;
-  auto it = std::find_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == &component; });
+  auto it =
+      std::find_if(owned.begin(), owned.end(), [&](auto& c) { return c.get() == &component; });
   if (it == owned.end()) return nullptr;
   std::unique_ptr<Component> taken = std::move(*it);
   owned.erase(it);

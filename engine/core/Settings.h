@@ -21,7 +21,7 @@ class Settings {
  public:
   enum class Type { String, Number, Bool };
   struct Spec {
-    std::string key;         // dotted path, e.g. "ads.network.fill"
+    std::string key;  // dotted path, e.g. "ads.network.fill"
     Type type;
     nlohmann::json fallback;  // value when the key is missing
     const char* environment;  // variable that overrides it, or nullptr
@@ -50,8 +50,7 @@ class Settings {
   Settings();
   const Spec& spec(const std::string& key) const;
   nlohmann::json value(const std::string& key) const;
-  void readObject(const nlohmann::json& object, const std::string& prefix,
-                  const std::string& path);
+  void readObject(const nlohmann::json& object, const std::string& prefix, const std::string& path);
 
   std::map<std::string, nlohmann::json> values_;
 };

@@ -50,7 +50,9 @@ void TimerScheduler::fireDue(Runtime& runtime) {
       timer.cancelled = true;
       continue;
     }
-    if (!owner->node().isLive() || !owner->node().activeInHierarchy() || now + kTimeEpsilon < timer.due) continue;
+    if (!owner->node().isLive() || !owner->node().activeInHierarchy() ||
+        now + kTimeEpsilon < timer.due)
+      continue;
     if (timer.repeating) {
       // However short the interval, the next call waits for the next frame.
       timer.due = std::max(timer.due + timer.interval, now + kTimeEpsilon);

@@ -10,7 +10,8 @@
 namespace engine {
 
 Texture::Texture(int width, int height, Color fillColor)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       bytes_(static_cast<size_t>(width_) * height_ * 4) {
   fill(fillColor);
 }
@@ -40,11 +41,10 @@ void Texture::setPixel(int x, int y, Color color) {
 void Texture::checkBlock(int x, int y, int blockWidth, int blockHeight) const {
   if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width_ ||
       y + blockHeight > height_)
-    throw std::out_of_range("pixel block (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ", " + std::to_string(blockWidth) + ", " +
-                            std::to_string(blockHeight) + ") is outside the " +
-                            std::to_string(width_) + " x " + std::to_string(height_) +
-                            " texture");
+    throw std::out_of_range("pixel block (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                            std::to_string(blockWidth) + ", " + std::to_string(blockHeight) +
+                            ") is outside the " + std::to_string(width_) + " x " +
+                            std::to_string(height_) + " texture");
 }
 
 std::vector<Color> Texture::getPixels(int x, int y, int blockWidth, int blockHeight) const {
@@ -97,13 +97,15 @@ void Texture::copyBlock(const Texture& from, int fromX, int fromY, int x, int y,
   const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
   for (int row = 0; row < blockHeight; ++row)
     std::memcpy(&bytes_[(static_cast<size_t>(y + row) * width_ + x) * 4],
-                &from.bytes_[(static_cast<size_t>(fromY + row) * from.width_ + fromX) * 4], rowBytes);
+                &from.bytes_[(static_cast<size_t>(fromY + row) * from.width_ + fromX) * 4],
+                rowBytes);
 }
 
 void Texture::blendInk(const Texture& ink, Color color, int left, int bottom) {
   for (int y = std::max(0, -bottom); y < ink.height_ && bottom + y < height_; ++y)
     for (int x = std::max(0, -left); x < ink.width_ && left + x < width_; ++x) {
-      const float coverage = toFloat(ink.bytes_[(static_cast<size_t>(y) * ink.width_ + x) * 4 + 3]) * color.a;
+      const float coverage =
+          toFloat(ink.bytes_[(static_cast<size_t>(y) * ink.width_ + x) * 4 + 3]) * color.a;
       if (coverage <= 0) continue;
       uint8_t* p = &bytes_[(static_cast<size_t>(bottom + y) * width_ + left + x) * 4];
       const float under[4] = {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};

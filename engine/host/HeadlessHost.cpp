@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 // Without a script or a time limit the program shows its first seconds and stops.
 constexpr double kDefaultSeconds = 5.0;
-}
+}  // namespace
 
 void HeadlessHost::attachRenderer(Player& player) {
   try {

@@ -21,7 +21,19 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptCommand {
-  enum class Kind { Wait, TapPath, TapPoint, Press, Move, Release, Drag, KeyEscape, Shot, Dump, Load };
+  enum class Kind {
+    Wait,
+    TapPath,
+    TapPoint,
+    Press,
+    Move,
+    Release,
+    Drag,
+    KeyEscape,
+    Shot,
+    Dump,
+    Load
+  };
   Kind kind;
   int line;
   double seconds = 0;

@@ -48,11 +48,13 @@ std::string shortNumber(double value) {
 void ScriptRunner::checkDurations(const Script& script) const {
   const int fps = player_.options().fps;
   for (const ScriptCommand& command : script.commands()) {
-    const bool timed = command.kind == ScriptCommand::Kind::Wait || command.kind == ScriptCommand::Kind::Drag;
+    const bool timed =
+        command.kind == ScriptCommand::Kind::Wait || command.kind == ScriptCommand::Kind::Drag;
     if (timed && Player::checkedFramesFor(command.seconds, fps) < 0)
       throw ScriptError(script.source(), command.line,
                         "a duration of " + shortNumber(command.seconds) +
-                            " seconds is too long to run at " + std::to_string(fps) + " frames a second");
+                            " seconds is too long to run at " + std::to_string(fps) +
+                            " frames a second");
   }
 }
 
@@ -63,7 +65,8 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& command) {
     case Kind::TapPoint: player_.tap(command.from); break;
     case Kind::TapPath: {
       std::string error;
-      if (!player_.tap(command.text, &error)) throw ScriptError(script.source(), command.line, error);
+      if (!player_.tap(command.text, &error))
+        throw ScriptError(script.source(), command.line, error);
       break;
     }
     case Kind::Press: player_.press(command.from); break;
@@ -88,9 +91,11 @@ void ScriptRunner::writeShot(const Script& script, const ScriptCommand& command)
   std::error_code error;
   std::filesystem::create_directories(screenshotDir_, error);
   if (error)
-    throw ScriptError(script.source(), command.line,
-                      "cannot make the screenshot folder \"" + screenshotDir_ + "\": " + error.message());
-  const std::string path = (std::filesystem::path(screenshotDir_) / (command.text + ".png")).string();
+    throw ScriptError(
+        script.source(), command.line,
+        "cannot make the screenshot folder \"" + screenshotDir_ + "\": " + error.message());
+  const std::string path =
+      (std::filesystem::path(screenshotDir_) / (command.text + ".png")).string();
   std::string reason;
   if (!player_.screenshot(path, &reason))
     throw ScriptError(script.source(), command.line, "cannot write \"" + path + "\": " + reason);

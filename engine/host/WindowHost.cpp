@@ -108,7 +108,8 @@ int WindowHost::run(const ProgramOptions& options, const std::string& firstScene
     host = std::make_unique<WindowHost>(playerOptions, options.screenWidth.value_or(kDefaultWidth),
                                         options.screenHeight.value_or(kDefaultHeight));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "hijaiyah: %s (run with --headless where there is no display)\n", e.what());
+    std::fprintf(stderr, "hijaiyah: %s (run with --headless where there is no display)\n",
+                 e.what());
     return 1;
   }
   if (icon) host->renderer().setIcon(*icon);

@@ -46,7 +46,7 @@ class WindowHost {
   void takeEvents();
   void followWindowSize();
 
-  SdlVideo video_;  // first: events work while the player lives
+  SdlVideo video_;                      // first: events work while the player lives
   WindowRenderer* renderer_ = nullptr;  // owned by the player's runtime
   std::unique_ptr<Player> player_;
   WindowInput input_;

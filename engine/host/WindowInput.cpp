@@ -23,21 +23,19 @@ std::optional<InputEvent> WindowInput::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-      return mouse(event);
+    case SDL_MOUSEMOTION: return mouse(event);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-      return finger(event);
+    case SDL_FINGERUP: return finger(event);
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const SDL_Keycode key = event.key.keysym.sym;
       // A held key repeats its down event; only the first one counts.
       if ((key != SDLK_ESCAPE && key != SDLK_AC_BACK) || event.key.repeat) return std::nullopt;
-      return InputEvent{event.type == SDL_KEYUP ? InputEvent::Kind::EscapeUp : InputEvent::Kind::EscapeDown, {}};
+      return InputEvent{
+          event.type == SDL_KEYUP ? InputEvent::Kind::EscapeUp : InputEvent::Kind::EscapeDown, {}};
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -46,10 +44,11 @@ std::optional<InputEvent> WindowInput::mouse(const SDL_Event& event) {
   const Uint32 which = event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
   if (which == SDL_TOUCH_MOUSEID || finger_) return std::nullopt;
   if (event.type == SDL_MOUSEMOTION)
-    return InputEvent{InputEvent::Kind::Move,
-                      fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))};
+    return InputEvent{InputEvent::Kind::Move, fromWindow(static_cast<float>(event.motion.x),
+                                                         static_cast<float>(event.motion.y))};
   if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-  const Vec2 at = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+  const Vec2 at =
+      fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
   if (event.type == SDL_MOUSEBUTTONDOWN && !mouseHeld_) {
     mouseHeld_ = true;
     return InputEvent{InputEvent::Kind::Press, at};

@@ -16,8 +16,8 @@ struct HttpExchange {
   // What to send.
   Method method = Method::Get;
   std::string url;
-  std::string body;         // sent for Post
-  std::string contentType;  // of the body
+  std::string body;           // sent for Post
+  std::string contentType;    // of the body
   double timeoutSeconds = 0;  // for the whole transfer; 0: none
   Priority priority = Priority::Normal;
 

@@ -61,8 +61,8 @@ std::shared_ptr<Sprite> GlyphSprites::glyph(const std::string& font, char32_t co
 std::shared_ptr<Sprite> GlyphSprites::make(const std::string& fontName, char32_t codepoint,
                                            int pixelSize) {
   TTF_Font& font = fonts_.font(fontName, pixelSize);
-  const std::string name = fontName + " " + codepointName(codepoint) + " " +
-                           std::to_string(pixelSize) + "px";
+  const std::string name =
+      fontName + " " + codepointName(codepoint) + " " + std::to_string(pixelSize) + "px";
   if (!TTF_GlyphIsProvided32(&font, codepoint))
     throw FontError("the font \"" + fontName + "\" has no glyph for " + codepointName(codepoint));
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;

@@ -107,7 +107,8 @@ void SdlRenderer::record(Runtime& runtime) {
   items_.clear();
   // Copies of textures nobody draws any more go now, not at the next paint.
   textures_.dropGone();
-  screenSize_ = {static_cast<float>(runtime.screenWidth()), static_cast<float>(runtime.screenHeight())};
+  screenSize_ = {static_cast<float>(runtime.screenWidth()),
+                 static_cast<float>(runtime.screenHeight())};
   for (const UiTree::Item& item : UiTree::of(runtime).items())
     if (item.alpha > 0) recordGraphic(item);
   texts_.endFrame();
@@ -120,7 +121,8 @@ void SdlRenderer::recordGraphic(const UiTree::Item& item) {
   if (color.a <= 0) return;
   blend_ = graphic.blend == Graphic::Blend::Multiply ? SDL_BLENDMODE_MOD : SDL_BLENDMODE_BLEND;
   if (auto* image = dynamic_cast<const Image*>(&graphic)) recordImage(*image, item.world, color);
-  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic)) recordRawImage(*raw, item.world, color);
+  else if (auto* raw = dynamic_cast<const RawImage*>(&graphic))
+    recordRawImage(*raw, item.world, color);
   else if (auto* text = dynamic_cast<const Text*>(&graphic)) recordText(*text, item, color);
 }
 

@@ -84,7 +84,8 @@ SDL_Texture* TextCache::textureOf(SDL_Renderer& renderer, Label& label) {
 }
 
 void TextCache::endFrame() {
-  std::erase_if(labels_, [&](const auto& item) { return frame_ - item.second.lastFrame > kKeepFrames; });
+  std::erase_if(labels_,
+                [&](const auto& item) { return frame_ - item.second.lastFrame > kKeepFrames; });
   ++frame_;
 }
 

@@ -34,9 +34,11 @@ WindowRenderer::WindowRenderer(const std::string& title, int width, int height) 
     drawIntoPlainFramebuffer();
     renderer.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
-  if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  if (!renderer)
+    throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info;
-  vsync_ = SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  vsync_ =
+      SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   drawer_ = std::make_unique<SdlRenderer>(std::move(renderer));
 }
 
@@ -54,9 +56,8 @@ bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error)
   }
   drawer_->paint();
   const Vec2 size = outputSize();
-  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x),
-                                                 static_cast<int>(size.y), 32,
-                                                 SDL_PIXELFORMAT_RGBA32));
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(size.x), static_cast<int>(size.y), 32, SDL_PIXELFORMAT_RGBA32));
   if (!shot || SDL_RenderReadPixels(drawer_->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                     shot->pitch) != 0) {
     error = SDL_GetError();

@@ -11,7 +11,8 @@ namespace engine {
 float Canvas::scaleFactor() const {
   Runtime* runtime = attachedToNode() ? Runtime::of(node()) : Runtime::current();
   const float width = runtime ? static_cast<float>(runtime->screenWidth()) : referenceResolution.x;
-  const float height = runtime ? static_cast<float>(runtime->screenHeight()) : referenceResolution.y;
+  const float height =
+      runtime ? static_cast<float>(runtime->screenHeight()) : referenceResolution.y;
   const float byWidth = width / referenceResolution.x;
   const float byHeight = height / referenceResolution.y;
   switch (scaleMode) {

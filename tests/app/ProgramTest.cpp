@@ -17,7 +17,8 @@ std::string quoted(const std::filesystem::path& path) { return "'" + path.string
 TEST(ProgramTest, ScriptedDemoRunsEndToEndAndDumpsTheTree) {
   TempDir dir;
   const auto dump = dir.path() / "tree.json";
-  const auto script = dir.file("demo.txt", "wait 0.2\ntap button\nwait 1\ndump " + dump.string() + "\n");
+  const auto script =
+      dir.file("demo.txt", "wait 0.2\ntap button\nwait 1\ndump " + dump.string() + "\n");
   const auto result = runProgram("hijaiyah", "--headless --scene Demo --script " + quoted(script));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("info: Panel moved left"), std::string::npos) << result.output;
@@ -43,25 +44,29 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"malformed script line", "--headless --scene Demo --script " +
-                                    quoted(dir.file("bad.txt", "wait 1\n\ntap 10\nfly away\n")),
+      {"malformed script line",
+       "--headless --scene Demo --script " +
+           quoted(dir.file("bad.txt", "wait 1\n\ntap 10\nfly away\n")),
        "bad.txt:4: unknown command \"fly\""},
-      {"script line with a bad number", "--headless --scene Demo --script " +
-                                            quoted(dir.file("num.txt", "wait soon\n")),
+      {"script line with a bad number",
+       "--headless --scene Demo --script " + quoted(dir.file("num.txt", "wait soon\n")),
        "num.txt:1: \"soon\" is not a number"},
-      {"script loads an unknown scene", "--headless --scene Demo --script " +
-                                            quoted(dir.file("load.txt", "load Nowhere\n")),
+      {"script loads an unknown scene",
+       "--headless --scene Demo --script " + quoted(dir.file("load.txt", "load Nowhere\n")),
        "load.txt:1: there is no scene named \"Nowhere\""},
-      {"tap on a missing node", "--headless --scene Demo --script " +
-                                    quoted(dir.file("tap.txt", "wait 0.1\ntap ghost\n")),
+      {"tap on a missing node",
+       "--headless --scene Demo --script " + quoted(dir.file("tap.txt", "wait 0.1\ntap ghost\n")),
        "tap.txt:2: no active node is named \"ghost\""},
       {"unknown scene", "--headless --scene Nowhere", "there is no scene named \"Nowhere\""},
       {"unknown option", "--fly", "unknown option \"--fly\""},
-      {"settings not JSON", "--headless --scene Demo --settings " + quoted(dir.file("s.json", "{oops")),
+      {"settings not JSON",
+       "--headless --scene Demo --settings " + quoted(dir.file("s.json", "{oops")),
        "is not valid JSON"},
-      {"settings a folder", "--headless --scene Demo --settings " + quoted(dir.path()), "is a folder"},
-      {"settings key of the wrong type", "--headless --scene Demo --settings " +
-                                             quoted(dir.file("t.json", R"({"ads": {"network": {"fill": "full"}}})")),
+      {"settings a folder", "--headless --scene Demo --settings " + quoted(dir.path()),
+       "is a folder"},
+      {"settings key of the wrong type",
+       "--headless --scene Demo --settings " +
+           quoted(dir.file("t.json", R"({"ads": {"network": {"fill": "full"}}})")),
        "key \"ads.network.fill\" must be a number"},
   };
   for (const Case& c : cases) {
@@ -88,7 +93,8 @@ TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
   };
   const Case cases[] = {
       {"shot into a folder that cannot be made",
-       script("shot.txt", "wait 0.1\nshot first\n") + " --screenshot-dir " + quoted(blocker / "shots"),
+       script("shot.txt", "wait 0.1\nshot first\n") + " --screenshot-dir " +
+           quoted(blocker / "shots"),
        "shot.txt:2: cannot make the screenshot folder"},
       {"shot that cannot be written",
        script("taken.txt", "wait 0.1\nshot taken\n") + " --screenshot-dir " + quoted(shots),
@@ -98,13 +104,17 @@ TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
        "dump.txt:2: cannot write"},
       {"script that is a folder", "--headless --scene Demo --script " + quoted(dir.path()),
        "the script is a folder"},
-      {"script that does not exist", "--headless --scene Demo --script " + quoted(dir.path() / "nope.txt"),
+      {"script that does not exist",
+       "--headless --scene Demo --script " + quoted(dir.path() / "nope.txt"),
        "nope.txt: the script cannot be read"},
       {"wait too long to count in frames", script("long.txt", "wait 0.5\nwait 1e300\n"),
        "long.txt:2: a duration of 1e+300 seconds is too long"},
-      {"wait that is not finite", script("inf.txt", "wait inf\n"), "inf.txt:1: \"inf\" is not a number"},
-      {"seconds not a number", "--headless --scene Demo --seconds soon", "--seconds needs a number"},
-      {"seconds not finite", "--headless --scene Demo --seconds inf", "--seconds needs a finite number"},
+      {"wait that is not finite", script("inf.txt", "wait inf\n"),
+       "inf.txt:1: \"inf\" is not a number"},
+      {"seconds not a number", "--headless --scene Demo --seconds soon",
+       "--seconds needs a number"},
+      {"seconds not finite", "--headless --scene Demo --seconds inf",
+       "--seconds needs a finite number"},
       {"seconds zero", "--headless --scene Demo --seconds 0", "--seconds needs a finite number"},
   };
   for (const Case& c : cases) {
@@ -140,9 +150,11 @@ TEST(ProgramTest, ScriptSavedWithAByteOrderMarkRuns) {
 TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
   TempDir dir;
   const auto shots = dir.path() / "shots";
-  const auto result = runProgram("hijaiyah", "--headless --script " +
-                                                 quoted(std::filesystem::path(engine::Assets::path("content/scripts/tour.txt"))) +
-                                                 " --screenshot-dir " + quoted(shots));
+  const auto result = runProgram(
+      "hijaiyah",
+      "--headless --script " +
+          quoted(std::filesystem::path(engine::Assets::path("content/scripts/tour.txt"))) +
+          " --screenshot-dir " + quoted(shots));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
                            "10-copy-picker", "14-animation-popup", "16-leave-popup"})
@@ -157,8 +169,8 @@ TEST(ProgramTest, SecretsFromSettingsNeverReachTheLogOrTheDump) {
   const auto dump = dir.path() / "tree.json";
   const auto settings = dir.file("secret.json", R"({"crypto": {"passPhrase": "TopSecret1234"}})");
   const auto script = dir.file("s.txt", "wait 0.1\ndump " + dump.string() + "\n");
-  const auto result = runProgram("hijaiyah", "--headless --scene Demo --settings " + quoted(settings) +
-                                                 " --script " + quoted(script));
+  const auto result = runProgram("hijaiyah", "--headless --scene Demo --settings " +
+                                                 quoted(settings) + " --script " + quoted(script));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   std::ifstream in(dump);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

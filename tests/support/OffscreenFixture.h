@@ -28,8 +28,9 @@ struct OffscreenScene {
 
   explicit OffscreenScene(CanvasBuilder build, int width = 216, int height = 384,
                           engine::FontLibrary& fonts = engine::FontLibrary::shared())
-      : OffscreenScene(SceneBuilder([build](engine::Scene&, engine::Node& canvas) { build(canvas); }),
-                       width, height, fonts) {}
+      : OffscreenScene(
+            SceneBuilder([build](engine::Scene&, engine::Node& canvas) { build(canvas); }), width,
+            height, fonts) {}
 
   OffscreenScene(SceneBuilder build, int width, int height, engine::FontLibrary& fonts) {
     engine::PlayerOptions options;
@@ -91,7 +92,8 @@ struct PngPixels {
 };
 
 inline bool isColor(engine::Color actual, engine::Color expected, float tolerance = 2.0f / 255) {
-  return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+  return std::abs(actual.r - expected.r) <= tolerance &&
+         std::abs(actual.g - expected.g) <= tolerance &&
          std::abs(actual.b - expected.b) <= tolerance;
 }
 

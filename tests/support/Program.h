@@ -1,10 +1,10 @@
 #pragma once
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace testing_support {
 
@@ -21,14 +21,15 @@ inline std::filesystem::path buildDirectory() {
 // ARGUMENTS is appended to the program's path as shell words; callers quote them.
 inline ProgramResult runProgram(const std::string& program, const std::string& arguments,
                                 const std::string& environment = "") {
-  const std::string command = environment + " '" + (buildDirectory() / program).string() + "' " +
-                              arguments + " 2>&1";
+  const std::string command =
+      environment + " '" + (buildDirectory() / program).string() + "' " + arguments + " 2>&1";
   ProgramResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
   std::array<char, 4096> buffer{};
   size_t read;
-  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), read);
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    result.output.append(buffer.data(), read);
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;

@@ -29,7 +29,8 @@ const EaseCase kEaseCases[] = {
 TEST(EaseTest, CurvesMatchHandWorkedValues) {
   for (const EaseCase& c : kEaseCases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
-    for (int i = 0; i < 5; ++i) EXPECT_NEAR(tween::evaluate(c.ease, 0.25f * i), c.at[i], 1e-5f) << "t=" << 0.25f * i;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_NEAR(tween::evaluate(c.ease, 0.25f * i), c.at[i], 1e-5f) << "t=" << 0.25f * i;
   }
 }
 

@@ -77,7 +77,9 @@ TEST_F(TweenTest, CompletionMayKillEverythingAndStartAgain) {
 TEST_F(TweenTest, ThrowingCompletionOrSetterIsLoggedAndTheOthersGoOn) {
   LogCapture log;
   bool laterCompleted = false;
-  tween::scale(*a, {2, 2, 2}, 0.5f).onComplete([] { throw std::runtime_error("completion failed"); });
+  tween::scale(*a, {2, 2, 2}, 0.5f).onComplete([] {
+    throw std::runtime_error("completion failed");
+  });
   tween::to<float>(
       *b, [] { return 0.0f; }, [](float) { throw std::runtime_error("setter failed"); }, 1, 0.5f);
   tween::scale(*b, {2, 2, 2}, 0.5f).onComplete([&] { laterCompleted = true; });

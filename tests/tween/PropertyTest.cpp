@@ -17,9 +17,9 @@ struct RotationCase {
 
 TEST_F(TweenTest, LocalRotationTurnsTheShortWayOrPlainlyBeyond360) {
   const RotationCase cases[] = {
-      {RotateMode::Shortest, 350, 10, 360},   {RotateMode::Beyond360, 350, 10, 180},
-      {RotateMode::Shortest, 0, 270, -45},    {RotateMode::Beyond360, 0, 270, 135},
-      {RotateMode::Shortest, 0, -90, -45},    {RotateMode::Beyond360, 0, 720, 360},
+      {RotateMode::Shortest, 350, 10, 360}, {RotateMode::Beyond360, 350, 10, 180},
+      {RotateMode::Shortest, 0, 270, -45},  {RotateMode::Beyond360, 0, 270, 135},
+      {RotateMode::Shortest, 0, -90, -45},  {RotateMode::Beyond360, 0, 720, 360},
   };
   for (const RotationCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
@@ -56,7 +56,10 @@ struct PunchCase {
 TEST_F(TweenTest, PunchScaleSpringsOutAndBackInGrowingLegs) {
   const PunchCase cases[] = {
       // Two legs of 10 and 20 frames: out to 0.75, then back; each leg eases out-quad.
-      {1, 1, {-0.25f, -0.25f, -0.25f}, {{5, 0.8125f}, {10, 0.75f}, {20, 0.9375f}, {29, 0.999375f}, {30, 1}}},
+      {1,
+       1,
+       {-0.25f, -0.25f, -0.25f},
+       {{5, 0.8125f}, {10, 0.75f}, {20, 0.9375f}, {29, 0.999375f}, {30, 1}}},
       // Three legs of 5, 10 and 15 frames: to 1.3, to 1 - 0.3 * 2/3 * 0.5, back to 1.
       {6, 0.5f, {0.3f, 0, 0}, {{5, 1.3f}, {15, 0.9f}, {30, 1}}},
   };
@@ -64,7 +67,9 @@ TEST_F(TweenTest, PunchScaleSpringsOutAndBackInGrowingLegs) {
     SCOPED_TRACE(c.vibrato);
     a->localScale = Vec3::one();
     bool completed = false;
-    tween::punchScale(*a, c.punch, 0.5f, c.vibrato, c.elasticity).onComplete([&] { completed = true; });
+    tween::punchScale(*a, c.punch, 0.5f, c.vibrato, c.elasticity).onComplete([&] {
+      completed = true;
+    });
     int frame = 0;
     for (auto [at, expected] : c.scaleXAtFrame) {
       player->stepFrames(at - frame);

@@ -15,9 +15,9 @@ class StartsInUpdate : public engine::ComponentOf<StartsInUpdate> {
   uint64_t completedIn = 0;
   void update() override {
     if (engine::Time::frameCount() != inFrame) return;
-    tween::anchoredPosition(rect(), {60, 0}, 1.0f / 6).setEase(tween::Ease::Linear).onComplete([this] {
-      completedIn = engine::Time::frameCount();
-    });
+    tween::anchoredPosition(rect(), {60, 0}, 1.0f / 6)
+        .setEase(tween::Ease::Linear)
+        .onComplete([this] { completedIn = engine::Time::frameCount(); });
   }
 };
 

@@ -132,7 +132,8 @@ TEST(PhonemeTableTest, UnusableTablesNameThePlaceAndTheFault) {
   const Case cases[] = {
       {"{oops", "is not valid JSON"},
       {tableOf(ba, R"("speed": 130)"), "the file.voice is missing"},
-      {tableOf(ba, R"("voice": "ar -w /tmp/x", "speed": 130)"), "voice is not an espeak-ng voice name"},
+      {tableOf(ba, R"("voice": "ar -w /tmp/x", "speed": 130)"),
+       "voice is not an espeak-ng voice name"},
       {tableOf(ba, R"("voice": "ar", "speed": "slow")"),
        "speed is not a whole number of words a minute"},
       {R"({"voice": "ar", "speed": 130, "letters": []})", "letters is not a list of letters"},

@@ -19,7 +19,10 @@ TEST(ReportFieldsTest, FitKeepsValidTextWithinItsCapAndCutsBetweenCharacters) {
       {"exactly at the cap", "0123456789", 10, "0123456789"},
       {"cut, with the mark", "0123456789abc", 10, "0123 [cut]"},
       {"cut before a character that would straddle it", "012" + ba + ba + ba + ba, 10, "012 [cut]"},
-      {"malformed bytes replaced", "a\xff" "b\xc3", 16, "a\uFFFDb\uFFFD"},
+      {"malformed bytes replaced",
+       "a\xff"
+       "b\xc3",
+       16, "a\uFFFDb\uFFFD"},
       {"a cap below the mark", "0123456789", 3, ""},
   };
   for (const Case& c : cases) {

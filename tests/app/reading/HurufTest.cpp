@@ -37,8 +37,9 @@ class HurufTest : public ::testing::Test {
 
   // Which of the seven marks are shown, in value order.
   std::array<bool, 7> shownMarks() const {
-    return {huruf->fatah->activeSelf(),     huruf->kasrah->activeSelf(),    huruf->dommah->activeSelf(),
-            huruf->fatahtain->activeSelf(), huruf->kasrahtain->activeSelf(), huruf->dommahtain->activeSelf(),
+    return {huruf->fatah->activeSelf(),      huruf->kasrah->activeSelf(),
+            huruf->dommah->activeSelf(),     huruf->fatahtain->activeSelf(),
+            huruf->kasrahtain->activeSelf(), huruf->dommahtain->activeSelf(),
             huruf->sukun->activeSelf()};
   }
   static std::array<bool, 7> only(int value) {

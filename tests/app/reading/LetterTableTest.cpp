@@ -13,7 +13,8 @@ TEST(LetterTableTest, ShippedTableHasTheTwentyEightLettersInTheStandardOrder) {
   const LetterTable table = LetterTable::load(LetterTable::defaultPath());
   ASSERT_EQ(table.letters.size(), 28u);
   const std::u32string order = U"ابتثجحخدذرزسشصضطظعغفقكلمنهوي";
-  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(table.letters[i].huruf, order[i]) << "letter " << i;
+  for (size_t i = 0; i < order.size(); ++i)
+    EXPECT_EQ(table.letters[i].huruf, order[i]) << "letter " << i;
   // The two that never take sukun.
   EXPECT_EQ(table.letters[0].name, "alif");
   EXPECT_EQ(table.letters[26].name, "wau");
@@ -43,7 +44,8 @@ TEST(LetterTableTest, MissingFileNamesThePath) {
     LetterTable::load("/nonexistent/letters.json");
     FAIL() << "loaded a missing file";
   } catch (const LetterTableError& e) {
-    EXPECT_NE(std::string(e.what()).find("/nonexistent/letters.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/letters.json"), std::string::npos)
+        << e.what();
   }
 }
 
@@ -52,7 +54,8 @@ std::string tableWith(const std::string& letter, const std::string& marks = "") 
   const std::string defaultMarks =
       R"("fatah": "َ", "kasrah": "ِ", "dommah": "ُ", "fatahtain": "ً", "kasrahtain": "ٍ",
          "dommahtain": "ٌ", "sukun": "ْ", "tasydid": "ّ")";
-  return R"({"letters": [)" + letter + R"(], "marks": {)" + (marks.empty() ? defaultMarks : marks) + "}}";
+  return R"({"letters": [)" + letter + R"(], "marks": {)" + (marks.empty() ? defaultMarks : marks) +
+         "}}";
 }
 
 const std::string kBa = R"({"huruf": "ب", "name": "ba", "latinFatah": "ba", "latinKasrah": "bi",
@@ -98,7 +101,8 @@ TEST(LetterTableTest, MalformedTablesAreRefusedWithWhereAndWhy) {
 }
 
 TEST(LetterTableTest, EmptySukunReadingIsAllowed) {
-  const LetterTable table = LetterTable::parse(tableWith(replaced(kBa, R"("b"})", R"(""})")), "t.json");
+  const LetterTable table =
+      LetterTable::parse(tableWith(replaced(kBa, R"("b"})", R"(""})")), "t.json");
   EXPECT_EQ(table.letters.at(0).readings.latinSukun, "");
 }
 

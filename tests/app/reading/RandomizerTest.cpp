@@ -98,7 +98,8 @@ TEST_F(RandomizerTest, WithoutSukunEachVowelIsEquallyLikely) {
   choose({"kasrahBtn", "dommahBtn"});
   int count[3] = {};
   for (int i = 0; i < kDraws; ++i) ++count[lesson().GetRandomizedHuruf().indexTandaBaca];
-  for (int vowel = 0; vowel < 3; ++vowel) EXPECT_NEAR(count[vowel] / double(kDraws), 1.0 / 3, 0.025);
+  for (int vowel = 0; vowel < 3; ++vowel)
+    EXPECT_NEAR(count[vowel] / double(kDraws), 1.0 / 3, 0.025);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ class ReadingLessonFixture : public ::testing::Test {
             uint64_t seed = 4) {
     engine::Random::setSeed(seed);
     player = testing_support::playScene(
-        [content](engine::Scene& scene) { ReadingLessonScene::buildWith(scene, content); }, options);
+        [content](engine::Scene& scene) { ReadingLessonScene::buildWith(scene, content); },
+        options);
   }
 
   engine::Node& node(const std::string& path) const {
@@ -66,7 +67,9 @@ class ReadingLessonFixture : public ::testing::Test {
     if (!found) throw std::runtime_error("no node " + path);
     return *found;
   }
-  engine::Button& button(const std::string& name) const { return *node(name).getComponent<engine::Button>(); }
+  engine::Button& button(const std::string& name) const {
+    return *node(name).getComponent<engine::Button>();
+  }
   Huruf& view(const std::string& name) const {
     for (const char* row : {"satuHurufContainer", "duaHurufContainer", "tigaHurufContainer"})
       if (engine::Node* found = player->find("Canvas/Board/" + std::string(row) + "/" + name))

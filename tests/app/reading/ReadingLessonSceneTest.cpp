@@ -73,18 +73,26 @@ TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {
   for (const char* name : {"nextBtn", "fatahBtn", "kasrahBtn", "dommahBtn", "tanwinBtn", "sukunBtn",
                            "tasydidBtn", "satuHurufBtn", "duaHurufBtn", "tigaHurufBtn"})
     EXPECT_NE(player->find(std::string("Canvas/") + name), nullptr) << name;
-  const std::vector<std::string> views = {"satuHurufContainer/satuHuruf", "duaHurufContainer/duaHuruf0",
-                                          "duaHurufContainer/duaHuruf1", "tigaHurufContainer/tigaHuruf0",
-                                          "tigaHurufContainer/tigaHuruf1", "tigaHurufContainer/tigaHuruf2"};
+  const std::vector<std::string> views = {
+      "satuHurufContainer/satuHuruf",  "duaHurufContainer/duaHuruf0",
+      "duaHurufContainer/duaHuruf1",   "tigaHurufContainer/tigaHuruf0",
+      "tigaHurufContainer/tigaHuruf1", "tigaHurufContainer/tigaHuruf2"};
   for (const std::string& view : views) {
     const engine::Node* node = player->find("Canvas/Board/" + view);
     ASSERT_NE(node, nullptr) << view;
     const Huruf* huruf = node->getComponent<Huruf>();
     ASSERT_NE(huruf, nullptr) << view;
-    const engine::Node* parts[] = {&huruf->hurufImage->node(), &huruf->latinText->node(), &*huruf->fatah,
-                                   &*huruf->kasrah,  &*huruf->dommah,   &*huruf->fatahtain,
-                                   &*huruf->kasrahtain, &*huruf->dommahtain, &*huruf->sukun, &*huruf->tasydid};
-    const char* names[] = {"hurufImage", "latinText", "fatah",      "kasrah", "dommah",
+    const engine::Node* parts[] = {&huruf->hurufImage->node(),
+                                   &huruf->latinText->node(),
+                                   &*huruf->fatah,
+                                   &*huruf->kasrah,
+                                   &*huruf->dommah,
+                                   &*huruf->fatahtain,
+                                   &*huruf->kasrahtain,
+                                   &*huruf->dommahtain,
+                                   &*huruf->sukun,
+                                   &*huruf->tasydid};
+    const char* names[] = {"hurufImage", "latinText",  "fatah",      "kasrah", "dommah",
                            "fatahtain",  "kasrahtain", "dommahtain", "sukun",  "tasydid"};
     for (size_t i = 0; i < std::size(parts); ++i) {
       EXPECT_EQ(parts[i]->name(), names[i]) << view;
@@ -102,7 +110,8 @@ TEST(ReadingLessonSceneTest, LessonScriptPlaysThroughAndWritesItsPictures) {
   ASSERT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output.find("error:"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("exception:"), std::string::npos) << result.output;
-  for (const char* shot : {"reading-01-start.png", "reading-07-two-latin.png", "reading-14-back-to-one.png"})
+  for (const char* shot :
+       {"reading-01-start.png", "reading-07-two-latin.png", "reading-14-back-to-one.png"})
     EXPECT_TRUE(std::filesystem::exists(shots.path() / shot)) << shot;
 }
 

@@ -146,7 +146,8 @@ TEST_F(ReadingLessonTest, NextAndModeTapsDuringAChainAreDropped) {
   stepFor(1);
   tap("nextBtn");
   frames += 2;
-  EXPECT_NEAR(frames + framesUntilIdle(), chain, 1) << "the chain is neither restarted nor stretched";
+  EXPECT_NEAR(frames + framesUntilIdle(), chain, 1)
+      << "the chain is neither restarted nor stretched";
   EXPECT_EQ(lesson().GetMode(), Mode::TIGA_HURUF);
   EXPECT_TRUE(looksOn("tigaHurufBtn"));
   EXPECT_TRUE(container("tigaHurufContainer").activeSelf());
@@ -174,7 +175,8 @@ TEST_F(ReadingLessonTest, ChoiceTapsDuringAChainTakeEffect) {
   settle();
   for (int set = 0; set < 20; ++set) {
     tapAndSettle("duaHurufBtn");
-    for (const char* name : {"duaHuruf0", "duaHuruf1"}) EXPECT_EQ(view(name).GetTandaBaca(), T::KASRAH);
+    for (const char* name : {"duaHuruf0", "duaHuruf1"})
+      EXPECT_EQ(view(name).GetTandaBaca(), T::KASRAH);
   }
 }
 
@@ -243,7 +245,8 @@ TEST_F(ReadingLessonTest, OneLetterModeTurnsSukunAndTasydidOffAndTheOthersKeepTh
   EXPECT_TRUE(looksOn("sukunBtn")) << "kept from two letters to three";
   EXPECT_TRUE(looksOn("tasydidBtn"));
   int sukun = 0;
-  for (int draw = 0; draw < 1000; ++draw) sukun += lesson().GetRandomizedHuruf().indexTandaBaca == 3;
+  for (int draw = 0; draw < 1000; ++draw)
+    sukun += lesson().GetRandomizedHuruf().indexTandaBaca == 3;
   EXPECT_GT(sukun, 0);
 
   tap("satuHurufBtn");

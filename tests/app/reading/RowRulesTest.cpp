@@ -67,7 +67,8 @@ class RowRulesTest : public ReadingLessonFixture {
         seen[i].remappedFatah += v.GetTandaBaca() == T::FATAH;
         seen[i].tasydid += v.tasydid->activeSelf();
         if (i >= 1) {
-          EXPECT_FALSE(v.GetTandaBaca() == T::SUKUN && views[i - 1]->GetTandaBaca() == T::SUKUN) << where;
+          EXPECT_FALSE(v.GetTandaBaca() == T::SUKUN && views[i - 1]->GetTandaBaca() == T::SUKUN)
+              << where;
         }
       }
     }

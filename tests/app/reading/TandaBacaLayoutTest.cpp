@@ -73,9 +73,9 @@ class TandaBacaLayoutTest : public ::testing::Test {
     player->step();
   }
   engine::Node& markNode(T mark) const {
-    const engine::Ref<engine::Node> marks[] = {huruf->fatah,      huruf->kasrah,     huruf->dommah,
-                                               huruf->fatahtain,  huruf->kasrahtain, huruf->dommahtain,
-                                               huruf->sukun};
+    const engine::Ref<engine::Node> marks[] = {
+        huruf->fatah,      huruf->kasrah,     huruf->dommah, huruf->fatahtain,
+        huruf->kasrahtain, huruf->dommahtain, huruf->sukun};
     return *marks[static_cast<size_t>(mark)];
   }
 
@@ -135,7 +135,7 @@ TEST_F(TandaBacaLayoutTest, TallLettersCarryTheirMarksHigher) {
   }
   show(27, T::KASRAH, false);  // ya
   const float underYa = boxOf(*huruf->kasrah).top;
-  show(0, T::KASRAH, false);   // alif stands on the baseline
+  show(0, T::KASRAH, false);  // alif stands on the baseline
   EXPECT_LT(underYa, boxOf(*huruf->kasrah).top - 40);
 }
 
@@ -144,7 +144,8 @@ TEST_F(TandaBacaLayoutTest, VowelComesDownWhenTheTasydidGoes) {
   const float stacked = boxOf(*huruf->dommah).bottom;
   const Box shadda = boxOf(*huruf->tasydid);
   show(22, T::DOMMAH, false);
-  EXPECT_NEAR(stacked - boxOf(*huruf->dommah).bottom, shadda.top - shadda.bottom + 10 * kScale, 0.01f)
+  EXPECT_NEAR(stacked - boxOf(*huruf->dommah).bottom, shadda.top - shadda.bottom + 10 * kScale,
+              0.01f)
       << "it rests where the tasydid stood";
 }
 

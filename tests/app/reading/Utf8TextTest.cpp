@@ -10,11 +10,20 @@ TEST(Utf8TextTest, DoublesTheWholeFirstCharacter) {
     const char* doubled;
   };
   const Case cases[] = {
-      {"ba", "bba"},       {"'a", "''a"},          {"kho", "kkho"},     {"ṭa", "ṭṭa"},
-      {"ā", "āā"},         {"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80x"},
-      {"", ""},            {"\xFF" "a", "\xFF\xFF" "a"},  // a stray byte counts as one
+      {"ba", "bba"},
+      {"'a", "''a"},
+      {"kho", "kkho"},
+      {"ṭa", "ṭṭa"},
+      {"ā", "āā"},
+      {"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80x"},
+      {"", ""},
+      {"\xFF"
+       "a",
+       "\xFF\xFF"
+       "a"},  // a stray byte counts as one
   };
-  for (const Case& c : cases) EXPECT_EQ(Utf8Text::firstCharacterDoubled(c.text), c.doubled) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8Text::firstCharacterDoubled(c.text), c.doubled) << c.text;
 }
 
 TEST(Utf8TextTest, SingleCharacterOnlyForExactlyOne) {

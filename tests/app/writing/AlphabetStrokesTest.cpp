@@ -60,7 +60,8 @@ TEST(AlphabetStrokesTest, TheStarsKeepOffEveryForm) {
       const auto laid = TracingTemplate::layout(glyphs, *letter, mark, formKind, look);
       const auto root = TracingTemplate::build("form", glyphs, *letter, mark, formKind, look);
       const LetterTracing& tracing = *root->getComponent<LetterTracing>();
-      for (const engine::Node* star : {tracing.star1.get(), tracing.star2.get(), tracing.star3.get()})
+      for (const engine::Node* star :
+           {tracing.star1.get(), tracing.star2.get(), tracing.star3.get()})
         EXPECT_FALSE(overlaps(laid.letter, star->rect()) || overlaps(laid.mark, star->rect()))
             << table.letters[i].name << " " << TracingStrokes::markNames()[form] << ": "
             << star->name();

@@ -90,7 +90,8 @@ TEST(PilihanHurufTest, TheFourthCellUnderDhommatainStartsLetterThreeAtFathah) {
 TEST(PilihanHurufTest, ALetterThatCannotBeTracedIsFadedAndTakesNoTap) {
   // Strokes for ba alone: ta, like every letter the index does not list, cannot be traced.
   const StrokeFolder strokes(StrokeFolder::Changes{
-      {"index.json", R"({"marks": "marks.json", "letters": [{"huruf": "ب", "file": "ba.json"}]})"}});
+      {"index.json",
+       R"({"marks": "marks.json", "letters": [{"huruf": "ب", "file": "ba.json"}]})"}});
   PracticeScene scene(strokes.path());
   const int ta = PracticeScene::indexOf(U'ت');
   const int ba = PracticeScene::indexOf(U'ب');

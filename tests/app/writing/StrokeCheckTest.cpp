@@ -136,7 +136,10 @@ TEST(StrokeCheckTest, DotsAfterTheBodyAndStrokesRightToLeftOrDown) {
   const Case cases[] = {
       {"body, then dot", {lowerRound(), dot}, {kAlongTheBar}, ""},
       {"no dot", {lowerRound()}, {kAlongTheBar}, "0.0 % of the skeleton of a piece of the letter"},
-      {"dot first", {dot, lowerRound()}, {kAlongTheBar}, "the body comes after a dot or a small mark (stroke 2)"},
+      {"dot first",
+       {dot, lowerRound()},
+       {kAlongTheBar},
+       "the body comes after a dot or a small mark (stroke 2)"},
       {"mark upwards", {lowerRound(), dot}, {upwards}, "left to right and upwards (stroke 3)"},
   };
   for (const Case& c : cases) {

@@ -74,8 +74,7 @@ std::vector<Part> partsOf(const Node& root, const Node& page) {
     if (child->name() == "Background") continue;
     if (child.get() == &page)
       for (const auto& onPage : page.children()) collect(*onPage, onPage.get(), parts);
-    else
-      collect(*child, child.get(), parts);  // the other page is inactive
+    else collect(*child, child.get(), parts);  // the other page is inactive
   }
   return parts;
 }

@@ -55,9 +55,9 @@ TEST_F(LifecycleTest, SceneWakesWholeTreeBeforeAnyStartThenStartsOnceBeforeUpdat
 
   player->step();
   player->step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable",
-                                               "a.start", "b.start", "a.update", "b.update",
-                                               "a.update", "b.update"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable", "a.start",
+                                      "b.start", "a.update", "b.update", "a.update", "b.update"}));
 }
 
 TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenFirstActivated) {
@@ -200,7 +200,8 @@ TEST_F(LifecycleTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
 }
 
 TEST_F(LifecycleTest, SceneLoadReplacesTreeButKeepsPersistentRoots) {
-  SceneManager::registerScene("Second", [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
+  SceneManager::registerScene("Second",
+                              [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
   Node* kept = nullptr;
   auto player = playScene([&](Scene& scene) {
     addRecorder(scene.createRoot("gone"), "g");
@@ -302,7 +303,8 @@ class Looper : public ComponentOf<Looper> {
 
 TEST_F(LifecycleTest, DeactivationStopsTheRoutinesOfDisabledComponentsToo) {
   Ref<Looper> looper;
-  auto player = playScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
+  auto player =
+      playScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
   player->step();
   looper->go();
   looper->setEnabled(false);

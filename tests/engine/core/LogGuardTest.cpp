@@ -98,7 +98,8 @@ class Thrower : public ComponentOf<Thrower> {
 
 TEST(LogGuardTest, ACallbackThatThrowsIsNamedByItsOwnersTypeAndItsHook) {
   LogCapture log;
-  auto player = playScene([](Scene& scene) { scene.createRoot("thrower").addComponent<Thrower>(); });
+  auto player =
+      playScene([](Scene& scene) { scene.createRoot("thrower").addComponent<Thrower>(); });
   player->step();  // start
   player->find("thrower")->getComponent<Thrower>()->poked.invoke();
   player->stepSeconds(0.2);

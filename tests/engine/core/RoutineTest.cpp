@@ -49,8 +49,8 @@ struct Fixture {
   explicit Fixture(int fps = 60) {
     PlayerOptions options;
     options.fps = fps;
-    player = playScene([this](Scene& scene) { host = &scene.createRoot("host").addComponent<Host>(); },
-                       options);
+    player = playScene(
+        [this](Scene& scene) { host = &scene.createRoot("host").addComponent<Host>(); }, options);
   }
 };
 

@@ -54,7 +54,8 @@ TEST_F(SettingsTest, UnusableFilesNameTheFileAndTheKey) {
   const Case cases[] = {
       {"[1, 2]", "must hold a JSON object"},
       {"{\"app\": ", "is not valid JSON"},
-      {R"({"app": {"developmentBuild": "yes"}})", "key \"app.developmentBuild\" must be true or false"},
+      {R"({"app": {"developmentBuild": "yes"}})",
+       "key \"app.developmentBuild\" must be true or false"},
       {R"({"ads": {"network": 3}})", "key \"ads.network\" must be an object"},
       {R"({"crypto": {"passPhrase": 12}})", "key \"crypto.passPhrase\" must be a string"},
   };

@@ -26,8 +26,12 @@ bool writePng(const std::string& path, png_uint_32 width, png_uint_32 height, pn
 
 TEST(PngLoaderTest, SavedPictureLoadsBackTheSameAndUprightInTheFile) {
   Texture texture(3, 2, Color::clear());
-  texture.setPixels({{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},          // bottom row
-                     {1, 1, 1, 1}, {0, 0, 0, 1}, {1, 1, 0, 0.4f}});  // top row
+  texture.setPixels({{1, 0, 0, 1},
+                     {0, 1, 0, 1},
+                     {0, 0, 1, 1},  // bottom row
+                     {1, 1, 1, 1},
+                     {0, 0, 0, 1},
+                     {1, 1, 0, 0.4f}});  // top row
   testing_support::TempDir folder;
   const std::string path = (folder.path() / "round.png").string();
   PngLoader::save(texture, path);

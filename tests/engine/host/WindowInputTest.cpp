@@ -65,14 +65,15 @@ void expectSteps(WindowInput& input, const std::vector<Step>& steps) {
 TEST(WindowInputTest, MouseMapsToOutputPixelsWithYUp) {
   WindowInput input;
   input.setSizes(540, 960, 1080, 1920);  // a high-density screen: two pixels per point
-  expectSteps(input, {
-                         {mouseMotion(10, 20), Kind::Move, {20, 1880}},
-                         {mouseButton(SDL_MOUSEBUTTONDOWN, 0, 960), Kind::Press, {0, 0}},
-                         {mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), std::nullopt, {}},
-                         {mouseMotion(540, 0), Kind::Move, {1080, 1920}},
-                         {mouseButton(SDL_MOUSEBUTTONUP, 270, 480), Kind::Release, {540, 960}},
-                         {mouseButton(SDL_MOUSEBUTTONUP, 270, 480), std::nullopt, {}},
-                     });
+  expectSteps(input,
+              {
+                  {mouseMotion(10, 20), Kind::Move, {20, 1880}},
+                  {mouseButton(SDL_MOUSEBUTTONDOWN, 0, 960), Kind::Press, {0, 0}},
+                  {mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT), std::nullopt, {}},
+                  {mouseMotion(540, 0), Kind::Move, {1080, 1920}},
+                  {mouseButton(SDL_MOUSEBUTTONUP, 270, 480), Kind::Release, {540, 960}},
+                  {mouseButton(SDL_MOUSEBUTTONUP, 270, 480), std::nullopt, {}},
+              });
 }
 
 TEST(WindowInputTest, OnlyTheFirstFingerIsThePointer) {

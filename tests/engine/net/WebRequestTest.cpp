@@ -69,9 +69,12 @@ class WebRequestTest : public testing::Test {
   void addRoutes(httplib::Server& server) {
     using httplib::Request;
     using httplib::Response;
-    server.Get("/hello", [](const Request&, Response& res) { res.set_content("hello", "text/plain"); });
+    server.Get("/hello",
+               [](const Request&, Response& res) { res.set_content("hello", "text/plain"); });
     server.Get("/moved", [](const Request&, Response& res) { res.set_redirect("/hello"); });
-    server.Get("/to-ftp", [this](const Request&, Response& res) { res.set_redirect(refusing_.url("/", "ftp")); });
+    server.Get("/to-ftp", [this](const Request&, Response& res) {
+      res.set_redirect(refusing_.url("/", "ftp"));
+    });
     server.Get(R"(/status/(\d+))", [](const Request& req, Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("why it failed", "text/plain");
@@ -154,7 +157,8 @@ TEST_F(WebRequestTest, GetDeliversTheBodyAsTextAndBytesAndFollowsRedirects) {
 TEST_F(WebRequestTest, PostSendsTheFormUrlEncodedUtf8InOrder) {
   const std::string arabic = "حروف هجائية";
   const std::string reserved = "a&b=c+d %/?#;~";
-  auto request = WebRequest::post(url("/form"), {{"huruf", arabic}, {"q", reserved}, {"kosong", ""}});
+  auto request =
+      WebRequest::post(url("/form"), {{"huruf", arabic}, {"q", reserved}, {"kosong", ""}});
   request->send();
   ASSERT_TRUE(finish(*request));
   EXPECT_EQ(request->error(), "");
@@ -170,10 +174,8 @@ TEST_F(WebRequestTest, PostSendsTheFormUrlEncodedUtf8InOrder) {
 
 TEST_F(WebRequestTest, ErrorStatusGivesTheStandardStatusLineAndKeepsTheBody) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {404, "HTTP/1.1 404 Not Found"},
-      {500, "HTTP/1.1 500 Internal Server Error"},
-      {429, "HTTP/1.1 429 Too Many Requests"},
-      {499, "HTTP/1.1 499 Client Error"},
+      {404, "HTTP/1.1 404 Not Found"},         {500, "HTTP/1.1 500 Internal Server Error"},
+      {429, "HTTP/1.1 429 Too Many Requests"}, {499, "HTTP/1.1 499 Client Error"},
       {599, "HTTP/1.1 599 Server Error"},
   };
   for (const auto& [status, expected] : cases) {
@@ -307,9 +309,11 @@ TEST_F(WebRequestTest, ABusyTransportStartsWaitingRequestsByPriorityThenByAge) {
   WebRequestSystem::setTransportFactory({});
   ASSERT_TRUE(stepUntil([&] { return slowArrived_.load(); }));
 
-  const std::vector<std::pair<std::string, Priority>> queued = {
-      {"a", Priority::Normal}, {"b", Priority::Low}, {"c", Priority::High},
-      {"d", Priority::Normal}, {"e", Priority::High}};
+  const std::vector<std::pair<std::string, Priority>> queued = {{"a", Priority::Normal},
+                                                                {"b", Priority::Low},
+                                                                {"c", Priority::High},
+                                                                {"d", Priority::Normal},
+                                                                {"e", Priority::High}};
   std::vector<std::shared_ptr<WebRequest>> requests;
   for (const auto& [name, priority] : queued) {
     requests.push_back(WebRequest::get(url("/order/" + name)));

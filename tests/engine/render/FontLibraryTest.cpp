@@ -28,7 +28,8 @@ TEST(FontLibraryTest, MissingFontFileIsAnErrorNamingThePath) {
     const std::string path = (folder / (name + ".ttf")).string();
     EXPECT_NE(errorOf([&] { fonts.font(name, 40); }).find("\"" + path + "\""), std::string::npos)
         << name;
-    EXPECT_NE(errorOf([&] { sprites.glyph(name, U'a', 40); }).find(path), std::string::npos) << name;
+    EXPECT_NE(errorOf([&] { sprites.glyph(name, U'a', 40); }).find(path), std::string::npos)
+        << name;
   }
 }
 

@@ -20,10 +20,10 @@ TEST(GlyphSpritesTest, LetterHasInkTrimmedToItsBoxWithTheBaselineKept) {
   const Sprite::PixelRect& box = ba->rect();
   ASSERT_GT(box.width, kSize / 4);
   ASSERT_GT(box.height, kSize / 4);
-  EXPECT_LT(box.width, ba->glyphBox.x + 2);      // no wider than its advance
-  EXPECT_LT(box.height, ba->glyphBox.y);         // nor taller than a line
-  EXPECT_LT(ba->inkOffset.y, 0);                 // its dot hangs below the baseline
-  EXPECT_GT(ba->inkOffset.y + box.height, 0);    // its body stands above it
+  EXPECT_LT(box.width, ba->glyphBox.x + 2);    // no wider than its advance
+  EXPECT_LT(box.height, ba->glyphBox.y);       // nor taller than a line
+  EXPECT_LT(ba->inkOffset.y, 0);               // its dot hangs below the baseline
+  EXPECT_GT(ba->inkOffset.y + box.height, 0);  // its body stands above it
 
   // Trimmed: every edge row and column of the picture has ink; the ink is white.
   const Texture& texture = *ba->texture();

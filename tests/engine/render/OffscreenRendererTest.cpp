@@ -32,8 +32,8 @@ TEST(OffscreenRendererTest, RedImageInTheLowerLeftQuarterStaysThereOnScreenAndIn
     int x, y;
     bool red;
   };
-  const Probe probes[] = {{0, 0, true},      {107, 191, true}, {50, 100, true}, {108, 100, false},
-                          {50, 192, false},  {200, 380, false}, {200, 10, false}, {10, 380, false}};
+  const Probe probes[] = {{0, 0, true},     {107, 191, true},  {50, 100, true},  {108, 100, false},
+                          {50, 192, false}, {200, 380, false}, {200, 10, false}, {10, 380, false}};
   for (const Probe& p : probes)
     EXPECT_EQ(isColor(scene.pixel(p.x, p.y), kRed), p.red) << p.x << ", " << p.y;
 

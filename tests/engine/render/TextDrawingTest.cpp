@@ -59,8 +59,9 @@ TEST(TextDrawingTest, UnchangedLabelIsRasterisedOnceAndRecolouredFreely) {
 
 TEST(TextDrawingTest, TextIsRasterisedAtTheCanvasScaleAndPlacedByAlignment) {
   auto drawLowerLeft = [](int width, int height) {
-    OffscreenScene scene([](Node& canvas) { addLabel(canvas, "H").alignment = TextAnchor::LowerLeft; },
-                         width, height);
+    OffscreenScene scene(
+        [](Node& canvas) { addLabel(canvas, "H").alignment = TextAnchor::LowerLeft; }, width,
+        height);
     return inkOf(scene);
   };
   const InkBox small = drawLowerLeft(540, 960), large = drawLowerLeft(1080, 1920);

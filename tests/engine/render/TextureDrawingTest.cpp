@@ -117,7 +117,7 @@ TEST(TextureDrawingTest, DirtyTexturesUploadOncePerPaintedFrameAndCleanOnesNotAt
     return cache.uploads() - before;
   };
   EXPECT_EQ(uploadsOverFrames(4, true), 4);
-  EXPECT_EQ(texture->applyCount(), 15);  // three a frame, the first frame's included
+  EXPECT_EQ(texture->applyCount(), 15);               // three a frame, the first frame's included
   EXPECT_TRUE(isColor(scene.pixel(100, 100), kRed));  // the frame's last paint shows
   // Frames nobody looks at are not painted; the next look uploads once.
   EXPECT_EQ(uploadsOverFrames(4, false), 1);

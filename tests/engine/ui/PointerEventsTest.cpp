@@ -99,8 +99,8 @@ TEST_F(PointerEventsTest, CanvasSortingOrderPutsACanvasOnTop) {
 }
 
 TEST_F(PointerEventsTest, DragAcrossThreeImagesEntersEachInTurn) {
-  for (int i = 0; i < 3; ++i) image("cell" + std::to_string(i), {200.0f + 300 * i, 800})
-      .addComponent<Listener>();
+  for (int i = 0; i < 3; ++i)
+    image("cell" + std::to_string(i), {200.0f + 300 * i, 800}).addComponent<Listener>();
   player->drag({{50, 800}, {1000, 800}}, 1.0);
   std::vector<std::string> enters;
   for (auto& e : g_events)
