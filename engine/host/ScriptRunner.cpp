@@ -12,9 +12,11 @@
 namespace engine {
 
 namespace {
-std::string formatSeconds(double seconds) {
+// FORMAT is a printf pattern for one double: "%.2f" for a time, "%g" for a
+// number a reader would write as 1e+300 rather than in three hundred digits.
+std::string formatNumber(const char* format, double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", seconds);
+  std::snprintf(text, sizeof text, format, value);
   return text;
 }
 }  // namespace
@@ -30,20 +32,11 @@ void ScriptRunner::run(const Script& script, std::optional<double> timeLimit) {
     if (!player_.timeUp()) execute(script, command);
     if (player_.timeUp()) {
       Log::info("The time limit is reached at line " + std::to_string(command.line) + ", " +
-                formatSeconds(player_.runtime().time()) + " s into the run");
+                formatNumber("%.2f", player_.runtime().time()) + " s into the run");
       return;
     }
   }
 }
-
-namespace {
-// A number as a reader would write it: 1e+300, not three hundred digits.
-std::string shortNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-}  // namespace
 
 void ScriptRunner::checkDurations(const Script& script) const {
   const int fps = player_.options().fps;
@@ -52,7 +45,7 @@ void ScriptRunner::checkDurations(const Script& script) const {
         command.kind == ScriptCommand::Kind::Wait || command.kind == ScriptCommand::Kind::Drag;
     if (timed && Player::checkedFramesFor(command.seconds, fps) < 0)
       throw ScriptError(script.source(), command.line,
-                        "a duration of " + shortNumber(command.seconds) +
+                        "a duration of " + formatNumber("%g", command.seconds) +
                             " seconds is too long to run at " + std::to_string(fps) +
                             " frames a second");
   }
