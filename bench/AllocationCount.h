@@ -6,13 +6,28 @@
 // GCC takes the malloc/free pair inside replaced new/delete for a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<long> g_allocations{0};
-}
+
+// Allocations per iteration of a benchmark loop, as the counter "allocs/frame".
+class AllocationCounter {
+ public:
+  AllocationCounter() : start_(g_allocations.load()) {}
+  void report(benchmark::State& state) const {
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - start_) / state.iterations();
+  }
+
+ private:
+  long start_;
+};
+}  // namespace
 
 void* operator new(std::size_t size) {
   ++g_allocations;

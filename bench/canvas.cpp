@@ -27,19 +27,6 @@ namespace {
 
 constexpr int kSide = 1080;
 
-// Allocations per iteration of a benchmark loop, as a counter.
-class AllocationCounter {
- public:
-  AllocationCounter() : start_(g_allocations.load()) {}
-  void report(benchmark::State& state) const {
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - start_) / state.iterations();
-  }
-
- private:
-  long start_;
-};
-
 // A full-screen square canvas on a square screen, one screen pixel per canvas pixel.
 struct TracingCanvas {
   TracingCanvas() {

@@ -110,18 +110,6 @@ class Practice {
   std::unique_ptr<engine::TextureCache> uploads_;
 };
 
-class AllocationCounter {
- public:
-  AllocationCounter() : start_(g_allocations.load()) {}
-  void report(benchmark::State& state) const {
-    state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - start_) / state.iterations();
-  }
-
- private:
-  long start_;
-};
-
 enum class Upload { OncePerFrame, PerStamp };
 
 // Each iteration is one frame in which the held pointer crosses the canvas.

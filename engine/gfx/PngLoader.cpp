@@ -62,13 +62,21 @@ std::shared_ptr<Sprite> PngLoader::loadSprite(const std::string& path) {
 }
 
 void PngLoader::save(const Texture& texture, const std::string& path) {
+  std::string problem;
+  if (!write(texture.bytes(), texture.width(), texture.height(), bottomUpStride(texture), path,
+             problem))
+    throw ImageError("cannot write the picture \"" + path + "\": " + problem);
+}
+
+bool PngLoader::write(const uint8_t* rgba, int width, int height, int rowBytes,
+                      const std::string& path, std::string& problem) {
   PngImage png;
-  png.image.width = static_cast<png_uint_32>(texture.width());
-  png.image.height = static_cast<png_uint_32>(texture.height());
+  png.image.width = static_cast<png_uint_32>(width);
+  png.image.height = static_cast<png_uint_32>(height);
   png.image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png.image, path.c_str(), 0, texture.bytes(),
-                               bottomUpStride(texture), nullptr))
-    throw ImageError("cannot write the picture \"" + path + "\": " + png.message());
+  if (png_image_write_to_file(&png.image, path.c_str(), 0, rgba, rowBytes, nullptr)) return true;
+  problem = png.message();
+  return false;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,10 @@ class PngLoader {
   // The whole picture as a sprite named after the file.
   static std::shared_ptr<Sprite> loadSprite(const std::string& path);
   static void save(const Texture& texture, const std::string& path);
+  // Writes WIDTH x HEIGHT RGBA pixels, rows ROWBYTES apart (negative: the
+  // bottom row first); false, with libpng's reason in PROBLEM, when it cannot.
+  static bool write(const uint8_t* rgba, int width, int height, int rowBytes,
+                    const std::string& path, std::string& problem);
 };
 
 }  // namespace engine

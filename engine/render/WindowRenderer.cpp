@@ -1,9 +1,8 @@
 #include "engine/render/WindowRenderer.h"
 
-#include <png.h>
-
 #include <stdexcept>
 
+#include "engine/gfx/PngLoader.h"
 #include "engine/render/SurfaceConverter.h"
 
 namespace engine {
@@ -63,16 +62,8 @@ bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error)
     error = SDL_GetError();
     return false;
   }
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(shot->w);
-  png.height = static_cast<png_uint_32>(shot->h);
-  png.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&png, path.c_str(), 0, shot->pixels, shot->pitch, nullptr)) {
-    error = png.message;
-    return false;
-  }
-  return true;
+  return PngLoader::write(static_cast<const uint8_t*>(shot->pixels), shot->w, shot->h, shot->pitch,
+                          path, error);
 }
 
 Vec2 WindowRenderer::outputSize() const {
