@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/diag/LumovaraHelper.h"
+#include "app/crypto/LumovaraHelper.h"
 #include "engine/core/Settings.h"
 
 namespace {

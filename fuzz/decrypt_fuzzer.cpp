@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/diag/CryptoError.h"
-#include "app/diag/LumovaraHelper.h"
+#include "app/crypto/CryptoError.h"
+#include "app/crypto/LumovaraHelper.h"
 #include "engine/core/Settings.h"
 
 namespace {

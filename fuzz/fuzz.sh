@@ -10,7 +10,7 @@ out=build-fuzz
 mkdir -p "$out/corpus"
 sources=(
   fuzz/decrypt_fuzzer.cpp
-  app/diag/{LumovaraHelper,CryptoSecrets,CryptoError,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
+  app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
   engine/core/{Settings,Log}.cpp
 )
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \

@@ -16,8 +16,6 @@ int Random::range(int a, int b) {
   return std::uniform_int_distribution<int>(a, b - 1)(generator());
 }
 
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator()); }
-
 void Random::setSeed(uint64_t seed) { generator().seed(seed); }
 
 }  // namespace engine

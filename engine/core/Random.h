@@ -9,8 +9,6 @@ class Random {
  public:
   // A uniform integer in [a, b); a when b <= a.
   static int range(int a, int b);
-  // A uniform float in [0, 1).
-  static float value();
   static void setSeed(uint64_t seed);
 };
 

@@ -116,11 +116,6 @@ std::array<Vec3, 4> RectTransform::worldCorners(const Rect& r, const Mat4& world
 
 Vec3 RectTransform::worldPosition() const { return worldMatrix().translationPart(); }
 
-void RectTransform::setWorldPosition(Vec3 position) {
-  const Vec3 local = parentWorldMatrix().inverseAffine().transformPoint(position);
-  setLocalPosition(local);
-}
-
 Vec3 RectTransform::worldEulerAngles() const { return worldMatrix().eulerDegrees(); }
 
 void RectTransform::setWorldEulerAngles(Vec3 degrees) {
@@ -128,8 +123,6 @@ void RectTransform::setWorldEulerAngles(Vec3 degrees) {
   const Mat4 local = parentRotation.inverseAffine() * Mat4::rotationEuler(degrees);
   localEulerAngles = local.eulerDegrees();
 }
-
-Vec3 RectTransform::lossyScale() const { return worldMatrix().scalePart(); }
 
 bool RectTransform::containsScreenPoint(Vec2 point) const {
   return containsScreenPoint(point, worldMatrix());

@@ -45,10 +45,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   // Lower-left, upper-left, upper-right, lower-right.
   std::array<Vec3, 4> worldCorners() const;
   Vec3 worldPosition() const;
-  void setWorldPosition(Vec3 position);
   Vec3 worldEulerAngles() const;
   void setWorldEulerAngles(Vec3 degrees);
-  Vec3 lossyScale() const;
   // Whether a screen point lies inside the rectangle as drawn (projected onto the
   // screen); an edge-on rectangle contains nothing.
   bool containsScreenPoint(Vec2 point) const;

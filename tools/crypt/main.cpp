@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/diag/Bytes.h"
-#include "app/diag/LumovaraHelper.h"
+#include "app/crypto/Bytes.h"
+#include "app/crypto/LumovaraHelper.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/writing/StrokeCheck.h"
+#include "tools/strokes/StrokeCheck.h"
 #include "engine/core/Math.h"
 
 // An authoring aid: turns rough waypoints into points that lie on a glyph's

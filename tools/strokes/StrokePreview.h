@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/writing/StrokeCheck.h"
+#include "tools/strokes/StrokeCheck.h"
 #include "app/writing/TracingTemplate.h"
 #include "engine/gfx/Texture.h"
 

@@ -14,7 +14,7 @@
 #include "StrokePreview.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
-#include "app/writing/StrokeCheck.h"
+#include "tools/strokes/StrokeCheck.h"
 #include "app/writing/TracingStrokes.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/anim/PopUpManager.h"
-#include "app/scenes/AnimationDemo.h"
+#include "app/demos/AnimationDemo.h"
 #include "engine/core/Assets.h"
 #include "engine/core/RectTransform.h"
 #include "support/Program.h"

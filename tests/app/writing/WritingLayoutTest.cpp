@@ -101,14 +101,16 @@ void checkPage(Player& player, const char* pageName) {
   const std::vector<Part> parts = partsOf(root, page);
   for (size_t i = 0; i < parts.size(); ++i)
     for (size_t j = i + 1; j < parts.size(); ++j)
-      if (parts[i].branch != parts[j].branch)
+      if (parts[i].branch != parts[j].branch) {
         EXPECT_FALSE(boxOf(*parts[i].node).overlaps(boxOf(*parts[j].node)))
             << parts[i].node->path() << " and " << parts[j].node->path();
+      }
 
   for (const Part& part : parts) {
     // A label's box stands for its letters only while they fit in it.
-    if (const Text* text = part.node->getComponent<Text>())
+    if (const Text* text = part.node->getComponent<Text>()) {
       EXPECT_LE(labelWidth(*text), boxOf(*part.node).width()) << part.node->path();
+    }
     if (!part.node->getComponent<Button>()) continue;
     const float room = boxOf(*part.node).width() - 2 * kLabelRoom;
     for (const Text* text : part.node->getComponentsInChildren<Text>())
