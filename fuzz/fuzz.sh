@@ -11,6 +11,7 @@ mkdir -p "$out/corpus"
 sources=(
   fuzz/decrypt_fuzzer.cpp
   app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
+  app/shell/AppSettings.cpp adsdk/NetworkSettings.cpp
   engine/core/{Settings,Log}.cpp
 )
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \

@@ -11,6 +11,7 @@
 
 #include "adsdk/AdNetwork.h"
 #include "adsdk/MobileAds.h"
+#include "adsdk/NetworkSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -66,6 +67,7 @@ class AdsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     savedInfo_ = engine::Application::info();
+    adsdk::NetworkSettings::declare();
     engine::Settings::global().reset();
     adsdk::AdNetwork::instance().reset();
   }
