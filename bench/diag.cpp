@@ -16,7 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/host/Player.h"
-#include "support/RefusingPort.h"
+#include "support/net/RefusingPort.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/audio/PhonemeTable.h"
 #include "app/reading/LetterTable.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace {
 

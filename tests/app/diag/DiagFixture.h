@@ -18,10 +18,10 @@
 #include "engine/core/Time.h"
 #include "engine/host/Player.h"
 #include "engine/net/WebRequestSystem.h"
-#include "support/RecordingServer.h"
-#include "support/RefusingPort.h"
-#include "support/SceneFixture.h"
-#include "support/StallingServer.h"
+#include "support/host/SceneFixture.h"
+#include "support/net/RecordingServer.h"
+#include "support/net/RefusingPort.h"
+#include "support/net/StallingServer.h"
 
 namespace diag_testing {
 

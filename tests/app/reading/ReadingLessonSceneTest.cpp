@@ -12,9 +12,9 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/GlyphSprites.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 

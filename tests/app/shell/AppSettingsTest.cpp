@@ -7,8 +7,8 @@
 #include "app/shell/AppStartup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Settings.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
 
 using engine::Settings;
 using engine::SettingsError;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Settings.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using engine::Settings;
 using engine::SettingsError;
