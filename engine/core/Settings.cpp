@@ -1,10 +1,8 @@
 #include "engine/core/Settings.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -86,16 +84,17 @@ const Settings::Spec& Settings::spec(const std::string& key) const {
 }
 
 void Settings::loadFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw SettingsError("settings file \"" + path + "\" is a folder");
-  std::ifstream in(path);
-  if (!in) throw SettingsError("settings file \"" + path + "\" cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  Assets::Bytes text;
+  try {
+    text = Assets::readFile(path);
+  } catch (const AssetError& e) {
+    throw SettingsError(
+        "settings file \"" + path + "\" " +
+        (e.reason() == AssetError::Reason::Folder ? "is a folder" : "cannot be read"));
+  }
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text.str());
+    root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw SettingsError("settings file \"" + path + "\" is not valid JSON: " + e.what());
   }

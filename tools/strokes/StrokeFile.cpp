@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Utf8.h"
 
 using nlohmann::json;
@@ -21,11 +21,13 @@ std::string pathOf(const std::string& directory, const std::string& file) {
 }
 
 json readJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  json parsed = json::parse(text.str(), nullptr, false);
+  engine::Assets::Bytes text;
+  try {
+    text = engine::Assets::readFile(path);
+  } catch (const engine::AssetError&) {
+    throw std::runtime_error("cannot open " + path);
+  }
+  json parsed = json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object())
     throw std::runtime_error(path + " is not a JSON object");
   return parsed;

@@ -63,6 +63,21 @@ TEST_F(BrokenTableTest, MalformedTableLeavesAMessageAndAnErrorLine) {
   EXPECT_EQ(log.count(engine::LogType::Exception), 0);
 }
 
+// A reading out of all measure once made the lesson spin for minutes.
+TEST_F(BrokenTableTest, AReadingOutOfAllMeasureIsRefusedAtLoad) {
+  const auto shipped = engine::Assets::read("content/letters.json");
+  std::string table(shipped.begin(), shipped.end());
+  const std::string key = "\"latinKasrah\": \"";
+  const size_t value = table.find(key, table.find("\"ba\"")) + key.size();
+  table.replace(value, table.find('"', value) - value, std::string(300000, 'i'));
+  loadWithTable(table.c_str());
+  EXPECT_TRUE(log.contains((assets.path() / "content/letters.json").string() +
+                           " is not usable: letters[1].latinKasrah is 300000 bytes long, more "
+                           "than the limit of 4096"));
+  EXPECT_EQ(message(), "Huruf belum bisa dimuat.");
+  EXPECT_EQ(engine::findObjectOfType<RozivorAdevudo>(), nullptr);
+}
+
 TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {
   auto player = testing_support::playScene(ReadingLessonScene::build);
   const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
