@@ -10,9 +10,9 @@ out=build-fuzz
 mkdir -p "$out/corpus"
 sources=(
   fuzz/decrypt_fuzzer.cpp
-  app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
+  app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,CryptoAlgorithms,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
   app/shell/AppSettings.cpp adsdk/NetworkSettings.cpp
-  engine/core/{Settings,Log}.cpp
+  engine/core/{Settings,Log,Assets,Utf8}.cpp
 )
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

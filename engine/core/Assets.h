@@ -34,7 +34,7 @@ class Assets {
   using Bytes = std::vector<uint8_t>;
   static constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 
-  // The bytes of the asset at PATH, relative to the root ("content/letters.json";
+  // The bytes of the asset at PATH, relative to the root ("content/levels.json";
   // an absolute path stands for itself). Throws AssetError naming the path when
   // it is missing, a folder, unreadable or larger than MAXBYTES.
   static Bytes read(const std::string& path, size_t maxBytes = kNoLimit);

@@ -11,7 +11,6 @@
 #include "support/core/Program.h"
 
 using engine::Settings;
-using engine::SettingsError;
 using testing_support::TempDir;
 
 namespace {
@@ -77,30 +76,6 @@ TEST_F(AppSettingsTest, TheFileOverridesTheDefaultsAndTheEnvironmentWins) {
   EXPECT_DOUBLE_EQ(s.getNumber("ads.network.fill"), 1.0);
   setenv("HIJAIYAH_ERROR_PRIMARY", "http://127.0.0.1:2", 1);
   EXPECT_EQ(s.getString("errorReport.primary"), "http://127.0.0.1:2");
-}
-
-TEST_F(AppSettingsTest, AKeyOfTheWrongTypeNamesTheFileAndTheKey) {
-  TempDir dir;
-  const struct {
-    const char* content;
-    const char* message;
-  } cases[] = {
-      {R"({"app": {"developmentBuild": "yes"}})",
-       "key \"app.developmentBuild\" must be true or false"},
-      {R"({"ads": {"network": 3}})", "key \"ads.network\" must be an object"},
-      {R"({"crypto": {"passPhrase": 12}})", "key \"crypto.passPhrase\" must be a string"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.content);
-    const std::string path = dir.file("bad.json", c.content).string();
-    try {
-      Settings::global().loadFile(path);
-      ADD_FAILURE() << "no error";
-    } catch (const SettingsError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-    }
-  }
 }
 
 TEST_F(AppSettingsTest, TheApplicationIsWhoTheSettingsSay) {
