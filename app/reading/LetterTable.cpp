@@ -92,10 +92,8 @@ LetterTable LetterTable::parse(const std::string& text, const std::string& sourc
     table.letters.push_back(readLetter(reader, letters[i], "letters[" + std::to_string(i) + "]"));
 
   const json& marks = reader.member(document, "marks", "the file");
-  static constexpr const char* kMarkNames[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                               "kasrahtain", "dommahtain", "sukun"};
   for (size_t i = 0; i < table.tandaBaca.size(); ++i)
-    table.tandaBaca[i] = reader.character(marks, kMarkNames[i], "marks");
+    table.tandaBaca[i] = reader.character(marks, Huruf::kTandaBacaNames[i], "marks");
   table.tasydid = reader.character(marks, "tasydid", "marks");
   return table;
 }

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/reading/Huruf.h"
 #include "engine/core/Utf8.h"
 
 using nlohmann::json;
@@ -116,12 +117,12 @@ void StrokeFile::writeMark(const std::string& directory, const std::string& mark
   const json marks = readJson(file);
   std::string text = "{\n";
   if (marks.contains("about")) text += "  \"about\": " + marks["about"].dump() + ",\n";
-  const auto& names = TracingStrokes::markNames();
-  for (size_t i = 0; i < names.size(); ++i) {
+  for (int i = 0; i < TracingStrokes::kMarkCount; ++i) {
+    const std::string name = Huruf::kTandaBacaNames[static_cast<size_t>(i)];
     const TracingStrokeList own =
-        names[i] == mark ? strokes : strokesOf(marks.value(names[i], json::object()), names[i]);
-    text += "  \"" + std::string(names[i]) + "\": {\"strokes\": [\n" + strokesText(own, "    ") +
-            "  ]}" + (i + 1 < names.size() ? ",\n" : "\n");
+        name == mark ? strokes : strokesOf(marks.value(name, json::object()), name);
+    text += "  \"" + name + "\": {\"strokes\": [\n" + strokesText(own, "    ") + "  ]}" +
+            (i + 1 < TracingStrokes::kMarkCount ? ",\n" : "\n");
   }
   writeText(file, text + "}\n");
 }
