@@ -27,13 +27,6 @@ bool decode(std::string_view text, std::string& out) {
   return true;
 }
 
-bool isUtf8(std::string_view text) {
-  char32_t c;
-  for (size_t at = 0; at < text.size();)
-    if (!engine::Utf8::decode(text, at, c)) return false;
-  return true;
-}
-
 int fieldIndex(std::string_view name) {
   for (size_t i = 0; i < ReportForm::kFieldCount; ++i)
     if (name == ReportForm::kFields[i].name) return static_cast<int>(i);
@@ -71,7 +64,7 @@ std::optional<ReportForm> ReportForm::parse(std::string_view body, std::string& 
                 std::to_string(spec.maxBytes) + " bytes";
       return std::nullopt;
     }
-    if (!isUtf8(value)) {
+    if (!engine::Utf8::isValid(value)) {
       problem = std::string("field ") + spec.name + " is not UTF-8 text";
       return std::nullopt;
     }

@@ -81,11 +81,6 @@ TracingStrokeList strokesOf(const json& owner, const std::string& where) {
   return strokes;
 }
 
-std::string utf8(char32_t c) {
-  char bytes[4];
-  return std::string(bytes, engine::Utf8::encode(bytes, c));
-}
-
 }  // namespace
 
 std::string StrokeFile::strokesText(const TracingStrokeList& strokes, const std::string& indent) {
@@ -98,7 +93,7 @@ std::string StrokeFile::strokesText(const TracingStrokeList& strokes, const std:
 void StrokeFile::writeLetter(const std::string& directory, char32_t huruf,
                              const TracingStrokeList& strokes) {
   const std::string index = pathOf(directory, "index.json");
-  const std::string character = utf8(huruf);
+  const std::string character = engine::Utf8::encode(huruf);
   for (const json& entry : readJson(index).value("letters", json::array()))
     if (entry.value("huruf", "") == character) {
       writeText(pathOf(directory, entry.value("file", "")),

@@ -108,7 +108,7 @@ class Workbench {
   size_t letterIndex(const std::string& word) const {
     for (size_t i = 0; i < table_.letters.size(); ++i) {
       const LetterTable::Letter& letter = table_.letters[i];
-      if (letter.name == word || utf8(letter.huruf) == word) return i;
+      if (letter.name == word || engine::Utf8::encode(letter.huruf) == word) return i;
     }
     throw UsageError("no letter \"" + word + "\" in the letter table");
   }
@@ -161,11 +161,6 @@ class Workbench {
       return std::tolower(static_cast<unsigned char>(x)) ==
              std::tolower(static_cast<unsigned char>(y));
     });
-  }
-
-  static std::string utf8(char32_t c) {
-    char bytes[4];
-    return std::string(bytes, engine::Utf8::encode(bytes, c));
   }
 
   LetterTable table_;
