@@ -66,6 +66,10 @@ LetterTable::Letter readLetter(const Reader& reader, const json& entry, const st
   r.latinDommahTain = reader.nonEmptyText(entry, "latinDommahTain", where);
   // Sukun never comes with tasydid, and alif has no sukun reading.
   r.latinSukun = reader.text(entry, "latinSukun", where);
+  const auto tanpaSukun = entry.find("tanpaSukun");
+  if (tanpaSukun != entry.end() && !tanpaSukun->is_boolean())
+    reader.fail(where + ".tanpaSukun", "is not true or false");
+  r.tanpaSukun = tanpaSukun != entry.end() && tanpaSukun->get<bool>();
   return letter;
 }
 
