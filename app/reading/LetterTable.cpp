@@ -104,6 +104,12 @@ LetterTable LetterTable::parse(const std::string& text, const std::string& sourc
 
 std::string LetterTable::defaultPath() { return engine::Assets::path("content/letters.json"); }
 
+std::optional<size_t> LetterTable::indexOf(std::string_view name) const {
+  for (size_t i = 0; i < letters.size(); ++i)
+    if (letters[i].name == name) return i;
+  return std::nullopt;
+}
+
 char32_t LetterTable::markFor(Huruf::TandaBaca mark) const {
   const auto index = static_cast<size_t>(mark);
   return index < tandaBaca.size() ? tandaBaca[index] : 0;

@@ -106,10 +106,9 @@ class Workbench {
   StrokeCheck& check() { return check_; }
 
   size_t letterIndex(const std::string& word) const {
-    for (size_t i = 0; i < table_.letters.size(); ++i) {
-      const LetterTable::Letter& letter = table_.letters[i];
-      if (letter.name == word || engine::Utf8::encode(letter.huruf) == word) return i;
-    }
+    if (const auto named = table_.indexOf(word)) return *named;
+    for (size_t i = 0; i < table_.letters.size(); ++i)
+      if (engine::Utf8::encode(table_.letters[i].huruf) == word) return i;
     throw UsageError("no letter \"" + word + "\" in the letter table");
   }
 
