@@ -68,8 +68,8 @@ class LittleEndianReader {
   const uint8_t* at_;
 };
 
-// utfcpp goes a code point at a time, which cost the helper a quarter of its
-// time on text of the app's kind: runs of ASCII, the same in both forms, are
+// utfcpp goes a code point at a time, which made encryption of text of the
+// app's kind over a third slower: runs of ASCII, the same in both forms, are
 // copied here, and only the runs between them, whole characters when the text
 // is valid, go through utfcpp. Throws utf8::invalid_utf16 for a lone surrogate.
 std::string narrowed(const Bytes& bytes) {
