@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include <utf8.h>
 
@@ -16,15 +15,10 @@ bool isLead(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isTrail(uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-// Writes each UTF-16 unit given to it as two bytes, the low one first.
+// Writes each UTF-16 unit given to it as two bytes, the low one first: the
+// output iterator utfcpp writes units through.
 class LittleEndianWriter {
  public:
-  using iterator_category = std::output_iterator_tag;
-  using value_type = void;
-  using difference_type = std::ptrdiff_t;
-  using pointer = void;
-  using reference = void;
-
   explicit LittleEndianWriter(uint8_t* at) : at_(at) {}
   LittleEndianWriter& operator*() { return *this; }
   // The writer itself moves on as it writes.
@@ -42,15 +36,10 @@ class LittleEndianWriter {
   uint8_t* at_;
 };
 
-// Reads two bytes, the low one first, as a UTF-16 unit.
+// Reads two bytes, the low one first, as a UTF-16 unit: the input iterator
+// utfcpp reads units through.
 class LittleEndianReader {
  public:
-  using iterator_category = std::input_iterator_tag;
-  using value_type = uint16_t;
-  using difference_type = std::ptrdiff_t;
-  using pointer = void;
-  using reference = uint16_t;
-
   explicit LittleEndianReader(const uint8_t* at) : at_(at) {}
   uint16_t operator*() const { return static_cast<uint16_t>(at_[0] | at_[1] << 8); }
   LittleEndianReader& operator++() {
