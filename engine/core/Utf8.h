@@ -7,8 +7,8 @@
 namespace engine {
 
 // UTF-8 read strictly (no overlong forms, no surrogates, nothing past U+10FFFF)
-// through utfcpp: what every part of the app uses to read, write, check and
-// mend UTF-8.
+// through utfcpp: how every part of the program reads, writes, checks and
+// mends UTF-8.
 class Utf8 {
  public:
   // Decodes the character at AT and moves past it; false, with AT unchanged,
