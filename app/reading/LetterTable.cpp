@@ -37,6 +37,10 @@ LetterTable::Letter readLetter(const ContentJson& content, const json& entry,
   r.latinDommahTain = vowelReading(content, entry, "latinDommahTain", where);
   // Sukun never comes with tasydid, and alif has no sukun reading.
   r.latinSukun = content.label(entry, "latinSukun", where);
+  const auto tanpaSukun = entry.find("tanpaSukun");
+  if (tanpaSukun != entry.end() && !tanpaSukun->is_boolean())
+    content.fail(ContentJson::at(where, "tanpaSukun"), "is not true or false");
+  r.tanpaSukun = tanpaSukun != entry.end() && tanpaSukun->get<bool>();
   return letter;
 }
 
@@ -49,10 +53,8 @@ LetterTable read(const ContentJson& content) {
     table.letters.push_back(readLetter(content, letters[i], ContentJson::at("letters", i)));
 
   const json& marks = content.member(document, "marks", "");
-  static constexpr const char* kMarkNames[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                               "kasrahtain", "dommahtain", "sukun"};
   for (size_t i = 0; i < table.tandaBaca.size(); ++i)
-    table.tandaBaca[i] = content.character(marks, kMarkNames[i], "marks");
+    table.tandaBaca[i] = content.character(marks, Huruf::kTandaBacaNames[i], "marks");
   table.tasydid = content.character(marks, "tasydid", "marks");
   return table;
 }
@@ -70,6 +72,12 @@ LetterTable LetterTable::parse(const std::string& text, const std::string& sourc
 }
 
 std::string LetterTable::defaultPath() { return engine::Assets::path("content/letters.json"); }
+
+std::optional<size_t> LetterTable::indexOf(std::string_view name) const {
+  for (size_t i = 0; i < letters.size(); ++i)
+    if (letters[i].name == name) return i;
+  return std::nullopt;
+}
 
 char32_t LetterTable::markFor(Huruf::TandaBaca mark) const {
   const auto index = static_cast<size_t>(mark);

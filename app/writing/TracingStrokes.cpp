@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/content/ContentJson.h"
+#include "app/reading/Huruf.h"
 #include "engine/core/Assets.h"
 
 namespace {
@@ -113,7 +114,7 @@ std::array<TracingStrokeList, TracingStrokes::kMarkCount> readMarks(const Conten
   const json& document = object(content);
   std::array<TracingStrokeList, TracingStrokes::kMarkCount> marks;
   for (size_t i = 0; i < marks.size(); ++i) {
-    const char* name = TracingStrokes::markNames()[i];
+    const char* name = Huruf::kTandaBacaNames[i];
     marks[i] = readStrokes(content, content.member(document, name, ""), name);
   }
   return marks;
@@ -125,12 +126,6 @@ auto reported(Fn&& fn) {
 }
 
 }  // namespace
-
-const std::array<const char*, TracingStrokes::kMarkCount>& TracingStrokes::markNames() {
-  static const std::array<const char*, kMarkCount> names{"fatah",     "kasrah",     "dommah",
-                                                         "fatahtain", "kasrahtain", "dommahtain"};
-  return names;
-}
 
 TracingStrokeList TracingStrokes::parseLetter(const std::string& text, const std::string& source,
                                               char32_t huruf) {

@@ -52,8 +52,10 @@ class Settings {
   // KEY's declaration; throws SettingsError for a key nobody declared.
   const Spec& spec(const std::string& key) const;
 
-  // Reads FILE over the defaults. Throws SettingsError for a file that cannot be
-  // read, is not JSON, or has a key of the wrong type; unknown keys only warn.
+  // Reads FILE over the defaults: JSON, with // and /* */ comments, keys nested
+  // ({"audio": {"music": {"volume": 1}}}) or dotted ({"audio.music.volume": 1}).
+  // Throws SettingsError for a file that cannot be read, is not JSON, or has a
+  // key of the wrong type; unknown keys only warn.
   void loadFile(const std::string& path);
   // Every declared key back to its default (tests).
   void reset();

@@ -20,6 +20,7 @@ class SettingsTest : public ::testing::Test {
         {"probe.name", Type::String, "plain"},
         {"probe.loud", Type::Bool, true},
         {"probe.deep.level", Type::Number, 2.5},
+        {"probe.deep.level2", Type::Number, 0.0},
         {"probe.endpoint", Type::String, "", "ENGINE_PROBE_ENDPOINT"},
         {"probe.key", Type::String, "", "", true},
     });
@@ -47,13 +48,20 @@ TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndTheFileOverridesThem) {
   EXPECT_EQ(s.getString("probe.name"), "plain");
 }
 
-TEST_F(SettingsTest, DottedKeysInTheFileMeanTheSameAsNestedOnes) {
+TEST_F(SettingsTest, KeysMayBeDottedOrNestedAndTheFileMayHaveComments) {
   TempDir dir;
   Settings& s = Settings::global();
-  s.loadFile(
-      dir.file("s.json", R"({"probe.deep.level": 7, "probe": {"name": "dotted"}})").string());
-  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level"), 7);
-  EXPECT_EQ(s.getString("probe.name"), "dotted");
+  s.loadFile(dir.file("s.json", R"(// a commented settings file
+    {
+      "probe.deep.level": 0.25,  // dotted
+      "probe": {"deep.level2": 3, /* half and half */ "name": "nested"},
+      "probe.loud": false
+    })")
+                 .string());
+  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level"), 0.25);
+  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level2"), 3);
+  EXPECT_EQ(s.getString("probe.name"), "nested");
+  EXPECT_FALSE(s.getBool("probe.loud"));
 }
 
 TEST_F(SettingsTest, EnvironmentWinsOverTheFile) {
