@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "app/writing/CanvasSnapshot.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/render/GlyphSprites.h"
 
@@ -54,11 +56,15 @@ std::shared_ptr<engine::Sprite> glyphOfHeight(char32_t codepoint, int height) {
   return glyphs.glyph("arabic", codepoint, std::max(8, height * height / inkHeight));
 }
 
-}  // namespace
+// Each size drawn so far, as runs of equal pixels: a few kilobytes where the
+// picture takes megabytes, and the splash and the menu build in a frame.
+std::map<int, CanvasSnapshot>& drawnIcons() {
+  static std::map<int, CanvasSnapshot> icons;
+  return icons;
+}
 
-std::shared_ptr<Texture> AppIcon::make(int size) {
+std::shared_ptr<Texture> draw(int size) {
   auto icon = std::make_shared<Texture>(size, size, Color::clear());
-  icon->name = "app icon";
   drawTile(*icon);
   const auto alif = glyphOfHeight(U'\u0627', static_cast<int>(size * 0.56f));
   const auto fathah = glyphOfHeight(U'\u064E', static_cast<int>(size * 0.09f));
@@ -68,6 +74,22 @@ std::shared_ptr<Texture> AppIcon::make(int size) {
   // The fathah slants above and to the left of the alif, as it is written.
   stamp(*icon, *fathah, kMark, alifLeft - fathah->rect().width - size / 20,
         alifBottom + alif->rect().height - fathah->rect().height * 2);
+  return icon;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> AppIcon::make(int size) {
+  CanvasSnapshot& drawn = drawnIcons()[size];
+  std::shared_ptr<Texture> icon;
+  if (drawn.empty()) {
+    icon = draw(size);
+    drawn.take(*icon);
+  } else {
+    icon = std::make_shared<Texture>(size, size, Color::clear());
+    drawn.restore(*icon);
+  }
+  icon->name = "app icon";
   icon->apply();
   return icon;
 }

@@ -45,7 +45,7 @@ void PixelDuplicator::DuplicatePixels(Pixel pos, Range range) {
   // Beyond the base picture the block is empty: nothing to copy.
   if (bw <= 0 || bh <= 0) return;
   paintingCanvas->copyBlock(*baseTexture, x, y, x, y, bw, bh);
-  paintingCanvas->apply();
+  paintingCanvas->apply(engine::Texture::Block{x, y, bw, bh});
 }
 
 void PixelDuplicator::ResetCanvas() {

@@ -203,7 +203,7 @@ void RawImageDrawer::PaintTexture(Pixel p) {
 
   // Float error in the bounds can let a point one past the edge through.
   if (bw <= 0 || bh <= 0) {
-    paintingCanvas->apply();
+    paintingCanvas->apply(Texture::Block{});
     return;
   }
   // Straight on the bytes: a float colour read from the texture and written back
@@ -211,9 +211,10 @@ void RawImageDrawer::PaintTexture(Pixel p) {
   // allocating. With no stored pixel passing the keep test, the stamp is the
   // plain block copy that the copy-reveal canvas makes too.
   const uint32_t* kept = keptPixel();
+  const Texture::Block stamped{x, y, bw, bh};
   if (!kept) {
     paintingCanvas->copyBlock(*brush, ox, oy, x, y, bw, bh);
-    paintingCanvas->apply();
+    paintingCanvas->apply(stamped);
     return;
   }
   uint8_t* canvas = paintingCanvas->bytes();
@@ -223,7 +224,7 @@ void RawImageDrawer::PaintTexture(Pixel p) {
     const uint8_t* from = stamp + (static_cast<size_t>(oy + row) * brush->width() + ox) * 4;
     stampRow(to, from, bw, *kept);
   }
-  paintingCanvas->apply();
+  paintingCanvas->apply(stamped);
 }
 
 void RawImageDrawer::DrawLine(Pixel from, Pixel to, Color color) {
@@ -232,6 +233,7 @@ void RawImageDrawer::DrawLine(Pixel from, Pixel to, Color color) {
   const int x2 = to.x;
   const int y2 = to.y;
   paintingCanvas->setPixel(x1, y1, color);
+  paintingCanvas->markChanged({x1, y1, 1, 1});
   const int dx2 = 2 * std::abs(x2 - x1);
   const int dy2 = 2 * std::abs(y2 - y1);
   const int sx = x2 < x1 ? -1 : 1;

@@ -114,6 +114,7 @@ void Runtime::runStarts() {
     }
     component->started_ = true;
     component->startQueued_ = false;
+    updatesStale_ = true;  // it updates from now on
     safeCall(component, "start", [component] { component->start(); });
   }
   due.clear();
@@ -123,7 +124,18 @@ void Runtime::runStarts() {
 }
 
 void Runtime::runUpdates() {
+  if (updatesStale_ || updateListVersion_ != treeVersion_) collectUpdates();
+  for (auto& ref : updateList_) {
+    Component* component = ref.get();
+    if (component && component->isActiveAndEnabled())
+      safeCall(component, "update", [component] { component->update(); });
+  }
+}
+
+void Runtime::collectUpdates() {
   updateList_.clear();
+  updatesStale_ = false;
+  updateListVersion_ = treeVersion_;
   std::vector<Node*>& stack = walkStack_;
   stack.clear();
   // The roots (the scene's, then the persistent ones) reversed, so the first comes off first.
@@ -140,11 +152,6 @@ void Runtime::runUpdates() {
         updateList_.push_back(Ref(component.get()));
     for (auto it = node->children().rbegin(); it != node->children().rend(); ++it)
       stack.push_back(it->get());
-  }
-  for (auto& ref : updateList_) {
-    Component* component = ref.get();
-    if (component && component->isActiveAndEnabled())
-      safeCall(component, "update", [component] { component->update(); });
   }
 }
 

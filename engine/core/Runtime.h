@@ -153,6 +153,9 @@ class Runtime {
   void runStage(FrameStage stage);
   void runStarts();
   void runUpdates();
+  // The components to update, in tree order: walked again only when the
+  // tree's shape moved on or a component started since the last walk.
+  void collectUpdates();
   void endOfFrame();
   void processDestroys();
   void unloadScene();
@@ -186,6 +189,8 @@ class Runtime {
   std::vector<std::unique_ptr<Node>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Ref<Component>> updateList_;
+  uint64_t updateListVersion_ = 0;
+  bool updatesStale_ = true;
   std::vector<Node*> walkStack_;
   // Watched objects destroyed while a subtree is being marked, told to the
   // systems at once when the marking ends.

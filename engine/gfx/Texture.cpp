@@ -115,9 +115,49 @@ void Texture::blendInk(const Texture& ink, Color color, int left, int bottom) {
     }
 }
 
-void Texture::apply() {
+namespace {
+// The smallest block holding both.
+Texture::Block joined(const Texture::Block& a, const Texture::Block& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  const int left = std::min(a.x, b.x), bottom = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int top = std::max(a.y + a.height, b.y + b.height);
+  return {left, bottom, right - left, top - bottom};
+}
+}  // namespace
+
+void Texture::apply() { apply(whole()); }
+
+void Texture::apply(const Block& changed) {
+  markChanged(changed);
+  changed_ = joined(changed_, pending_);
+  pending_ = {};
   ++applyCount_;
   ++version_;
+}
+
+void Texture::markChanged(const Block& changed) {
+  // In 64 bits, so a block far outside cannot wrap round into the picture.
+  const long long left = std::max<long long>(changed.x, 0);
+  const long long bottom = std::max<long long>(changed.y, 0);
+  const long long right =
+      std::min<long long>(static_cast<long long>(changed.x) + std::max(changed.width, 0), width_);
+  const long long top =
+      std::min<long long>(static_cast<long long>(changed.y) + std::max(changed.height, 0), height_);
+  if (right > left && top > bottom)
+    pending_ = joined(pending_, {static_cast<int>(left), static_cast<int>(bottom),
+                                 static_cast<int>(right - left), static_cast<int>(top - bottom)});
+}
+
+Texture::Block Texture::changedSince(uint64_t version) const {
+  if (version >= version_) return {};
+  return version < settled_ ? whole() : changed_;
+}
+
+void Texture::settle() {
+  settled_ = version_;
+  changed_ = {};
 }
 
 }  // namespace engine

@@ -41,10 +41,28 @@ class Texture : public Asset {
   // lower-left corner at (left, bottom); what falls outside is dropped.
   void blendInk(const Texture& ink, Color color, int left, int bottom);
 
+  // A block of pixels: (x, y) its lower-left corner, rows counted from the bottom.
+  struct Block {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const Block&, const Block&) = default;
+  };
+
+  // Marks the whole picture for upload.
   void apply();
+  // Marks only CHANGED (clipped to the picture) for upload, with whatever
+  // markChanged() noted since: a painted stroke uploads the rows it touched.
+  void apply(const Block& changed);
+  // Notes a change for the next apply() without counting one.
+  void markChanged(const Block& changed);
   int applyCount() const { return applyCount_; }
   // Bumped by every apply(); the renderer re-uploads when it changes.
   uint64_t version() const { return version_; }
+  // The pixels changed after VERSION: all of them when that is not known
+  // (VERSION is older than the last settle()), none when VERSION is now.
+  Block changedSince(uint64_t version) const;
+  // An uploader has the picture as it is now: changes are gathered from here.
+  void settle();
 
   // Raw bytes, RGBA, bottom row first: for the renderer and fast paths.
   const uint8_t* bytes() const { return bytes_.data(); }
@@ -55,12 +73,17 @@ class Texture : public Asset {
 
  private:
   void checkBlock(int x, int y, int blockWidth, int blockHeight) const;
+  Block whole() const { return {0, 0, width_, height_}; }
 
   int width_;
   int height_;
   std::vector<uint8_t> bytes_;
   int applyCount_ = 0;
   uint64_t version_ = 1;
+  // Changes after version settled_ lie within changed_ (and pending_, not yet applied).
+  uint64_t settled_ = 1;
+  Block changed_;
+  Block pending_;
 };
 
 }  // namespace engine

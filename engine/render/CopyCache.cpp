@@ -22,17 +22,22 @@ size_t CopyCache::Hash::operator()(const Key& key) const {
   return hash;
 }
 
+CopyCache::Entry* CopyCache::usable(Entries& entries, const Key& key,
+                                    const std::weak_ptr<const void>& source) {
+  auto found = entries.find(key);
+  if (found == entries.end()) return nullptr;
+  if (found->second.source.expired() && !source.expired()) {
+    entries.erase(found);
+    return nullptr;
+  }
+  found->second.used = true;
+  return &found->second;
+}
+
 CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
                                std::weak_ptr<const void> source) {
-  auto found = copies_.find(key);
-  if (found != copies_.end()) {
-    const bool stale = found->second.source.expired() && !source.expired();
-    if (!stale) {
-      found->second.used = true;
-      return {found->second.texture.get(), found->second.opaque};
-    }
-    copies_.erase(found);
-  }
+  if (const Entry* kept = usable(copies_, key, source)) return {kept->texture.get(), kept->opaque};
+  if (const Entry* kept = usable(passing_, key, source)) return {kept->texture.get(), kept->opaque};
   SurfacePtr picture = pixels();
   if (!picture) return {};
   SurfacePtr sized = scaled(std::move(picture), key.width, key.height);
@@ -40,28 +45,20 @@ CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pix
   Entry entry;
   entry.source = std::move(source);
   entry.opaque = tint(*sized, key.tint);
-  // The last scratch copy may still be queued: SDL draws it before letting it go.
-  if (!keeping_ && key.identity) scratch_.reset();
   entry.texture.reset(SDL_CreateTextureFromSurface(&renderer, sized.get()));
   if (!entry.texture) return {};
   SDL_SetTextureBlendMode(entry.texture.get(),
                           entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   ++made_;
   const Copy copy{entry.texture.get(), entry.opaque};
-  if (!keeping_ && key.identity) scratch_ = std::move(entry.texture);
-  else copies_.emplace(key, std::move(entry));
+  (keeping_ ? copies_ : passing_).emplace(key, std::move(entry));
   return copy;
 }
 
-CopyCache::Copy CopyCache::solid(SDL_Renderer& renderer, SDL_Color colour) {
-  Key key;
-  key.width = key.height = 1;
-  key.tint = colour;
-  return get(renderer, key, [] {
-    SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (pixel) *static_cast<uint32_t*>(pixel->pixels) = 0xFFFFFFFFu;
-    return pixel;
-  });
+void CopyCache::endStrip() {
+  // The strip's commands still use these copies: SDL draws them before letting a texture go.
+  std::erase_if(passing_, [](const auto& item) { return !item.second.used; });
+  for (auto& [key, entry] : passing_) entry.used = false;
 }
 
 void CopyCache::dropUnused() {

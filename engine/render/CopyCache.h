@@ -12,10 +12,9 @@ namespace engine {
 // Pictures made ready to draw as plain copies, for SDL's software renderer:
 // its blits are fast only for a texture copied pixel for pixel, without
 // colour or alpha modulation (several times slower) or scaling (slower still,
-// through a scratch picture each time), and its filled rectangles write past
-// the cache. So a picture drawn scaled or tinted is drawn from a copy made at
-// that size with the tint multiplied in, the same arithmetic SDL would do on
-// every paint, and an opaque fill from a one-pixel texture of its colour.
+// through a scratch picture each time). So a picture drawn scaled or tinted is
+// drawn from a copy made at that size with the tint multiplied in, the same
+// arithmetic SDL would do on every paint.
 // Copies not drawn in a painted frame are dropped when the next is painted,
 // so only what the last one showed stays.
 class CopyCache {
@@ -23,7 +22,7 @@ class CopyCache {
   // What a copy is made from and how: IDENTITY and VERSION name the picture
   // (its pixels may change under the same identity), SOURCE the part of it.
   struct Key {
-    const void* identity = nullptr;  // nullptr: a plain colour
+    const void* identity = nullptr;
     uint64_t version = 0;
     SDL_Rect source{0, 0, 0, 0};
     int width = 0, height = 0;
@@ -47,21 +46,22 @@ class CopyCache {
   // new picture at the same address is never shown the old one's pixels.
   Copy get(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
            std::weak_ptr<const void> source = {});
-  // A one-pixel texture of COLOUR, to be stretched over an opaque rectangle.
-  Copy solid(SDL_Renderer& renderer, SDL_Color colour);
   // Drops the copies that were not drawn since the last call.
   void dropUnused();
   void clear() {
     copies_.clear();
-    scratch_.reset();
+    passing_.clear();
   }
-  // While off (a picture painted once, a screenshot), a new copy is kept only
-  // until the next one is made, so one exists at a time; plain colours and
-  // the copies kept before are still used.
+  // While off (a picture painted once, a screenshot, a strip at a time), a new
+  // copy lasts only while the strips drawn use it: it goes at the end of the
+  // first strip that did not (endStrip), so a picture across two strips is
+  // made once, and only the copies of about two strips exist at a time. The
+  // copies kept before are still used.
   void setKeeping(bool keep) {
     keeping_ = keep;
-    if (keep) scratch_.reset();
+    if (keep) passing_.clear();
   }
+  void endStrip();
 
   size_t size() const { return copies_.size(); }
   int made() const { return made_; }
@@ -81,8 +81,12 @@ class CopyCache {
   // Multiplies every pixel by TINT as SDL's modulation does; true when all are opaque after.
   static bool tint(SDL_Surface& surface, SDL_Color tint);
 
-  std::unordered_map<Key, Entry, Hash> copies_;
-  SdlTexturePtr scratch_;  // the copy at hand, while not keeping
+  using Entries = std::unordered_map<Key, Entry, Hash>;
+  // The entry of KEY in ENTRIES, if it may be used; a stale one is dropped.
+  static Entry* usable(Entries& entries, const Key& key, const std::weak_ptr<const void>& source);
+
+  Entries copies_;
+  Entries passing_;  // made while not keeping
   bool keeping_ = true;
   int made_ = 0;
 };

@@ -41,7 +41,7 @@ class FontLibrary {
   TTF_Font& font(const std::string& name, int pixelSize);
 
   // Closes every font, with the glyphs each keeps; they open again when next
-  // asked for. A scene that goes takes its sizes with it this way.
+  // asked for.
   void closeAll() { fonts_.clear(); }
   size_t openCount() const { return fonts_.size(); }
 

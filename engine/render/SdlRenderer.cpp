@@ -100,7 +100,6 @@ void SdlRenderer::forgetScene() {
   items_.clear();
   texts_.clear();
   copies_.clear();
-  fonts_.closeAll();
 }
 
 void SdlRenderer::record(Runtime& runtime) {
@@ -208,35 +207,59 @@ void SdlRenderer::paintStrip(int top, int frameHeight) {
   // The window's drawable can differ from the screen size for a frame while it is resized.
   const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
                    screenSize_.y > 0 ? frameHeight / screenSize_.y : 1};
-  const SDL_Color clear = toSdlColor(kClearColor);
-  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_.get());
   const Strip strip{scale, static_cast<float>(frameHeight), top, rows};
-  for (const Item& item : items_) paintItem(item, strip);
+  // What lies under an opaque fill over the whole strip (a screen's
+  // background) would be painted over at once, the clear first of all.
+  size_t first = items_.size();
+  while (first > 0 && !coversStrip(items_[first - 1], strip, width)) --first;
+  if (first == 0) {
+    const SDL_Color clear = toSdlColor(kClearColor);
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_.get());
+  } else {
+    --first;
+  }
+  for (size_t i = first; i < items_.size(); ++i) paintItem(items_[i], strip);
   SDL_RenderFlush(renderer_.get());
+  copies_.endStrip();
 }
 
-void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
+SdlRenderer::Placed SdlRenderer::place(const Item& item, const Strip& strip) {
   // SDL's pixels of the strip: y down, from the strip's top row.
   auto toSdl = [&](Vec2 p) {
     return SDL_FPoint{p.x * strip.scale.x, strip.frameHeight - p.y * strip.scale.y - strip.top};
   };
   const auto& c = item.corners;
-  const SDL_FPoint points[4] = {toSdl(c[1]), toSdl(c[2]), toSdl(c[3]), toSdl(c[0])};
-  float above = points[0].y, below = points[0].y;
-  for (const SDL_FPoint& p : points) {
+  Placed placed{{toSdl(c[1]), toSdl(c[2]), toSdl(c[3]), toSdl(c[0])}, {0, 0, 0, 0}, false, false};
+  float above = placed.points[0].y, below = placed.points[0].y;
+  for (const SDL_FPoint& p : placed.points) {
     above = std::min(above, p.y);
     below = std::max(below, p.y);
   }
-  if (below < 0 || above > static_cast<float>(strip.rows)) return;  // in another strip
-  if (!upright(points)) {
-    triangles(item, points);
+  placed.inStrip = below >= 0 && above <= static_cast<float>(strip.rows);
+  placed.upright = upright(placed.points);
+  if (placed.upright) placed.pixels = coveredPixels(placed.points[0], placed.points[2]);
+  return placed;
+}
+
+bool SdlRenderer::coversStrip(const Item& item, const Strip& strip, int width) {
+  if (item.texture || item.label || blendOf(item, true) != SDL_BLENDMODE_NONE) return false;
+  const Placed placed = place(item, strip);
+  const SDL_Rect& r = placed.pixels;
+  return placed.upright && r.x <= 0 && r.y <= 0 && r.x + r.w >= width && r.y + r.h >= strip.rows;
+}
+
+void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
+  const Placed placed = place(item, strip);
+  if (!placed.inStrip) return;  // in another strip
+  if (!placed.upright) {
+    triangles(item, placed.points);
     return;
   }
-  const SDL_Rect target = coveredPixels(points[0], points[2]);
+  const SDL_Rect& target = placed.pixels;
   if (target.w <= 0 || target.h <= 0) return;
   if (item.texture || item.label) copy(item, target, strip.rows);
-  else fill(target, item, strip.rows);
+  else fill(target, item);
 }
 
 SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
@@ -245,19 +268,10 @@ SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
   return opaque && item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
+void SdlRenderer::fill(const SDL_Rect& target, const Item& item) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
-  const SDL_BlendMode blend = blendOf(item, true);
-  // The one-pixel texture is stretched over the part inside the strip only:
-  // SDL would stretch one that sticks out through a scratch picture.
-  if (blend == SDL_BLENDMODE_NONE && software_)
-    if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
-      const SDL_Rect inside = rowsWithin(target, rows);
-      if (inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
-      return;
-    }
-  SDL_SetRenderDrawBlendMode(renderer, blend);
+  SDL_SetRenderDrawBlendMode(renderer, blendOf(item, true));
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(renderer, &target);
 }

@@ -26,8 +26,8 @@ class Text;
 // moved on: upright rectangles as filled rects and texture copies, and turned
 // or skewed ones as two triangles. On SDL's software renderer the copies come
 // ready-sized and tinted from a CopyCache, since its blits are fast only for
-// plain copies. Engine screen coordinates have y up from the lower left; they
-// turn into SDL's y-down pixels in paint() and only there.
+// plain copies; fills are SDL's own, which are quick. Engine screen coordinates have y up from the
+// lower left; they turn into SDL's y-down pixels in paint() and only there.
 class SdlRenderer {
  public:
   // RENDERER may come later, with setRenderer(): only painting needs it.
@@ -48,15 +48,16 @@ class SdlRenderer {
   void paintStrip(int top, int frameHeight);
   void beginPaint() { copies_.dropUnused(); }
   // Off while painting a picture that is looked at once (a screenshot): the
-  // copies made for it are not kept (see CopyCache::setKeeping).
+  // copies made for it last only while its strips use them (see CopyCache::setKeeping).
   void keepCopies(bool keep) { copies_.setKeeping(keep); }
   // The surface the (software) renderer draws into, if there is one to reach:
   // big textures shown pixel for pixel (a canvas) are then copied from their
   // own bytes, without a second copy of them kept on the renderer. Such a
   // texture shows its bytes as they are when painted, apply() or not.
   void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
-  // The scene is being replaced: its recording goes, with its labels, the
-  // copies made for them and the fonts they opened, before the next is built.
+  // The scene is being replaced: its recording goes, with its labels and the
+  // copies made for them, before the next is built. The fonts stay open for
+  // the next scene, which would open most of them again.
   void forgetScene();
 
   SDL_Renderer* sdl() const { return renderer_.get(); }
@@ -96,8 +97,18 @@ class SdlRenderer {
     float frameHeight;
     int top, rows;
   };
+  // An item's corners in the strip's pixels, and the pixels an upright one covers.
+  struct Placed {
+    SDL_FPoint points[4];  // upper-left, upper-right, lower-right, lower-left
+    SDL_Rect pixels;       // when upright
+    bool upright;
+    bool inStrip;
+  };
+  static Placed place(const Item& item, const Strip& strip);
+  // An opaque fill over every pixel of the strip, which hides all below it.
+  static bool coversStrip(const Item& item, const Strip& strip, int width);
   void paintItem(const Item& item, const Strip& strip);
-  void fill(const SDL_Rect& target, const Item& item, int rows);
+  void fill(const SDL_Rect& target, const Item& item);
   void copy(const Item& item, const SDL_Rect& target, int rows);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);

@@ -39,30 +39,43 @@ SDL_Texture* TextureCache::get(SDL_Renderer& renderer, const std::shared_ptr<Tex
   Entry& entry = entryOf(texture);
   if (!entry.texture && !create(renderer, entry, *texture)) return nullptr;
   if (entry.version != texture->version()) {
-    entry.opaque = upload(*entry.texture, *texture);
+    // A fresh entry takes all of it; a kept one what changed since it was uploaded.
+    const Texture::Block changed = entry.version == 0
+                                       ? Texture::Block{0, 0, texture->width(), texture->height()}
+                                       : texture->changedSince(entry.version);
+    const bool whole = changed.width == texture->width() && changed.height == texture->height();
+    const bool blockOpaque = upload(*entry.texture, *texture, changed);
+    // Part of a picture opaque before stays opaque only if the part is too.
+    entry.opaque = blockOpaque && (whole || entry.opaque);
     entry.version = texture->version();
+    texture->settle();
     ++uploads_;
   }
   if (opaque) *opaque = entry.opaque;
   return entry.texture.get();
 }
 
-bool TextureCache::upload(SDL_Texture& target, const Texture& texture) {
+bool TextureCache::upload(SDL_Texture& target, const Texture& texture,
+                          const Texture::Block& block) {
+  if (block.empty()) return true;
   // Top row first, as SDL keeps pictures: upright quads then need no flip,
   // which SDL's software renderer would draw through a slow rotating copy.
+  const SDL_Rect rows{block.x, texture.height() - (block.y + block.height), block.width,
+                      block.height};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(&target, nullptr, &pixels, &pitch) != 0) return false;
+  if (SDL_LockTexture(&target, &rows, &pixels, &pitch) != 0) return false;
   uint32_t alphas = 0xFF000000u;
-  for (int row = 0; row < texture.height(); ++row) {
+  for (int row = 0; row < rows.h; ++row) {
+    const int fromBottom = texture.height() - 1 - (rows.y + row);
     const uint8_t* from =
-        texture.bytes() + static_cast<size_t>(texture.height() - 1 - row) * texture.width() * 4;
+        texture.bytes() + (static_cast<size_t>(fromBottom) * texture.width() + block.x) * 4;
     auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                            static_cast<size_t>(row) * pitch);
-    alphas &= toArgb(from, to, texture.width());
+    alphas &= toArgb(from, to, rows.w);
   }
   SDL_UnlockTexture(&target);
-  return alphas == 0xFF000000u;
+  return (alphas & 0xFF000000u) == 0xFF000000u;
 }
 
 uint32_t TextureCache::toArgb(const uint8_t* rgba, uint32_t* argb, int count) {

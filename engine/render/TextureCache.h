@@ -13,8 +13,10 @@ namespace engine {
 // The renderer's copies of engine textures, in ARGB8888 (the order SDL's
 // software blits are quickest with). An entry is uploaded when first
 // drawn and again only when the texture's version moved on (apply() was
-// called), so a texture changed many times in a frame uploads once. Entries of
-// textures that are gone are dropped, copy and all.
+// called), so a texture changed many times in a frame uploads once, and then
+// only the block that changed (Texture::changedSince), row by row in the
+// copy's own order, top first. Entries of textures that are gone are dropped,
+// copy and all.
 class TextureCache {
  public:
   TextureCache() = default;
@@ -52,8 +54,8 @@ class TextureCache {
   // The entry of TEXTURE, emptied when it belonged to an earlier texture at that address.
   Entry& entryOf(const std::shared_ptr<Texture>& texture);
   static SurfacePtr argbOf(const Texture& texture, const SDL_Rect& texels);
-  // Copies the pixels; true when every one of them is fully opaque.
-  static bool upload(SDL_Texture& target, const Texture& texture);
+  // Copies the pixels of BLOCK; true when every one of them is fully opaque.
+  static bool upload(SDL_Texture& target, const Texture& texture, const Texture::Block& block);
 
   std::unordered_map<const Texture*, Entry> entries_;
   int uploads_ = 0;

@@ -53,15 +53,25 @@ Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
 
 Graphic* EventSystem::raycast(const std::vector<UiTree::Item>& items, Vec2 point) {
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->raycastsAllowed && quadContains(it->corners, point) && it->graphic->raycastTarget)
+    if (it->raycastsAllowed && it->raycastTarget && quadContains(it->corners, point))
       return it->graphic;
   return nullptr;
 }
 
 void EventSystem::onFrame(Runtime& runtime) {
   const InputState& input = runtime.input();
-  Graphic* hitGraphic = raycast(UiTree::of(runtime).items(), input.pointer);
-  Node* hit = hitGraphic ? &hitGraphic->node() : nullptr;
+  UiTree& tree = UiTree::of(runtime);
+  const std::vector<UiTree::Item>& items = tree.items();
+  // A pointer that stays put over the same picture hits what it hit before.
+  const bool same = hasHit_ && !input.pressed && !input.released && input.pointer == hitPoint_ &&
+                    tree.generation() == hitGeneration_;
+  if (!same) {
+    lastHit_ = raycast(items, input.pointer);
+    hitPoint_ = input.pointer;
+    hitGeneration_ = tree.generation();
+    hasHit_ = true;
+  }
+  Node* hit = lastHit_ ? &lastHit_->node() : nullptr;
   PointerEventData event{input.pointer, pressPosition_};
 
   updateHover(runtime, hit, event);
@@ -104,6 +114,8 @@ void EventSystem::updateHover(Runtime& runtime, Node* hit, const PointerEventDat
 }
 
 void EventSystem::onSceneUnload(Runtime&) {
+  hasHit_ = false;
+  lastHit_ = nullptr;
   hovered_.clear();
   hoveredHit_ = nullptr;
   pressNode_ = nullptr;

@@ -32,6 +32,12 @@ class EventSystem : public FrameSystem {
   Ref<Node> pressNode_;
   Ref<Node> clickNode_;
   Vec2 pressPosition_;
+  // The last raycast, which stands while the pointer stays put and the draw
+  // list is the one it was made on.
+  Graphic* lastHit_ = nullptr;
+  Vec2 hitPoint_;
+  uint64_t hitGeneration_ = 0;
+  bool hasHit_ = false;
   // The hover chain stands while neither the node hit nor the tree changes.
   Node* hoveredHit_ = nullptr;
   uint64_t hoveredTreeVersion_ = 0;

@@ -76,7 +76,8 @@ class UiTree::Builder {
                           here.world,
                           {corners[0].xy(), corners[1].xy(), corners[2].xy(), corners[3].xy()},
                           here.alpha,
-                          here.raycasts});
+                          here.raycasts,
+                          graphic->raycastTarget});
       }
     for (const auto& child : node.children()) collect(*child, here);
   }
@@ -110,6 +111,8 @@ bool UiTree::upToDate() const {
   for (const SeenGroup& seen : groups_)
     if (seen.group->alpha != seen.alpha || seen.group->blocksRaycasts != seen.blocksRaycasts)
       return false;
+  for (const Item& item : items_)
+    if (item.graphic->raycastTarget != item.raycastTarget) return false;
   return true;
 }
 

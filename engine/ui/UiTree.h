@@ -21,7 +21,8 @@ class RectTransform;
 // Each runtime keeps one list (UiTree::of), shared by pointer events and the
 // renderer, and builds it again only when something it was built from changed:
 // the runtime's tree version (the tree's shape), the screen size, a root's
-// canvas, or the values of a rect or a canvas group it passed through. Rects
+// canvas, the values of a rect or a canvas group it passed through, or a
+// graphic's raycast target flag. Rects
 // are plain structs that code assigns directly, so instead of setters there is
 // a copy of each rect's fields, compared with the rect each time the list is
 // asked for: a few dozen bytes a node, where a rebuild multiplies matrices.
@@ -35,6 +36,7 @@ class UiTree : public FrameSystem {
         corners;  // its rect on the screen: lower-left, upper-left, upper-right, lower-right
     float alpha;  // canvas-group alpha from the root down
     bool raycastsAllowed;  // no group above turns raycasts off
+    bool raycastTarget;    // the graphic's own flag, as it was when the list was built
   };
 
   // The runtime's list, made on first use.

@@ -109,6 +109,21 @@ TEST_F(PointerEventsTest, DragAcrossThreeImagesEntersEachInTurn) {
   EXPECT_EQ(g_events.front(), "cell0 enter");
 }
 
+TEST_F(PointerEventsTest, AStillPointerHearsOfWhatChangesUnderIt) {
+  Node& card = image("card", {300, 300});
+  card.addComponent<Listener>();
+  player->move({300, 300});
+  player->stepFrames(3);
+  card.getComponent<Image>()->raycastTarget = false;
+  player->step();
+  card.getComponent<Image>()->raycastTarget = true;
+  player->step();
+  card.rect().anchoredPosition = {900, 900};  // slid away from under the pointer
+  player->step();
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"card enter", "card exit", "card enter", "card exit"}));
+}
+
 TEST_F(PointerEventsTest, UpGoesToThePressedNodeEvenAfterTheDragLeftIt) {
   image("start", {200, 800}).addComponent<Listener>();
   image("end", {800, 800}).addComponent<Listener>();
