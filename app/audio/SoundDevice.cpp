@@ -18,10 +18,15 @@ bool wanted(bool headless) {
 
 SoundDevice::SoundDevice(bool headless) {
   if (!wanted(headless)) return;
-  std::string reason;
-  if (auto sink = engine::SdlAudioSink::open(&reason))
-    engine::AudioOutput::global().setSink(std::move(sink));
-  else engine::Log::info("No audio device, so the letters are not read aloud: " + reason);
+  engine::AudioOutput::global().openInBackground(
+      [] {
+        engine::AudioOutput::Opened opened;
+        opened.sink = engine::SdlAudioSink::open(&opened.reason);
+        return opened;
+      },
+      [](const std::string& reason) {
+        engine::Log::info("No audio device, so the letters are not read aloud: " + reason);
+      });
 }
 
 SoundDevice::~SoundDevice() { engine::AudioOutput::global().setSink(nullptr); }

@@ -11,12 +11,37 @@ AudioOutput& AudioOutput::global() {
   return output;
 }
 
+AudioOutput::~AudioOutput() {
+  if (opening_.valid()) opening_.wait();
+}
+
 std::unique_ptr<AudioSink> AudioOutput::setSink(std::unique_ptr<AudioSink> sink) {
+  takeOpened();
   std::swap(sink, sink_);
   return sink;
 }
 
+void AudioOutput::openInBackground(Opener open, Report report) {
+  setSink(nullptr);
+  report_ = std::move(report);
+  opening_ = std::async(std::launch::async, std::move(open));
+}
+
+void AudioOutput::takeOpened() {
+  if (!opening_.valid()) return;
+  Opened opened = opening_.get();
+  sink_ = std::move(opened.sink);
+  if (!sink_ && report_) report_(opened.reason);
+  report_ = nullptr;
+}
+
+AudioSink* AudioOutput::sink() {
+  takeOpened();
+  return sink_.get();
+}
+
 void AudioOutput::play(const std::string& path) {
+  takeOpened();
   if (!sink_) return;
   auto [entry, isNew] = clips_.try_emplace(path);
   if (isNew) {
@@ -32,6 +57,7 @@ void AudioOutput::play(const std::string& path) {
 }
 
 void AudioOutput::stop() {
+  takeOpened();
   if (sink_) sink_->stop();
 }
 

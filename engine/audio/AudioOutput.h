@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,11 +17,28 @@ namespace engine {
 // and reads nothing. Main thread only.
 class AudioOutput {
  public:
-  static AudioOutput& global();
+  // What opening a sink gave: the sink, or nullptr and the reason there is none.
+  struct Opened {
+    std::unique_ptr<AudioSink> sink;
+    std::string reason;
+  };
+  using Opener = std::function<Opened()>;
+  using Report = std::function<void(const std::string& reason)>;
 
-  // Puts SINK in place (nullptr: silence) and gives back the one before.
+  static AudioOutput& global();
+  ~AudioOutput();
+
+  // Puts SINK in place (nullptr: silence) and gives back the one before; one
+  // still being opened is waited for and goes too.
   std::unique_ptr<AudioSink> setSink(std::unique_ptr<AudioSink> sink);
-  AudioSink* sink() const { return sink_.get(); }
+  // Opens the sink with OPEN on a thread of its own, so the program starts
+  // without waiting for the device (a driver's start-up, or its shutdown where
+  // there is no device, a tenth of a second). The main thread takes it the
+  // first time it needs it (play(), sink()), waiting only if it is not there
+  // yet; where none opened, REPORT hears why then, on the main thread.
+  void openInBackground(Opener open, Report report);
+  // The sink, once one being opened is there.
+  AudioSink* sink();
 
   // Plays the WAV file at PATH, cutting short the clip before. A file that
   // cannot be used is reported once, as an error line, and stays silent.
@@ -32,7 +51,11 @@ class AudioOutput {
   void forgetClips() { clips_.clear(); }
 
  private:
+  void takeOpened();
+
   std::unique_ptr<AudioSink> sink_;
+  std::future<Opened> opening_;
+  Report report_;
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // nullptr: not usable
 };
 

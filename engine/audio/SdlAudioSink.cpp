@@ -2,18 +2,39 @@
 
 #include <SDL2/SDL.h>
 
+#include <mutex>
+
 namespace engine {
 
 namespace {
 // About 46 ms: how far a new clip can lag behind the one it cuts short.
 constexpr Uint16 kDeviceSamples = 1024;
+
+// SDL's audio driver, started by the first holder and stopped by the last.
+// It is started straight (SDL_AudioInit) rather than as a subsystem, whose
+// count SDL keeps unguarded and shares with the events the window's thread
+// starts: so a sink may be opened on a thread of its own.
+std::mutex g_driverLock;
+int g_driverHolders = 0;
+
+bool holdDriver(std::string* reason) {
+  const std::lock_guard lock(g_driverLock);
+  if (g_driverHolders == 0 && SDL_AudioInit(nullptr) != 0) {
+    if (reason) *reason = SDL_GetError();
+    return false;
+  }
+  ++g_driverHolders;
+  return true;
+}
+
+void releaseDriver() {
+  const std::lock_guard lock(g_driverLock);
+  if (--g_driverHolders == 0) SDL_AudioQuit();
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioSink> SdlAudioSink::open(std::string* reason) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (reason) *reason = SDL_GetError();
-    return nullptr;
-  }
+  if (!holdDriver(reason)) return nullptr;
   SDL_AudioSpec wanted{};
   wanted.freq = AudioClip::kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -23,7 +44,7 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(std::string* reason) {
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) {
     if (reason) *reason = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    releaseDriver();
     return nullptr;
   }
   SDL_PauseAudioDevice(device, 0);
@@ -32,7 +53,7 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(std::string* reason) {
 
 SdlAudioSink::~SdlAudioSink() {
   SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  releaseDriver();
 }
 
 void SdlAudioSink::play(std::shared_ptr<const AudioClip> clip) {

@@ -11,7 +11,8 @@ namespace engine {
 
 // The audio device, through SDL's queue: a clip is handed over whole and SDL's
 // own thread feeds it to the device, so playing never blocks a frame. Holds
-// SDL's audio subsystem up while it lives.
+// SDL's audio driver up while it lives. It may be opened on any thread (see
+// AudioOutput::openInBackground) and is then used on the main thread.
 class SdlAudioSink : public AudioSink {
  public:
   // The default device of SDL's audio driver (SDL_AUDIODRIVER picks another),

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/host/FramePacer.h"
 #include "engine/host/FrameStats.h"
 #include "engine/host/HeapPolicy.h"
 #include "engine/render/WindowRenderer.h"
@@ -16,7 +17,6 @@ namespace engine {
 namespace {
 // A stall (a dragged window, a breakpoint) must not become one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
-constexpr double kFrameSecondsWithoutVsync = 1.0 / 60;
 
 void setInputHints() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -67,10 +67,24 @@ void WindowHost::followWindowSize() {
     runtime.setScreenSize(static_cast<int>(output.x), static_cast<int>(output.y));
 }
 
+// The window system may have dropped what the window showed.
+bool losesPicture(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+    default: return false;
+  }
+}
+
 void WindowHost::takeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) closed_ = true;
+    if (losesPicture(event)) renderer_->repaint();
     if (auto input = input_.translate(event)) player_->queueInput(*input);
   }
 }
@@ -84,15 +98,12 @@ bool WindowHost::frame(double deltaTime) {
 }
 
 void WindowHost::run(std::optional<double> timeLimit) {
+  FramePacer pacer(renderer_->refreshSeconds());
   double last = seconds();
-  double deltaTime = kFrameSecondsWithoutVsync;
+  double deltaTime = pacer.period();
   while (frame(deltaTime)) {
     if (timeLimit && player_->runtime().time() >= *timeLimit) return;
-    if (!renderer_->hasVsync()) {
-      const double spent = seconds() - last;
-      if (spent < kFrameSecondsWithoutVsync)
-        SDL_Delay(static_cast<Uint32>((kFrameSecondsWithoutVsync - spent) * 1000));
-    }
+    pacer.frameDone(renderer_->presentedLastFrame(), renderer_->hasVsync());
     const double now = seconds();
     deltaTime = std::min(now - last, kMaxFrameSeconds);
     last = now;

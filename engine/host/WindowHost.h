@@ -33,7 +33,7 @@ class WindowHost {
   // False once the window was closed or the app quit.
   bool frame(double deltaTime);
   // Frames until then (or until TIMELIMIT seconds have run), each with the
-  // real time since the last one.
+  // real time since the last one, kept to the display's rate (FramePacer).
   void run(std::optional<double> timeLimit = std::nullopt);
 
   // The program's window mode: 0 when the window closes, the app quits or

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -86,6 +88,7 @@ void SdlRenderer::setRenderer(RendererPtr renderer) {
   // the recording waiting for it, with no texture made yet.
   if (renderer_) {
     items_.clear();
+    forgetPaint();
     textures_.clear();
     texts_.clear();
     copies_.clear();
@@ -98,6 +101,7 @@ void SdlRenderer::setRenderer(RendererPtr renderer) {
 
 void SdlRenderer::forgetScene() {
   items_.clear();
+  forgetPaint();
   texts_.clear();
   copies_.clear();
 }
@@ -184,9 +188,11 @@ void SdlRenderer::recordText(const Text& text, const UiTree::Item& item, Color c
 void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, TextCache::Label* label,
                       const Source& source, Color color) {
   if (std::fabs(projectedArea(quad)) < 1e-3f) return;
+  const uint64_t version = label ? label->serial : texture ? texture->version() : 0;
   items_.push_back({{quad[0].xy(), quad[1].xy(), quad[2].xy(), quad[3].xy()},
                     std::move(texture),
                     label,
+                    version,
                     source,
                     toSdlColor(color),
                     blend_});
@@ -198,6 +204,31 @@ void SdlRenderer::paint() {
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   beginPaint();
   paintStrip(0, height);
+  painted_ = items_;  // the same size from one frame to the next: no allocation
+  paintedSize_ = {width, height};
+  hasPainted_ = true;
+}
+
+bool SdlRenderer::showsLastPaint() const {
+  if (!hasPainted_ || !renderer_) return false;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  return paintedSize_ == std::pair{width, height} &&
+         std::equal(items_.begin(), items_.end(), painted_.begin(), painted_.end(), sameItem);
+}
+
+bool SdlRenderer::sameItem(const Item& a, const Item& b) {
+  const auto sameColor = [](SDL_Color x, SDL_Color y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  };
+  const auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) {
+    return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+  };
+  return std::memcmp(&a.corners, &b.corners, sizeof a.corners) == 0 && a.texture == b.texture &&
+         a.label == b.label && a.version == b.version && a.blend == b.blend &&
+         sameColor(a.color, b.color) && sameRect(a.source.texels, b.source.texels) &&
+         a.source.left == b.source.left && a.source.right == b.source.right &&
+         a.source.top == b.source.top && a.source.bottom == b.source.bottom;
 }
 
 void SdlRenderer::paintStrip(int top, int frameHeight) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,6 +43,14 @@ class SdlRenderer {
   void record(Runtime& runtime);
   // Clears and draws the last recording; the commands are flushed when it returns.
   void paint();
+  // The last recording is what the last paint() drew, at the same output
+  // size: painting it again would show the same picture.
+  bool showsLastPaint() const;
+  // The next showsLastPaint() is false (the window lost its picture).
+  void forgetPaint() {
+    hasPainted_ = false;
+    painted_.clear();
+  }
   // The same for a picture too big to keep whole: the renderer's output holds
   // the rows from TOP of a picture FRAMEHEIGHT rows tall. beginPaint() comes
   // first, once for each recording painted.
@@ -78,6 +87,7 @@ class SdlRenderer {
     std::array<Vec2, 4> corners;
     std::shared_ptr<Texture> texture;   // an engine picture, or
     TextCache::Label* label = nullptr;  // a text label, or neither: plain colour
+    uint64_t version = 0;               // the texture's version or the label's serial
     Source source;
     SDL_Color color;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // or SDL_BLENDMODE_MOD for Graphic::Blend::Multiply
@@ -114,6 +124,8 @@ class SdlRenderer {
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.
   static SDL_BlendMode blendOf(const Item& item, bool opaque);
+  // Drawn the same: the same place, picture (and its version), part, colour and blend.
+  static bool sameItem(const Item& a, const Item& b);
   void triangles(const Item& item, const SDL_FPoint (&points)[4]);
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);
@@ -128,6 +140,11 @@ class SdlRenderer {
   TextCache texts_;
   CopyCache copies_;
   std::vector<Item> items_;
+  // What paint() drew last, holding its textures so none is mistaken for one
+  // made later at the same address.
+  std::vector<Item> painted_;
+  std::pair<int, int> paintedSize_;
+  bool hasPainted_ = false;
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
 };

@@ -35,17 +35,21 @@ WindowRenderer::WindowRenderer(const std::string& title, int width, int height) 
   }
   if (!renderer)
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+  // SDL's software renderer says it has vsync when asked for it, but never waits.
   SDL_RendererInfo info;
-  vsync_ =
-      SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  vsync_ = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
   drawer_ = std::make_unique<SdlRenderer>(std::move(renderer));
 }
 
 void WindowRenderer::onFrame(Runtime& runtime) {
   drawer_->record(runtime);
-  drawer_->paint();
   recorded_ = true;
+  presentedLast_ = !drawer_->showsLastPaint();
+  if (!presentedLast_) return;  // the window shows this frame already
+  drawer_->paint();
   SDL_RenderPresent(drawer_->sdl());
+  ++presented_;
 }
 
 bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error) {
@@ -70,6 +74,14 @@ Vec2 WindowRenderer::outputSize() const {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(drawer_->sdl(), &width, &height);
   return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+double WindowRenderer::refreshSeconds() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_.get());
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+    return 1.0 / 60;
+  return 1.0 / mode.refresh_rate;
 }
 
 Vec2 WindowRenderer::windowSize() const {

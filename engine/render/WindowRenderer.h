@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// A resizable window that shows each frame. Throws std::runtime_error when no
-// window can be opened.
+// A resizable window that shows each frame in which the picture changed: a
+// frame that would paint what the window shows already is neither painted
+// nor presented. Throws std::runtime_error when no window can be opened.
 class WindowRenderer : public Renderer {
  public:
   WindowRenderer(const std::string& title, int width, int height);
@@ -27,7 +28,15 @@ class WindowRenderer : public Renderer {
   // The drawable size in pixels (larger than the window's size on high-density screens).
   Vec2 outputSize() const;
   Vec2 windowSize() const;
+  // Presenting waits for the display (SDL's software renderer never does).
   bool hasVsync() const { return vsync_; }
+  // The display's frame time, 1/60 s where it does not say.
+  double refreshSeconds() const;
+  // The last frame was painted and presented; frames presented so far.
+  bool presentedLastFrame() const { return presentedLast_; }
+  long presentedFrames() const { return presented_; }
+  // The window lost its picture (exposed, resized): the next frame is painted whatever it shows.
+  void repaint() { drawer_->forgetPaint(); }
   const SdlRenderer& drawer() const { return *drawer_; }
 
  private:
@@ -36,6 +45,8 @@ class WindowRenderer : public Renderer {
   std::unique_ptr<SdlRenderer> drawer_;
   bool recorded_ = false;
   bool vsync_ = false;
+  bool presentedLast_ = false;
+  long presented_ = 0;
 };
 
 }  // namespace engine

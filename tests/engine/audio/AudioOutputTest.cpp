@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+#include <vector>
+
 #include "engine/audio/AudioOutput.h"
 #include "support/audio/AudioFixtures.h"
 #include "support/core/LogCapture.h"
@@ -52,6 +56,44 @@ TEST_F(AudioOutputTest, AnUnusableClipIsReportedOnceAndSilencesTheOneBefore) {
   EXPECT_EQ(sink->stops, 2);
   ASSERT_EQ(log.count(engine::LogType::Error), 1);
   EXPECT_TRUE(log.contains("missing.wav cannot be played: there is no such file"));
+}
+
+TEST_F(AudioOutputTest, ASinkOpensOnItsOwnThreadAndTheFirstPlayTakesIt) {
+  std::promise<void> letOpen;
+  auto release = letOpen.get_future().share();
+  auto* recorder = new testing_support::RecordingSink;  // owned by the output once opened
+  std::thread::id openedOn;
+  AudioOutput::global().forgetClips();
+  AudioOutput::global().openInBackground(
+      [&, release] {
+        openedOn = std::this_thread::get_id();
+        release.wait();  // a slow driver
+        return AudioOutput::Opened{std::unique_ptr<engine::AudioSink>(recorder), ""};
+      },
+      [](const std::string&) { FAIL() << "reported a failure"; });
+  letOpen.set_value();  // the call above came back while the driver was still starting
+  AudioOutput::global().play(clip("ba.wav"));
+  EXPECT_NE(openedOn, std::this_thread::get_id());
+  EXPECT_EQ(recorder->clips(), std::vector<std::string>{"ba"});
+  AudioOutput::global().setSink(nullptr);
+}
+
+TEST_F(AudioOutputTest, WhereNoSinkOpensTheReasonIsReportedOnceOnTheMainThread) {
+  std::vector<std::thread::id> reportedOn;
+  AudioOutput::global().forgetClips();
+  AudioOutput::global().openInBackground(
+      [] {
+        return AudioOutput::Opened{nullptr, "no card"};
+      },
+      [&](const std::string& reason) {
+        EXPECT_EQ(reason, "no card");
+        reportedOn.push_back(std::this_thread::get_id());
+      });
+  AudioOutput::global().play(clip("ba.wav"));
+  AudioOutput::global().play(clip("ta.wav"));
+  EXPECT_EQ(AudioOutput::global().sink(), nullptr);
+  EXPECT_EQ(reportedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(AudioOutput::global().clipsRead(), 0u);
 }
 
 }  // namespace

@@ -73,6 +73,33 @@ TEST_F(WindowHostTest, MouseClicksReachTheUiWithYUp) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WindowHostTest, OnlyFramesThatChangeThePictureArePainted) {
+  const WindowRenderer& window = host->renderer();
+  auto presents = [&](auto&& change) {
+    const long before = window.presentedFrames();
+    change();
+    host->frame(1.0 / 60);
+    return window.presentedFrames() - before;
+  };
+  EXPECT_EQ(presents([] {}), 1);  // the first
+  EXPECT_EQ(presents([] {}), 0);
+  EXPECT_EQ(presents([this] { push(SDL_MOUSEMOTION, 400, 100); }), 0);  // over nothing
+  Image& button = *host->player().find("Canvas/button")->getComponent<Image>();
+  EXPECT_EQ(presents([&] { button.color = {0, 1, 0, 1}; }), 1);
+  EXPECT_EQ(presents([this] { push(SDL_MOUSEBUTTONDOWN, 100, 900); }), 1);  // pressed tint
+  EXPECT_EQ(presents([this] { push(SDL_MOUSEBUTTONUP, 100, 900); }), 1);
+  EXPECT_EQ(presents([] {}), 0);
+  EXPECT_EQ(presents([this] {
+              SDL_Event exposed{};
+              exposed.type = SDL_WINDOWEVENT;
+              exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+              SDL_PushEvent(&exposed);
+            }),
+            1);
+  EXPECT_EQ(presents([this] { SDL_SetWindowSize(host->renderer().window(), 500, 900); }), 1);
+  EXPECT_EQ(presents([] {}), 0);
+}
+
 TEST_F(WindowHostTest, ScreenshotOfTheWindowShowsTheLastFrame) {
   host->frame(1.0 / 60);
   testing_support::TempDir folder;
