@@ -12,6 +12,7 @@
 #include "engine/host/CommandLine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
+#include "engine/render/WindowRenderer.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   AppStartup::configureApplication();
-  const SoundDevice sound(options.headless);
+  SoundDevice sound(options.headless);
   registerAppScenes();
 
   const std::string firstScene = options.scene.empty() ? firstSceneName() : options.scene;
@@ -59,8 +60,14 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "hijaiyah: there is no scene named \"%s\"\n", firstScene.c_str());
     return 2;
   }
-  if (options.headless) return engine::HeadlessHost::run(options, firstScene);
-  return engine::WindowHost::run(options, firstScene, kProgram, windowIcon().get());
+  if (options.headless) {
+    sound.open();
+    return engine::HeadlessHost::run(options, firstScene);
+  }
+  return engine::WindowHost::run(options, firstScene, kProgram, [&sound](engine::WindowHost& host) {
+    if (const auto icon = windowIcon()) host.renderer().setIcon(*icon);
+    sound.open();
+  });
 }
 
 }  // namespace

@@ -123,17 +123,28 @@ function(hijaiyah_tests name dir)
   set_property(GLOBAL APPEND PROPERTY HIJAIYAH_TEST_PROGRAMS ${name})
 endfunction()
 
-# bench/NAME.cpp becomes the Google Benchmark program bench_NAME.
+# bench/NAME.cpp becomes the Google Benchmark program bench_NAME, and
+# bench/preload/NAME.cpp the library bench_preload_NAME.so that a benchmark
+# puts into a program it runs (LD_PRELOAD) to time it from the inside.
 function(hijaiyah_benchmarks)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  file(GLOB preloads CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/preload/*.cpp)
   set(names "")
+  foreach(source ${preloads})
+    get_filename_component(name ${source} NAME_WE)
+    add_library(bench_preload_${name} MODULE ${source})
+    set_target_properties(bench_preload_${name} PROPERTIES PREFIX "")
+    target_link_libraries(bench_preload_${name} PRIVATE ${CMAKE_DL_LIBS})
+    list(APPEND names bench_preload_${name})
+  endforeach()
+  set(preload_names ${names})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   foreach(source ${sources})
     get_filename_component(name ${source} NAME_WE)
     add_executable(bench_${name} ${source})
     target_link_libraries(bench_${name} PRIVATE hijaiyah_app benchmark::benchmark)
     target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # Some run the program itself as a child (peak memory).
-    add_dependencies(bench_${name} assets hijaiyah)
+    add_dependencies(bench_${name} assets hijaiyah ${preload_names})
     list(APPEND names bench_${name})
   endforeach()
   add_custom_target(benchmarks DEPENDS ${names})

@@ -16,8 +16,11 @@ bool wanted(bool headless) {
 }
 }  // namespace
 
-SoundDevice::SoundDevice(bool headless) {
-  if (!wanted(headless)) return;
+SoundDevice::SoundDevice(bool headless) : headless_(headless) {}
+
+void SoundDevice::open() {
+  if (opened_ || !wanted(headless_)) return;
+  opened_ = true;
   engine::AudioOutput::global().openInBackground(
       [] {
         engine::AudioOutput::Opened opened;

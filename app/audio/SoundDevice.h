@@ -3,13 +3,21 @@
 // The audio device for one run of the program, closed when this goes. A window
 // opens it; a headless run only when SDL_AUDIODRIVER names a driver (a test
 // playing into SDL's dummy or disk driver); no run does while the setting
-// app.sound is off. It opens on a thread of its own while the program starts
-// (AudioOutput::openInBackground). Where no device opens, the app stays silent
-// and the log says why in one information line when the app first wants sound.
+// app.sound is off. It opens on a thread of its own (AudioOutput::openInBackground),
+// when open() is called: a window calls it once its first frame is shown. Where
+// no device opens, the app stays silent and the log says why in one
+// information line when the app first wants sound.
 class SoundDevice {
  public:
   explicit SoundDevice(bool headless);
   ~SoundDevice();
   SoundDevice(const SoundDevice&) = delete;
   SoundDevice& operator=(const SoundDevice&) = delete;
+
+  // Starts opening the device, where the run wants sound; once.
+  void open();
+
+ private:
+  bool headless_;
+  bool opened_ = false;
 };

@@ -32,23 +32,28 @@ float bandCoverage(float distance, float inner, float outer) {
 }
 
 // A white picture whose alpha SHADE(distance from the centre, angle 0..1
-// clockwise from the top) gives; the Image's colour tints it.
+// clockwise from the top) gives; the Image's colour tints it. Its pixels are
+// worked out when it is first shown: most runs never show the indicator.
 template <class Shade>
 std::shared_ptr<engine::Sprite> shadedPicture(const char* name, Shade shade) {
-  auto texture = std::make_shared<engine::Texture>(kPictureSize, kPictureSize, Color::clear());
-  texture->name = name;
-  const float centre = kPictureSize / 2.0f;
-  uint8_t* pixel = texture->bytes();
-  for (int y = 0; y < kPictureSize; ++y)
-    for (int x = 0; x < kPictureSize; ++x, pixel += 4) {
-      const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
-      const float turn = std::atan2(dx, dy) / (2 * std::numbers::pi_v<float>);
-      const float alpha = shade(std::hypot(dx, dy), turn < 0 ? turn + 1 : turn);
-      pixel[0] = pixel[1] = pixel[2] = 255;
-      pixel[3] = engine::Texture::toByte(alpha);
-    }
-  texture->apply();
-  return engine::Sprite::fromTexture(texture, name);
+  return std::make_shared<engine::Sprite>(
+      engine::Sprite::PixelRect{0, 0, kPictureSize, kPictureSize}, name, [name, shade] {
+        auto texture =
+            std::make_shared<engine::Texture>(kPictureSize, kPictureSize, Color::clear());
+        texture->name = name;
+        const float centre = kPictureSize / 2.0f;
+        uint8_t* pixel = texture->bytes();
+        for (int y = 0; y < kPictureSize; ++y)
+          for (int x = 0; x < kPictureSize; ++x, pixel += 4) {
+            const float dx = x + 0.5f - centre, dy = y + 0.5f - centre;
+            const float turn = std::atan2(dx, dy) / (2 * std::numbers::pi_v<float>);
+            const float alpha = shade(std::hypot(dx, dy), turn < 0 ? turn + 1 : turn);
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = engine::Texture::toByte(alpha);
+          }
+        texture->apply();
+        return texture;
+      });
 }
 
 // Three quarters of a ring whose tail fades out, so its turning shows.

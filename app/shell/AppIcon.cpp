@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "app/writing/CanvasSnapshot.h"
@@ -34,12 +35,19 @@ float tileCoverage(int x, int y, int size) {
   return std::clamp(0.5f - outside, 0.0f, 1.0f);
 }
 
+// Byte for byte what setPixel would store, a row's shade worked out once.
 void drawTile(Texture& icon) {
   const int size = icon.width();
+  uint8_t* pixel = icon.bytes();
   for (int y = 0; y < size; ++y) {
     const Color shade = mix(kTileBottom, kTileTop, static_cast<float>(y) / (size - 1));
-    for (int x = 0; x < size; ++x)
-      icon.setPixel(x, y, {shade.r, shade.g, shade.b, tileCoverage(x, y, size)});
+    const uint8_t rgb[3] = {Texture::toByte(shade.r), Texture::toByte(shade.g),
+                            Texture::toByte(shade.b)};
+    for (int x = 0; x < size; ++x, pixel += 4) {
+      const float coverage = tileCoverage(x, y, size);
+      std::copy(rgb, rgb + 3, pixel);
+      pixel[3] = coverage >= 1 ? 255 : Texture::toByte(coverage);
+    }
   }
 }
 

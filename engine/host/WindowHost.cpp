@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/host/FramePacer.h"
@@ -102,6 +103,7 @@ void WindowHost::run(std::optional<double> timeLimit) {
   double last = seconds();
   double deltaTime = pacer.period();
   while (frame(deltaTime)) {
+    if (shown_) std::exchange(shown_, nullptr)(*this);
     if (timeLimit && player_->runtime().time() >= *timeLimit) return;
     pacer.frameDone(renderer_->presentedLastFrame(), renderer_->hasVsync());
     const double now = seconds();
@@ -111,7 +113,7 @@ void WindowHost::run(std::optional<double> timeLimit) {
 }
 
 int WindowHost::run(const ProgramOptions& options, const std::string& firstScene,
-                    const std::string& program, const Texture* icon) {
+                    const std::string& program, FirstFrameShown shown) {
   PlayerOptions playerOptions;
   playerOptions.fps = options.fps;
   playerOptions.seed = options.seed;
@@ -124,7 +126,7 @@ int WindowHost::run(const ProgramOptions& options, const std::string& firstScene
                  program.c_str(), e.what());
     return 1;
   }
-  if (icon) host->renderer().setIcon(*icon);
+  host->shown_ = std::move(shown);
   HeapPolicy::separateBigBlocks();
   host->player().setReturnMemoryAfterLoads(true);
   FrameStats stats;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,11 +37,15 @@ class WindowHost {
   // real time since the last one, kept to the display's rate (FramePacer).
   void run(std::optional<double> timeLimit = std::nullopt);
 
+  // Work that can wait until the first frame is on the screen (the window's
+  // icon, opening the audio device), so that it comes up sooner.
+  using FirstFrameShown = std::function<void(WindowHost&)>;
+
   // The program's window mode: 0 when the window closes, the app quits or
   // --seconds have run. PROGRAM titles the window and names the program in
-  // its messages; ICON, when given, is the window's icon.
+  // its messages; SHOWN, when given, runs once the first frame is presented.
   static int run(const ProgramOptions& options, const std::string& firstScene,
-                 const std::string& program, const Texture* icon = nullptr);
+                 const std::string& program, FirstFrameShown shown = {});
 
  private:
   void takeEvents();
@@ -50,6 +55,7 @@ class WindowHost {
   WindowRenderer* renderer_ = nullptr;  // owned by the player's runtime
   std::unique_ptr<Player> player_;
   WindowInput input_;
+  FirstFrameShown shown_;  // until the first frame is shown
   bool closed_ = false;
 };
 

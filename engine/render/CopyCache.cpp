@@ -40,19 +40,34 @@ CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pix
   if (const Entry* kept = usable(passing_, key, source)) return {kept->texture.get(), kept->opaque};
   SurfacePtr picture = pixels();
   if (!picture) return {};
-  SurfacePtr sized = scaled(std::move(picture), key.width, key.height);
-  if (!sized) return {};
   Entry entry;
   entry.source = std::move(source);
-  entry.opaque = tint(*sized, key.tint);
-  entry.texture.reset(SDL_CreateTextureFromSurface(&renderer, sized.get()));
-  if (!entry.texture) return {};
+  if (!make(renderer, *picture, key, entry)) return {};
   SDL_SetTextureBlendMode(entry.texture.get(),
                           entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   ++made_;
   const Copy copy{entry.texture.get(), entry.opaque};
   (keeping_ ? copies_ : passing_).emplace(key, std::move(entry));
   return copy;
+}
+
+bool CopyCache::make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key, Entry& entry) {
+  // Sized and tinted straight into the texture's own pixels: no picture in between.
+  entry.texture.reset(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, key.width, key.height));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!entry.texture || SDL_LockTexture(entry.texture.get(), nullptr, &pixels, &pitch) != 0)
+    return false;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(pixels, key.width, key.height, 32, pitch,
+                                                       SDL_PIXELFORMAT_ARGB8888));
+  const bool sameSize = picture.w == key.width && picture.h == key.height;
+  // The filter SDL's software renderer uses for a texture drawn scaled.
+  const bool made =
+      target && (sameSize || SDL_SoftStretchLinear(&picture, nullptr, target.get(), nullptr) == 0);
+  if (made) entry.opaque = tint(sameSize ? picture : *target, *target, key.tint);
+  SDL_UnlockTexture(entry.texture.get());
+  return made;
 }
 
 void CopyCache::endStrip() {
@@ -66,31 +81,24 @@ void CopyCache::dropUnused() {
   for (auto& [key, entry] : copies_) entry.used = false;
 }
 
-SurfacePtr CopyCache::scaled(SurfacePtr source, int width, int height) {
-  if (source->w == width && source->h == height) return source;
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  // The filter SDL's software renderer uses for a texture drawn scaled.
-  if (!target || SDL_SoftStretchLinear(source.get(), nullptr, target.get(), nullptr) != 0)
-    return nullptr;
-  return target;
-}
-
-bool CopyCache::tint(SDL_Surface& surface, SDL_Color tint) {
+bool CopyCache::tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint) {
   const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   uint32_t alphas = 0xFF000000u;
-  for (int y = 0; y < surface.h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) +
-                                            static_cast<size_t>(y) * surface.pitch);
-    for (int x = 0; x < surface.w; ++x) {
-      uint32_t pixel = row[x];
+  for (int y = 0; y < to.h; ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from.pixels) +
+                                                       static_cast<size_t>(y) * from.pitch);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.pixels) +
+                                            static_cast<size_t>(y) * to.pitch);
+    for (int x = 0; x < to.w; ++x) {
+      uint32_t pixel = in[x];
       if (!white) {
         const uint32_t a = (pixel >> 24) * tint.a / 255;
         const uint32_t r = ((pixel >> 16) & 0xFF) * tint.r / 255;
         const uint32_t g = ((pixel >> 8) & 0xFF) * tint.g / 255;
         const uint32_t b = (pixel & 0xFF) * tint.b / 255;
         pixel = a << 24 | r << 16 | g << 8 | b;
-        row[x] = pixel;
       }
+      out[x] = pixel;
       alphas &= pixel;
     }
   }

@@ -77,9 +77,11 @@ class CopyCache {
     bool used = true;
   };
 
-  static SurfacePtr scaled(SurfacePtr source, int width, int height);
-  // Multiplies every pixel by TINT as SDL's modulation does; true when all are opaque after.
-  static bool tint(SDL_Surface& surface, SDL_Color tint);
+  // The entry's texture, PICTURE at the key's size and tint.
+  static bool make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key, Entry& entry);
+  // FROM's pixels into TO (of the same size; they may be one), each multiplied
+  // by TINT as SDL's modulation does; true when all are opaque after.
+  static bool tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint);
 
   using Entries = std::unordered_map<Key, Entry, Hash>;
   // The entry of KEY in ENTRIES, if it may be used; a stale one is dropped.

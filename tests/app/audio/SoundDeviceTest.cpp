@@ -47,7 +47,9 @@ TEST_F(SoundDeviceTest, OpensWhereTheRunWantsSoundAndADeviceIsThere) {
     engine::Settings::global().set("app.sound", c.sound);
     testing_support::LogCapture log;
     {
-      const SoundDevice device(c.headless);
+      SoundDevice device(c.headless);
+      EXPECT_EQ(engine::AudioOutput::global().sink(), nullptr) << "not before it is opened";
+      device.open();
       EXPECT_EQ(engine::AudioOutput::global().sink() != nullptr, c.opens);
     }
     EXPECT_EQ(engine::AudioOutput::global().sink(), nullptr) << "closed with the run";

@@ -100,6 +100,19 @@ TEST_F(WindowHostTest, OnlyFramesThatChangeThePictureArePainted) {
   EXPECT_EQ(presents([] {}), 0);
 }
 
+TEST_F(WindowHostTest, WorkThatCanWaitRunsOnceTheFirstFrameIsShown) {
+  host.reset();
+  ProgramOptions options;
+  options.seconds = 0.1;
+  std::vector<long> presentedThen;
+  EXPECT_EQ(WindowHost::run(options, "WindowHostTestScene", "test",
+                            [&](WindowHost& shown) {
+                              presentedThen.push_back(shown.renderer().presentedFrames());
+                            }),
+            0);
+  EXPECT_EQ(presentedThen, std::vector<long>{1});
+}
+
 TEST_F(WindowHostTest, ScreenshotOfTheWindowShowsTheLastFrame) {
   host->frame(1.0 / 60);
   testing_support::TempDir folder;
