@@ -198,61 +198,99 @@ void SdlRenderer::add(const Quad& quad, std::shared_ptr<Texture> texture, TextCa
                     blend_});
 }
 
+SdlRenderer::Strip SdlRenderer::wholeOutput(int* width, int* height) const {
+  SDL_GetRendererOutputSize(renderer_.get(), width, height);
+  // The window's drawable can differ from the screen size for a frame while it is resized.
+  const Vec2 scale{screenSize_.x > 0 ? *width / screenSize_.x : 1,
+                   screenSize_.y > 0 ? *height / screenSize_.y : 1};
+  return {scale, static_cast<float>(*height), 0, *height, *width};
+}
+
 void SdlRenderer::paint() {
   if (!renderer_) return;
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  wholeOutput(&width, &height);
+  paint({SDL_Rect{0, 0, width, height}});
+}
+
+void SdlRenderer::paint(const std::vector<SDL_Rect>& rects) {
+  if (!renderer_ || rects.empty()) return;
+  int width = 0, height = 0;
+  const Strip strip = wholeOutput(&width, &height);
   beginPaint();
-  paintStrip(0, height);
+  for (const SDL_Rect& rect : rects) {
+    SDL_RenderSetClipRect(renderer_.get(), &rect);
+    paintWithin(strip, rect);
+  }
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  keepCopiesOfUnpainted(strip);
+  SDL_RenderFlush(renderer_.get());
+  copies_.endStrip();
+  rememberPaint(width, height);
+}
+
+void SdlRenderer::rememberPaint(int width, int height) {
   painted_ = items_;  // the same size from one frame to the next: no allocation
   paintedSize_ = {width, height};
+  paintedScreen_ = screenSize_;
   hasPainted_ = true;
-}
-
-bool SdlRenderer::showsLastPaint() const {
-  if (!hasPainted_ || !renderer_) return false;
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  return paintedSize_ == std::pair{width, height} &&
-         std::equal(items_.begin(), items_.end(), painted_.begin(), painted_.end(), sameItem);
-}
-
-bool SdlRenderer::sameItem(const Item& a, const Item& b) {
-  const auto sameColor = [](SDL_Color x, SDL_Color y) {
-    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-  };
-  const auto sameRect = [](const SDL_Rect& x, const SDL_Rect& y) {
-    return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
-  };
-  return std::memcmp(&a.corners, &b.corners, sizeof a.corners) == 0 && a.texture == b.texture &&
-         a.label == b.label && a.version == b.version && a.blend == b.blend &&
-         sameColor(a.color, b.color) && sameRect(a.source.texels, b.source.texels) &&
-         a.source.left == b.source.left && a.source.right == b.source.right &&
-         a.source.top == b.source.top && a.source.bottom == b.source.bottom;
 }
 
 void SdlRenderer::paintStrip(int top, int frameHeight) {
   if (!renderer_) return;
   int width = 0, rows = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &rows);
-  // The window's drawable can differ from the screen size for a frame while it is resized.
   const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
                    screenSize_.y > 0 ? frameHeight / screenSize_.y : 1};
-  const Strip strip{scale, static_cast<float>(frameHeight), top, rows};
-  // What lies under an opaque fill over the whole strip (a screen's
-  // background) would be painted over at once, the clear first of all.
+  paintWithin({scale, static_cast<float>(frameHeight), top, rows, width},
+              SDL_Rect{0, 0, width, rows});
+  SDL_RenderFlush(renderer_.get());
+  copies_.endStrip();
+}
+
+void SdlRenderer::paintWithin(const Strip& strip, const SDL_Rect& within) {
+  // What lies under an opaque fill over all of it (a screen's background)
+  // would be painted over at once, the clear first of all.
   size_t first = items_.size();
-  while (first > 0 && !coversStrip(items_[first - 1], strip, width)) --first;
+  while (first > 0 && !covers(items_[first - 1], strip, within)) --first;
   if (first == 0) {
     const SDL_Color clear = toSdlColor(kClearColor);
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_.get());
+    SDL_RenderFillRect(renderer_.get(), &within);
   } else {
     --first;
   }
-  for (size_t i = first; i < items_.size(); ++i) paintItem(items_[i], strip);
-  SDL_RenderFlush(renderer_.get());
-  copies_.endStrip();
+  for (size_t i = first; i < items_.size(); ++i) {
+    const SDL_Rect reach = extent(items_[i], strip);
+    if (SDL_HasIntersection(&reach, &within)) paintItem(items_[i], strip);
+  }
+}
+
+const std::vector<SDL_Rect>& SdlRenderer::damage() {
+  int width = 0, height = 0;
+  if (!renderer_) {
+    damage_.reset(0, 0);
+    return damage_.rects();
+  }
+  const Strip strip = wholeOutput(&width, &height);
+  damage_.reset(width, height);
+  if (!hasPainted_ || paintedSize_ != std::pair{width, height} || paintedScreen_ != screenSize_) {
+    damage_.addAll();
+    return damage_.rects();
+  }
+  for (size_t i = 0; i < std::max(items_.size(), painted_.size()); ++i) {
+    const Item* was = i < painted_.size() ? &painted_[i] : nullptr;
+    const Item* now = i < items_.size() ? &items_[i] : nullptr;
+    if (was && now && Item::samePlace(*was, *now)) {
+      // The same picture in the same place: only what changed in it, if anything.
+      if (was->version != now->version) damage_.add(changedPixels(*now, was->version, strip));
+      continue;
+    }
+    if (was) damage_.add(extent(*was, strip));
+    if (now) damage_.add(extent(*now, strip));
+  }
+  return damage_.rects();
 }
 
 SdlRenderer::Placed SdlRenderer::place(const Item& item, const Strip& strip) {
@@ -273,11 +311,55 @@ SdlRenderer::Placed SdlRenderer::place(const Item& item, const Strip& strip) {
   return placed;
 }
 
-bool SdlRenderer::coversStrip(const Item& item, const Strip& strip, int width) {
+SDL_Rect SdlRenderer::extent(const Item& item, const Strip& strip) {
+  const Placed placed = place(item, strip);
+  float left = placed.points[0].x, right = left, top = placed.points[0].y, bottom = top;
+  for (const SDL_FPoint& p : placed.points) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  // A pixel more all round: an edge's antialiasing, and a corner that is not a number.
+  if (!(left >= -1e6f && right <= 1e6f && top >= -1e6f && bottom <= 1e6f))
+    return {-1000000, -1000000, 2000000, 2000000};
+  const int x = static_cast<int>(std::floor(left)) - 1, y = static_cast<int>(std::floor(top)) - 1;
+  return {x, y, static_cast<int>(std::ceil(right)) + 1 - x,
+          static_cast<int>(std::ceil(bottom)) + 1 - y};
+}
+
+SDL_Rect SdlRenderer::changedPixels(const Item& item, uint64_t version, const Strip& strip) {
+  const Placed placed = place(item, strip);
+  if (!item.texture || !placed.upright) return extent(item, strip);
+  const Texture::Block block = item.texture->changedSince(version);
+  if (block.empty()) return {0, 0, 0, 0};
+  // The block in SDL's rows, within the part of the picture shown.
+  const SDL_Rect shown = texelsOf(item);
+  const SDL_Rect rows{block.x, item.texture->height() - (block.y + block.height), block.width,
+                      block.height};
+  SDL_Rect changed;
+  if (!SDL_IntersectRect(&rows, &shown, &changed)) return {0, 0, 0, 0};
+  const SDL_Rect& target = placed.pixels;
+  const double sx = static_cast<double>(target.w) / shown.w;
+  const double sy = static_cast<double>(target.h) / shown.h;
+  // A scaled copy's filter reaches a texel further: a pixel and a texel's width of margin.
+  const int mx = 1 + static_cast<int>(std::ceil(sx)), my = 1 + static_cast<int>(std::ceil(sy));
+  const int left = target.x + static_cast<int>(std::floor((changed.x - shown.x) * sx)) - mx;
+  const int top = target.y + static_cast<int>(std::floor((changed.y - shown.y) * sy)) - my;
+  const int right =
+      target.x + static_cast<int>(std::ceil((changed.x + changed.w - shown.x) * sx)) + mx;
+  const int bottom =
+      target.y + static_cast<int>(std::ceil((changed.y + changed.h - shown.y) * sy)) + my;
+  SDL_Rect pixels{left, top, right - left, bottom - top}, within;
+  return SDL_IntersectRect(&pixels, &target, &within) ? within : SDL_Rect{0, 0, 0, 0};
+}
+
+bool SdlRenderer::covers(const Item& item, const Strip& strip, const SDL_Rect& area) {
   if (item.texture || item.label || blendOf(item, true) != SDL_BLENDMODE_NONE) return false;
   const Placed placed = place(item, strip);
   const SDL_Rect& r = placed.pixels;
-  return placed.upright && r.x <= 0 && r.y <= 0 && r.x + r.w >= width && r.y + r.h >= strip.rows;
+  return placed.upright && r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
+         r.y + r.h >= area.y + area.h;
 }
 
 void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
@@ -307,26 +389,47 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item) {
   SDL_RenderFillRect(renderer, &target);
 }
 
+SDL_Rect SdlRenderer::texelsOf(const Item& item) {
+  if (item.source.texels.w > 0) return item.source.texels;
+  return item.label ? SDL_Rect{0, 0, item.label->width, item.label->height}
+                    : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
+}
+
+bool SdlRenderer::drawnFromCopy(const Item& item, const SDL_Rect& target) const {
+  const SDL_Rect texels = texelsOf(item);
+  const SDL_Color& color = item.color;
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  return software_ && !(white && texels.w == target.w && texels.h == target.h);
+}
+
+CopyCache::Copy SdlRenderer::preparedCopy(const Item& item, const SDL_Rect& target) {
+  return item.texture ? textures_.prepared(*renderer_, copies_, item.texture, texelsOf(item),
+                                           target.w, target.h, item.color)
+                      : preparedLabel(*item.label, target, item.color);
+}
+
+void SdlRenderer::keepCopiesOfUnpainted(const Strip& strip) {
+  // Each is found, and so kept for the next paint, that may show it again.
+  for (const Item& item : items_) {
+    if (!item.texture && !item.label) continue;
+    const Placed placed = place(item, strip);
+    if (placed.upright && placed.pixels.w > 0 && placed.pixels.h > 0 &&
+        drawnFromCopy(item, placed.pixels))
+      preparedCopy(item, placed.pixels);
+  }
+}
+
 void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
-  SDL_Rect texels = item.source.texels;
-  if (texels.w <= 0) {
-    texels = item.label ? SDL_Rect{0, 0, item.label->width, item.label->height}
-                        : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
-  }
-  const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
-  const bool plain = white && texels.w == target.w && texels.h == target.h;
-  if (plain && item.texture && directTarget_ &&
+  const SDL_Rect texels = texelsOf(item);
+  if (item.texture && directTarget_ && !drawnFromCopy(item, target) &&
       item.texture->width() * item.texture->height() >= kDirectPixels) {
     blitDirect(*item.texture, texels, target, item.blend, rows);
     return;
   }
-  if (software_ && !plain) {
-    const CopyCache::Copy ready = item.texture
-                                      ? textures_.prepared(*renderer, copies_, item.texture, texels,
-                                                           target.w, target.h, color)
-                                      : preparedLabel(*item.label, target, color);
+  if (drawnFromCopy(item, target)) {
+    const CopyCache::Copy ready = preparedCopy(item, target);
     if (ready.texture) {
       SDL_SetTextureBlendMode(ready.texture, blendOf(item, ready.opaque));
       SDL_RenderCopy(renderer, ready.texture, nullptr, &target);

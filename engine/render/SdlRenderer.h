@@ -7,6 +7,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/CopyCache.h"
+#include "engine/render/PaintDamage.h"
+#include "engine/render/PaintItem.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -41,12 +43,20 @@ class SdlRenderer {
   bool hasRenderer() const { return renderer_ != nullptr; }
 
   void record(Runtime& runtime);
-  // Clears and draws the last recording; the commands are flushed when it returns.
+  // Draws the last recording over the whole output; the commands are flushed
+  // when it returns.
   void paint();
-  // The last recording is what the last paint() drew, at the same output
-  // size: painting it again would show the same picture.
-  bool showsLastPaint() const;
-  // The next showsLastPaint() is false (the window lost its picture).
+  // Where the output, as the last paint left it, differs from the last
+  // recording: what changed since (an item's place or colour, a picture's
+  // pixels, as far as Texture::changedSince tells), as a few rects of the
+  // output's pixels; none when the recording would paint the same picture,
+  // all of the output when there was no paint to go by.
+  const std::vector<SDL_Rect>& damage();
+  // Draws the last recording within RECTS alone, over what the last paint
+  // left, which it leaves as it was elsewhere: pixel for pixel what paint()
+  // would draw there.
+  void paint(const std::vector<SDL_Rect>& rects);
+  // The next damage() is the whole output (the window lost its picture).
   void forgetPaint() {
     hasPainted_ = false;
     painted_.clear();
@@ -76,22 +86,9 @@ class SdlRenderer {
   static constexpr Color kClearColor = Color::black();
 
  private:
-  // The part of the texture shown, in SDL's convention (v down): as a fraction
-  // of the texture for triangles, and in texels for copies.
-  struct Source {
-    float left = 0, bottom = 1, right = 1, top = 0;
-    SDL_Rect texels{0, 0, 0, 0};  // empty: the whole texture
-  };
+  using Item = PaintItem;
+  using Source = PaintItem::Source;
   using Quad = std::array<Vec3, 4>;  // lower-left, upper-left, upper-right, lower-right
-  struct Item {
-    std::array<Vec2, 4> corners;
-    std::shared_ptr<Texture> texture;   // an engine picture, or
-    TextCache::Label* label = nullptr;  // a text label, or neither: plain colour
-    uint64_t version = 0;               // the texture's version or the label's serial
-    Source source;
-    SDL_Color color;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // or SDL_BLENDMODE_MOD for Graphic::Blend::Multiply
-  };
 
   void recordGraphic(const UiTree::Item& item);
   void recordImage(const Image& image, const Mat4& world, Color color);
@@ -105,7 +102,7 @@ class SdlRenderer {
   struct Strip {
     Vec2 scale;
     float frameHeight;
-    int top, rows;
+    int top, rows, width;
   };
   // An item's corners in the strip's pixels, and the pixels an upright one covers.
   struct Placed {
@@ -115,17 +112,33 @@ class SdlRenderer {
     bool inStrip;
   };
   static Placed place(const Item& item, const Strip& strip);
-  // An opaque fill over every pixel of the strip, which hides all below it.
-  static bool coversStrip(const Item& item, const Strip& strip, int width);
+  // The strip that holds the whole output, and the output's size.
+  Strip wholeOutput(int* width, int* height) const;
+  // Paints the items over WITHIN, a part of the strip, from the topmost
+  // opaque fill that covers all of it (or the clear colour) up.
+  void paintWithin(const Strip& strip, const SDL_Rect& within);
+  // An opaque fill over every pixel of AREA, which hides all below it there.
+  static bool covers(const Item& item, const Strip& strip, const SDL_Rect& area);
   void paintItem(const Item& item, const Strip& strip);
   void fill(const SDL_Rect& target, const Item& item);
   void copy(const Item& item, const SDL_Rect& target, int rows);
+  // The part of the item's picture shown, in its texels.
+  static SDL_Rect texelsOf(const Item& item);
+  // Where ITEM (upright, at TARGET) is drawn from a copy made at its size and
+  // tint, on a software renderer.
+  bool drawnFromCopy(const Item& item, const SDL_Rect& target) const;
+  CopyCache::Copy preparedCopy(const Item& item, const SDL_Rect& target);
+  // Keeps the copies of the items drawn outside the rects just painted.
+  void keepCopiesOfUnpainted(const Strip& strip);
+  void rememberPaint(int width, int height);
+  // The pixels ITEM covers on the strip, with a pixel's margin.
+  static SDL_Rect extent(const Item& item, const Strip& strip);
+  // The pixels the part of ITEM's picture changed since VERSION covers.
+  static SDL_Rect changedPixels(const Item& item, uint64_t version, const Strip& strip);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.
   static SDL_BlendMode blendOf(const Item& item, bool opaque);
-  // Drawn the same: the same place, picture (and its version), part, colour and blend.
-  static bool sameItem(const Item& a, const Item& b);
   void triangles(const Item& item, const SDL_FPoint (&points)[4]);
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);
@@ -144,7 +157,9 @@ class SdlRenderer {
   // made later at the same address.
   std::vector<Item> painted_;
   std::pair<int, int> paintedSize_;
+  Vec2 paintedScreen_;
   bool hasPainted_ = false;
+  PaintDamage damage_;
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
 };

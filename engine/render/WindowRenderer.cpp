@@ -35,21 +35,56 @@ WindowRenderer::WindowRenderer(const std::string& title, int width, int height) 
   }
   if (!renderer)
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-  // SDL's software renderer says it has vsync when asked for it, but never waits.
   SDL_RendererInfo info;
-  vsync_ = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
-           (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+  const bool known = SDL_GetRendererInfo(renderer.get(), &info) == 0;
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
+  // SDL's software renderer says it has vsync when asked for it, but never waits.
+  vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) && !software_;
   drawer_ = std::make_unique<SdlRenderer>(std::move(renderer));
 }
 
 void WindowRenderer::onFrame(Runtime& runtime) {
   drawer_->record(runtime);
   recorded_ = true;
-  presentedLast_ = !drawer_->showsLastPaint();
+  const bool kept = keepPicture();
+  const std::vector<SDL_Rect>& damage = drawer_->damage();
+  presentedLast_ = !damage.empty();
   if (!presentedLast_) return;  // the window shows this frame already
-  drawer_->paint();
-  SDL_RenderPresent(drawer_->sdl());
+  if (kept_) SDL_SetRenderTarget(drawer_->sdl(), kept_.get());
+  if (kept) drawer_->paint(damage);
+  else drawer_->paint();
+  show(damage);
   ++presented_;
+}
+
+bool WindowRenderer::keepPicture() {
+  // SDL's software renderer draws into the window's own surface, which keeps what it showed.
+  if (software_) return true;
+  const Vec2 size = outputSize();
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+  if (!kept_ || keptWidth_ != width || keptHeight_ != height) {
+    drawer_->forgetPaint();  // a new picture holds nothing yet
+    kept_.reset(SDL_CreateTexture(drawer_->sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_TARGET, width, height));
+    keptWidth_ = width;
+    keptHeight_ = height;
+    if (kept_) SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+  }
+  // Without one, every frame that changed is painted whole, onto the window.
+  return kept_ != nullptr;
+}
+
+void WindowRenderer::show(const std::vector<SDL_Rect>& damage) {
+  SDL_Renderer* renderer = drawer_->sdl();
+  if (software_) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), damage.data(), static_cast<int>(damage.size()));
+    return;
+  }
+  if (kept_) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, kept_.get(), nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer);
 }
 
 bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error) {
@@ -57,6 +92,16 @@ bool WindowRenderer::saveScreenshot(const std::string& path, std::string& error)
     error = "no frame has been drawn yet";
     return false;
   }
+  // Read from where the frames are painted, then put the window's target back.
+  keepPicture();
+  if (kept_) SDL_SetRenderTarget(drawer_->sdl(), kept_.get());
+  struct TargetBack {
+    SDL_Renderer* renderer;
+    bool kept;
+    ~TargetBack() {
+      if (kept) SDL_SetRenderTarget(renderer, nullptr);
+    }
+  } targetBack{drawer_->sdl(), kept_ != nullptr};
   drawer_->paint();
   const Vec2 size = outputSize();
   SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(

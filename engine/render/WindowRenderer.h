@@ -10,9 +10,14 @@
 
 namespace engine {
 
-// A resizable window that shows each frame in which the picture changed: a
-// frame that would paint what the window shows already is neither painted
-// nor presented. Throws std::runtime_error when no window can be opened.
+// A resizable window that shows each frame in which the picture changed, and
+// paints only the parts of it that changed (SdlRenderer::damage): a frame
+// that would paint what the window shows already is neither painted nor
+// presented. SDL's software renderer paints into the window's own surface,
+// which keeps the last frame, and presents the changed parts alone; other
+// renderers paint into a picture of the window's size kept on the renderer,
+// copied to the window at each present. Throws std::runtime_error when no
+// window can be opened.
 class WindowRenderer : public Renderer {
  public:
   WindowRenderer(const std::string& title, int width, int height);
@@ -40,9 +45,17 @@ class WindowRenderer : public Renderer {
   const SdlRenderer& drawer() const { return *drawer_; }
 
  private:
+  // Makes sure of the picture frames are painted on; false when there is none
+  // that keeps the frame before, so a frame must be painted whole.
+  bool keepPicture();
+  void show(const std::vector<SDL_Rect>& damage);
+
   SdlVideo video_;  // first: outlives the window
   WindowPtr window_;
   std::unique_ptr<SdlRenderer> drawer_;
+  SdlTexturePtr kept_;  // the frame, for a renderer whose window does not keep it
+  int keptWidth_ = 0, keptHeight_ = 0;
+  bool software_ = false;
   bool recorded_ = false;
   bool vsync_ = false;
   bool presentedLast_ = false;

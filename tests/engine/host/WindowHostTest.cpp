@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/SceneManager.h"
 #include "engine/host/WindowHost.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "support/core/Program.h"
 #include "support/render/OffscreenFixture.h"
 
@@ -143,6 +146,75 @@ TEST_F(WindowHostTest, QuittingTheAppEndsTheLoop) {
 }  // namespace
 
 namespace {
+
+// Changes a little of the picture every frame, a different part each time.
+class Changer : public ComponentOf<Changer> {
+ public:
+  Ref<Node> slider, spinner, label;
+  std::shared_ptr<Texture> canvas;
+  int frame = 0;
+  void update() override {
+    ++frame;
+    slider->rect().anchoredPosition.x = 40.0f + (frame * 37) % 400;
+    if (frame % 3 == 0) spinner->rect().localEulerAngles.z += 7;
+    if (frame % 5 == 0) label->getComponent<Text>()->color = {0.1f * (frame % 10), 0.2f, 0.6f, 1};
+    // A stroke on the canvas, shown scaled: its block alone is applied.
+    const int x = (frame * 13) % 60, y = (frame * 7) % 40;
+    for (int dy = 0; dy < 6; ++dy)
+      for (int dx = 0; dx < 6; ++dx) canvas->setPixel(x + dx, y + dy, {1, 0.2f, 0.4f, 1});
+    canvas->apply({x, y, 6, 6});
+  }
+};
+
+TEST(WindowPaintTest, AFramePaintedInPartsIsTheFramePaintedWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SceneManager::registerScene("WindowPaintTestScene", [](Scene& scene) {
+    Node& root = scene.createRoot("Canvas");
+    root.addComponent<Canvas>();
+    addImage(root, "Background", {1, 0.96f, 0.9f, 1}).rect().stretch();
+    Node& area = root.addChild("canvas");
+    area.rect().place({0.5f, 0.5f}, {0, 100}, {700, 500});  // 64 x 48 texels, scaled up
+    auto canvas = std::make_shared<Texture>(64, 48, Color::white());
+    area.addComponent<RawImage>().texture = canvas;
+    Image& under = addImage(root, "tint", {0.2f, 0.5f, 0.9f, 0.5f});
+    under.rect().place({0.5f, 0.5f}, {0, 150}, {500, 300});
+    under.blend = Graphic::Blend::Multiply;
+    Image& slider = addImage(root, "slider", {0.9f, 0.3f, 0.1f, 0.7f});
+    slider.rect().place({0, 0.5f}, {40, -300}, {160, 160});
+    Image& spinner = addImage(root, "spinner", {0.1f, 0.6f, 0.3f, 1});
+    spinner.rect().place({0.5f, 0}, {0, 300}, {200, 120});
+    Node& label = root.addChild("label");
+    label.rect().place({0.5f, 1}, {0, -200}, {900, 160});
+    Text& text = label.addComponent<Text>();
+    text.text = "Huruf \u0628\u064E";
+    text.font = "arabic";
+    text.fontSize = 90;
+    Changer& changer = root.addComponent<Changer>();
+    changer.slider = &slider.node();
+    changer.spinner = &spinner.node();
+    changer.label = &label;
+    changer.canvas = canvas;
+  });
+  WindowHost host(PlayerOptions{}, 270, 480);
+  host.player().loadScene("WindowPaintTestScene");
+  testing_support::TempDir folder;
+  const std::string whole = (folder.path() / "whole.png").string();
+  for (int frame = 0; frame < 24; ++frame) {
+    host.frame(1.0 / 60);
+    SDL_Surface* window = SDL_GetWindowSurface(host.renderer().window());
+    ASSERT_NE(window, nullptr);
+    SurfacePtr parts(SDL_ConvertSurfaceFormat(window, SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(host.player().screenshot(whole));  // painted whole
+    const PngPixels shot(whole);
+    ASSERT_TRUE(shot && parts);
+    int differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      differing += std::memcmp(static_cast<const uint8_t*>(parts->pixels) + y * parts->pitch,
+                               &shot.at(0, y)[0], static_cast<size_t>(shot.width()) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows differ in frame " << frame;
+  }
+}
 
 TEST(WindowHostNoDisplayTest, RefusesToRunAWindowNobodyCanSee) {
   unsetenv("DISPLAY");
