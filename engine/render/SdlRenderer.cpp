@@ -135,6 +135,7 @@ void SdlRenderer::recordImage(const Image& image, const Mat4& world, Color color
     return;
   }
   const Sprite::PixelRect& pixels = sprite->rect();
+  if (pixels.width <= 0 || pixels.height <= 0) return;  // a rect with nothing of its texture
   const int textureHeight = sprite->texture()->height();
   const float width = static_cast<float>(sprite->texture()->width());
   const float height = static_cast<float>(textureHeight);
