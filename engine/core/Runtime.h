@@ -126,6 +126,9 @@ class Runtime {
   double sceneLoadTime() const { return sceneLoadTime_; }
   uint64_t frameCount() const { return frameCount_; }
   const InputState& input() const { return input_; }
+  // This frame's Escape (Android back) was taken by a layer over the app (an
+  // advert on screen): the app's code sees no press and no release.
+  void takeEscape() { input_.escapePressed = input_.escapeReleased = false; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int width, int height);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -59,8 +60,23 @@ bool upright(const SDL_FPoint (&p)[4]) {
          near(p[1].x, p[2].x) && p[0].x < p[1].x && p[0].y < p[3].y;
 }
 
-// The first pixel whose centre lies at or past EDGE.
-int firstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+// Pixel edges this far out are as good as infinitely far, and the width
+// between two of them still fits an int.
+constexpr float kFarEdge = 1 << 24;
+
+// The first pixel whose centre lies at or past EDGE (a node scaled or moved out
+// of all proportion saturates at kFarEdge; NaN counts as 0).
+int firstPixelFrom(float edge) {
+  if (std::isnan(edge)) return 0;
+  return static_cast<int>(std::ceil(std::clamp(edge, -kFarEdge, kFarEdge) - 0.5f));
+}
+
+// A whole VALUE as an int, saturated at the ends of the int's range; NaN gives 0.
+int saturatedInt(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(value, kLow, kHigh));
+}
 
 // The part of R in rows 0..ROWS.
 SDL_Rect rowsWithin(const SDL_Rect& r, int rows) {
@@ -169,8 +185,8 @@ void SdlRenderer::recordText(const Text& text, const UiTree::Item& item, Color c
   const Rect area = rect.rect();
   TextCache::Request request;
   request.font = text.font;
-  request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
-  request.wrapWidth = std::max(0, static_cast<int>(std::floor(area.width * scale)));
+  request.pixelSize = saturatedInt(std::round(text.fontSize * scale));
+  request.wrapWidth = std::max(0, saturatedInt(std::floor(area.width * scale)));
   request.column = static_cast<int>(text.alignment) % 3;
   request.text = text.text;
   TextCache::Label* label = texts_.get(request);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 #include "support/OffscreenFixture.h"
 #include "support/Program.h"
 
@@ -49,6 +53,25 @@ TEST(OffscreenRendererTest, RedImageInTheLowerLeftQuarterStaysThereOnScreenAndIn
   EXPECT_EQ(file.at(10, 383)[0], 255);  // bottom-left: red
   EXPECT_EQ(file.at(10, 0)[0], 0);      // top-left: black
   EXPECT_EQ(file.at(200, 383)[0], 0);   // bottom-right: black
+}
+
+TEST(OffscreenRendererTest, ANodeScaledOutOfAllProportionIsDrawnWithoutOverflow) {
+  // Corners, pixel edges and the label's size all leave the range of an int.
+  for (const float scale : {1e12f, 1e30f, 3e38f, std::nanf("")}) {
+    SCOPED_TRACE(scale);
+    testing_support::LogCapture log;
+    OffscreenScene scene([scale](Node& canvas) {
+      Node& label = canvas.addChild("label");
+      label.rect().place({0.5f, 0.5f}, {0, 0}, {100, 100}).localScale = {scale, scale, 1};
+      Text& text = label.addComponent<Text>();
+      text.text = "a";
+      text.font = "latin";
+      addImage(canvas, "red", kRed).rect().place({0.5f, 0.5f}, {0, 0}, {100, 100}).localScale = {
+          scale, scale, 1};
+    });
+    scene.renderer->paint();
+    EXPECT_EQ(log.count(LogType::Error) + log.count(LogType::Exception), 0);
+  }
 }
 
 TEST(OffscreenRendererTest, PanelTurnedAboutYNarrowsToNothingEdgeOn) {
