@@ -64,6 +64,10 @@ bool upright(const SDL_FPoint (&p)[4]) {
 // between two of them still fits an int.
 constexpr float kFarEdge = 1 << 24;
 
+// The largest side of a picture drawn scaled on a software renderer (a
+// quarter of a gigabyte at that size, four times a tall phone's screen).
+constexpr int kLargestScaledSide = 1 << 13;
+
 // The first pixel whose centre lies at or past EDGE (a node scaled or moved out
 // of all proportion saturates at kFarEdge; NaN counts as 0).
 int firstPixelFrom(float edge) {
@@ -82,6 +86,13 @@ int saturatedInt(double value) {
 SDL_Rect rowsWithin(const SDL_Rect& r, int rows) {
   const int top = std::max(r.y, 0), bottom = std::min(r.y + r.h, rows);
   return {r.x, top, r.w, std::max(0, bottom - top)};
+}
+
+// The part of R in columns 0..COLUMNS and rows 0..ROWS.
+SDL_Rect within(const SDL_Rect& r, int columns, int rows) {
+  const SDL_Rect inRows = rowsWithin(r, rows);
+  const int left = std::max(r.x, 0), right = std::min(r.x + r.w, columns);
+  return {left, inRows.y, std::max(0, right - left), inRows.h};
 }
 
 // The pixels whose centres lie inside, left and top edges included, as the
@@ -228,7 +239,7 @@ void SdlRenderer::paintStrip(int top, int frameHeight) {
   const SDL_Color clear = toSdlColor(kClearColor);
   SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_.get());
-  const Strip strip{scale, static_cast<float>(frameHeight), top, rows};
+  const Strip strip{scale, static_cast<float>(frameHeight), top, rows, width};
   for (const Item& item : items_) paintItem(item, strip);
   SDL_RenderFlush(renderer_.get());
 }
@@ -252,8 +263,8 @@ void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
   }
   const SDL_Rect target = coveredPixels(points[0], points[2]);
   if (target.w <= 0 || target.h <= 0) return;
-  if (item.texture || item.label) copy(item, target, strip.rows);
-  else fill(target, item, strip.rows);
+  if (item.texture || item.label) copy(item, target, strip);
+  else fill(target, item, strip);
 }
 
 SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
@@ -262,7 +273,7 @@ SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
   return opaque && item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
+void SdlRenderer::fill(const SDL_Rect& target, const Item& item, const Strip& strip) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   const SDL_BlendMode blend = blendOf(item, true);
@@ -270,8 +281,8 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
   // SDL would stretch one that sticks out through a scratch picture.
   if (blend == SDL_BLENDMODE_NONE && software_)
     if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
-      const SDL_Rect inside = rowsWithin(target, rows);
-      if (inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
+      const SDL_Rect inside = within(target, strip.columns, strip.rows);
+      if (inside.w > 0 && inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
       return;
     }
   SDL_SetRenderDrawBlendMode(renderer, blend);
@@ -279,7 +290,7 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
   SDL_RenderFillRect(renderer, &target);
 }
 
-void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
+void SdlRenderer::copy(const Item& item, const SDL_Rect& target, const Strip& strip) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   SDL_Rect texels = item.source.texels;
@@ -291,9 +302,12 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   const bool plain = white && texels.w == target.w && texels.h == target.h;
   if (plain && item.texture && directTarget_ &&
       item.texture->width() * item.texture->height() >= kDirectPixels) {
-    blitDirect(*item.texture, texels, target, item.blend, rows);
+    blitDirect(*item.texture, texels, target, item.blend, strip.rows);
     return;
   }
+  // SDL's software renderer scales through a picture of the target's size, and
+  // so does a prepared copy: past this a runaway scale, not drawn.
+  if (software_ && (target.w > kLargestScaledSide || target.h > kLargestScaledSide)) return;
   if (software_ && !plain) {
     const CopyCache::Copy ready = item.texture
                                       ? textures_.prepared(*renderer, copies_, item.texture, texels,

@@ -94,11 +94,11 @@ class SdlRenderer {
   struct Strip {
     Vec2 scale;
     float frameHeight;
-    int top, rows;
+    int top, rows, columns;
   };
   void paintItem(const Item& item, const Strip& strip);
-  void fill(const SDL_Rect& target, const Item& item, int rows);
-  void copy(const Item& item, const SDL_Rect& target, int rows);
+  void fill(const SDL_Rect& target, const Item& item, const Strip& strip);
+  void copy(const Item& item, const SDL_Rect& target, const Strip& strip);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.

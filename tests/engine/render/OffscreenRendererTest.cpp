@@ -56,8 +56,14 @@ TEST(OffscreenRendererTest, RedImageInTheLowerLeftQuarterStaysThereOnScreenAndIn
 }
 
 TEST(OffscreenRendererTest, ANodeScaledOutOfAllProportionIsDrawnWithoutOverflow) {
-  // Corners, pixel edges and the label's size all leave the range of an int.
-  for (const float scale : {1e12f, 1e30f, 3e38f, std::nanf("")}) {
+  // Corners, pixel edges and the label's size leave the range of an int; the
+  // last two scales take the corners past a float's.
+  struct Case {
+    float scale;
+    bool covers;  // the plain colour covers the screen
+  };
+  for (const auto [scale, covers] :
+       {Case{1e12f, true}, Case{1e30f, true}, Case{3e38f, false}, Case{std::nanf(""), false}}) {
     SCOPED_TRACE(scale);
     testing_support::LogCapture log;
     OffscreenScene scene([scale](Node& canvas) {
@@ -71,6 +77,10 @@ TEST(OffscreenRendererTest, ANodeScaledOutOfAllProportionIsDrawnWithoutOverflow)
     });
     scene.renderer->paint();
     EXPECT_EQ(log.count(LogType::Error) + log.count(LogType::Exception), 0);
+    if (covers) {
+      EXPECT_TRUE(isColor(scene.pixel(0, 0), kRed));
+      EXPECT_TRUE(isColor(scene.pixel(215, 383), kRed));
+    }
   }
 }
 
