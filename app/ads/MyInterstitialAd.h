@@ -10,8 +10,9 @@
 #include "engine/core/Component.h"
 
 // The scene's full-screen advert: loads one on request, shows it on request
-// if it has loaded by then, and passes its opening and closing on. The lesson screens decide when
-// (see RozivorAdevudo and InterstitialCadence); the wrapper has no cadence.
+// if it has loaded by then, and passes its opening and closing on. The lesson
+// screens decide when (see RozivorAdevudo and InterstitialCadence); the
+// wrapper has no cadence.
 //
 // The advert's events, and so onAdOpen and onAdClosed, arrive on the ad
 // network's thread: a subscriber only sets an atomic flag that its update()
