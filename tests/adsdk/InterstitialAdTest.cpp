@@ -12,7 +12,7 @@
 #include "adsdk/InterstitialAd.h"
 #include "engine/core/Input.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace ads_test {
 namespace {

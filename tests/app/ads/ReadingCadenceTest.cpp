@@ -15,7 +15,7 @@
 #include "app/reading/ReadingLessonFixture.h"
 #include "app/scenes/AppScenes.h"
 #include "engine/core/Settings.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace app_ads_test {
 namespace {

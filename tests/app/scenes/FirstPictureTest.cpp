@@ -11,9 +11,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Player.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "support/OffscreenFixture.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/Program.h"
+#include "support/gfx/PngPixels.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 

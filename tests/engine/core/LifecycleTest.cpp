@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
+using testing_support::driveScene;
 using testing_support::LogCapture;
-using testing_support::playScene;
 
 namespace {
 
@@ -49,7 +49,7 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, SceneWakesWholeTreeBeforeAnyStartThenStartsOnceBeforeUpdate) {
-  auto player = playScene([](Scene& scene) {
+  auto player = driveScene([](Scene& scene) {
     Node& root = scene.createRoot("root");
     addRecorder(root, "a");
     addRecorder(root.addChild("child"), "b");
@@ -65,7 +65,7 @@ TEST_F(LifecycleTest, SceneWakesWholeTreeBeforeAnyStartThenStartsOnceBeforeUpdat
 
 TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenFirstActivated) {
   Node* hidden = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     hidden = &scene.createRoot("hidden");
     addRecorder(*hidden, "h");
     hidden->setActive(false);
@@ -89,7 +89,7 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenFirstActivated) {
 
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsTheirUpdates) {
   Node* parent = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     parent = &scene.createRoot("parent");
     addRecorder(parent->addChild("child"), "c");
   });
@@ -103,7 +103,7 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsTheirUpdates) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNextFrame) {
   Node* root = nullptr;
-  auto player = playScene([&](Scene& scene) { root = &scene.createRoot("root"); });
+  auto player = driveScene([&](Scene& scene) { root = &scene.createRoot("root"); });
   player->step();
   addRecorder(*root, "late");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"late.awake", "late.onEnable"}));
@@ -131,7 +131,7 @@ TEST_F(LifecycleTest, DestroyingOwnNodeInUpdateIsSafeAndHandlesTestFalseAtOnce) 
     SCOPED_TRACE(immediate ? "destroyImmediate" : "destroy");
     g_calls.clear();
     Ref<SelfDestroyer> destroyer;
-    auto player = playScene([&](Scene& scene) {
+    auto player = driveScene([&](Scene& scene) {
       Node& node = scene.createRoot("doomed");
       destroyer = &node.addComponent<SelfDestroyer>();
       destroyer->immediate = immediate;
@@ -150,7 +150,7 @@ TEST_F(LifecycleTest, DestroyingOwnNodeInUpdateIsSafeAndHandlesTestFalseAtOnce) 
 
 TEST_F(LifecycleTest, DestroyRunsDisableAndDestroyHooksAtEndOfFrame) {
   Node* node = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     node = &scene.createRoot("n");
     addRecorder(node->addChild("kid"), "k");
   });
@@ -175,7 +175,7 @@ class Thrower : public ComponentOf<Thrower> {
 TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
   LogCapture log;
   Thrower* thrower = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     Node& root = scene.createRoot("root");
     thrower = &root.addComponent<Thrower>();
     addRecorder(root, "after");
@@ -191,7 +191,7 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
 
 TEST_F(LifecycleTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
   LogCapture log;
-  auto player = playScene([](Scene& scene) { addRecorder(scene.createRoot("keep"), "k"); });
+  auto player = driveScene([](Scene& scene) { addRecorder(scene.createRoot("keep"), "k"); });
   const std::string name = player->runtime().scene()->name();
   player->runtime().requestSceneLoad("NoSuchScene");
   player->step();
@@ -206,7 +206,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesTreeButKeepsPersistentRoots) {
   SceneManager::registerScene("Second",
                               [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
   Node* kept = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     addRecorder(scene.createRoot("gone"), "g");
     kept = &scene.createRoot("kept");
     addRecorder(*kept, "p");
@@ -241,7 +241,7 @@ class Linker : public ComponentOf<Linker> {
 TEST_F(LifecycleTest, InstantiateRemapsHandlesInsideTheCopyAndKeepsOthers) {
   Node* templateNode = nullptr;
   Node* elsewhere = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     elsewhere = &scene.createRoot("elsewhere");
     templateNode = &scene.createRoot("template");
     Node& child = templateNode->addChild("child");
@@ -271,7 +271,7 @@ TEST_F(LifecycleTest, InstantiateRemapsHandlesInsideTheCopyAndKeepsOthers) {
 
 TEST_F(LifecycleTest, FindFunctionsSearchSelfFirstThenOutwards) {
   Node* leaf = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     Node& root = scene.createRoot("root");
     addRecorder(root, "root");
     Node& middle = root.addChild("middle");
@@ -307,7 +307,7 @@ class Looper : public ComponentOf<Looper> {
 TEST_F(LifecycleTest, DeactivationStopsTheRoutinesOfDisabledComponentsToo) {
   Ref<Looper> looper;
   auto player =
-      playScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
+      driveScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
   player->step();
   looper->go();
   looper->setEnabled(false);
@@ -323,7 +323,7 @@ TEST_F(LifecycleTest, DeactivationStopsTheRoutinesOfDisabledComponentsToo) {
 
 TEST_F(LifecycleTest, MovingUnderANodeOutsideTheWorldDetachesTheWholeSubtree) {
   Node* moved = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     moved = &scene.createRoot("root").addChild("moved");
     addRecorder(*moved, "moved");
     addRecorder(moved->addChild("kid"), "kid");
@@ -342,7 +342,7 @@ TEST_F(LifecycleTest, MovingUnderANodeOutsideTheWorldDetachesTheWholeSubtree) {
 TEST_F(LifecycleTest, KeepingAChildOrANodeNotYetLiveKeepsItsWholeTree) {
   SceneManager::registerScene("LifecycleEmpty", [](Scene&) {});
   Node* child = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     Node& early = scene.createRoot("early");
     dontDestroyOnLoad(early);  // from the builder, before the scene is live
     child = &scene.createRoot("tree").addChild("child");
@@ -404,7 +404,7 @@ TEST_F(LifecycleTest, AComponentRemovedInAwakeOrOnDisableLeavesTheNextOneItsHook
     SCOPED_TRACE(c.what);
     g_calls.clear();
     Node* node = nullptr;
-    auto player = playScene([&](Scene& scene) {
+    auto player = driveScene([&](Scene& scene) {
       node = &scene.createRoot("node");
       Recorder& before = addRecorder(*node, "before");
       Hook& hook = node->addComponent<Hook>();
@@ -443,7 +443,7 @@ TEST_F(LifecycleTest, HooksThatAddOrKeepRootsWhileTheirSceneUnloadsLeaveNothingB
     for (bool betweenFrames : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (betweenFrames ? ", between frames" : ", in a frame"));
       g_calls.clear();
-      auto player = playScene([&](Scene& scene) {
+      auto player = driveScene([&](Scene& scene) {
         Hook& hook = scene.createRoot("old").addComponent<Hook>();
         Node& other = scene.createRoot("other");
         addRecorder(other, "other");
@@ -482,7 +482,7 @@ TEST_F(LifecycleTest, WhatWasDestroyedBetweenFramesGoesOnceWhenASceneIsLoadedOve
     g_calls.clear();
     Node* node = nullptr;
     Recorder* recorder = nullptr;
-    auto player = playScene([&](Scene& scene) {
+    auto player = driveScene([&](Scene& scene) {
       node = &scene.createRoot("doomed");
       recorder = &addRecorder(*node, "d");
     });
@@ -542,7 +542,7 @@ class RenderSpy : public FrameSystem {
 TEST_F(LifecycleTest, ASceneLoadedAtTheEndOfAFrameStartsBeforeThatFrameIsDrawn) {
   SceneManager::registerScene("LifecycleDrawn",
                               [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
-  auto player = playScene([](Scene& scene) { addRecorder(scene.createRoot("old"), "old"); });
+  auto player = driveScene([](Scene& scene) { addRecorder(scene.createRoot("old"), "old"); });
   player->runtime().system<RenderSpy>(FrameStage::Render);
   player->step();
   g_calls.clear();
@@ -564,7 +564,7 @@ class ThrowingSystem : public FrameSystem {
 };
 
 TEST_F(LifecycleTest, AFrameThatThrowsLeavesTheRuntimeBetweenFrames) {
-  auto player = playScene([](Scene& scene) { addRecorder(scene.createRoot("root"), "r"); });
+  auto player = driveScene([](Scene& scene) { addRecorder(scene.createRoot("root"), "r"); });
   player->runtime().system<ThrowingSystem>(FrameStage::Tweens);
   EXPECT_THROW(player->step(), std::runtime_error);
   EXPECT_FALSE(player->runtime().inFrame());

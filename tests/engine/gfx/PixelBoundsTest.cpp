@@ -7,7 +7,7 @@
 
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 

@@ -5,9 +5,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
-#include "support/OffscreenFixture.h"
-#include "support/Program.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
+#include "support/render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;
