@@ -146,7 +146,12 @@ void ErrorLogCollector::holdBack(Report report, double seconds) {
     dropOne();
     waiting.pop_front();
   }
-  invoke(kReleaseTimer, holdUntil - now, [this] { pump(); });
+  // One timer, for the end of the longest hold.
+  cancelInvoke(kReleaseTimer);
+  invoke(kReleaseTimer, holdUntil - now, [this] {
+    holdUntil = 0;
+    pump();
+  });
 }
 
 engine::Routine ErrorLogCollector::reportRoutine(Report report) {
