@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev
+  libmicrohttpd-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-dejavu-core
   espeak-ng sox
