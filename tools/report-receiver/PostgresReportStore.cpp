@@ -72,6 +72,9 @@ PostgresReportStore::Connection PostgresReportStore::connect(const std::string& 
     throw StoreError("cannot connect to the PostgreSQL database: " + why);
   }
   PQsetClientEncoding(connection.get(), "UTF8");
+  // "already exists, skipping" at every start is no news.
+  PQsetNoticeProcessor(
+      connection.get(), [](void*, const char*) {}, nullptr);
   return connection;
 }
 

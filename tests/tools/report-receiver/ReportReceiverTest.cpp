@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ReceiverFixture.h"
-#include "support/RawConnection.h"
+#include "tools/common/LoopbackConnection.h"
 #include "tools/report-receiver/ReportStore.h"
 
 using receiver_testing::kFieldNames;
@@ -20,7 +20,6 @@ using receiver_testing::Receiver;
 using receiver_testing::reportOf;
 using receiver_testing::StoreTest;
 using testing::HasSubstr;
-using testing_support::RawConnection;
 using testing_support::TempDir;
 
 namespace {
@@ -36,10 +35,10 @@ class ReportReceiverTest : public StoreTest {
   }
   // A raw request with HEAD as its header lines and BODY after them.
   int rawStatus(const std::string& head, const std::string& body = "") {
-    RawConnection connection(receiver->port());
+    LoopbackConnection connection(receiver->port());
     connection.send("POST " + std::string(kReportPath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + head +
                     "\r\n" + body);
-    return RawConnection::status(connection.answer());
+    return LoopbackConnection::status(connection.answer());
   }
 
   std::string location;
@@ -229,10 +228,10 @@ TEST_P(ReportReceiverTest, PostsOnAKeptAliveConnectionAreAnsweredOneAfterAnother
 // A hundred clients that never finish their request, from other addresses,
 // hold no thread: a post is still answered.
 TEST_P(ReportReceiverTest, SlowAndIdleConnectionsDoNotStarveAPost) {
-  std::vector<std::unique_ptr<RawConnection>> slow;
+  std::vector<std::unique_ptr<LoopbackConnection>> slow;
   for (int i = 0; i < 100; ++i) {
     const std::string source = "127.0.0." + std::to_string(2 + i % 4);
-    slow.push_back(std::make_unique<RawConnection>(receiver->port(), source));
+    slow.push_back(std::make_unique<LoopbackConnection>(receiver->port(), source));
     ASSERT_TRUE(slow.back()->connected());
     if (i % 2 == 0)  // half send a first header line, half nothing at all
       slow.back()->send("POST " + std::string(kReportPath) + " HTTP/1.1\r\nHost: x\r\n");
@@ -243,13 +242,14 @@ TEST_P(ReportReceiverTest, SlowAndIdleConnectionsDoNotStarveAPost) {
 
 TEST_P(ReportReceiverTest, OneAddressHoldsNoMoreThanItsShareOfConnections) {
   start({"--per-address", "8"});
-  std::vector<std::unique_ptr<RawConnection>> held;
+  std::vector<std::unique_ptr<LoopbackConnection>> held;
   for (int i = 0; i < 8; ++i)
-    held.push_back(std::make_unique<RawConnection>(receiver->port(), "127.0.0.9"));
+    held.push_back(std::make_unique<LoopbackConnection>(receiver->port(), "127.0.0.9"));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // all accepted
-  RawConnection ninth(receiver->port(), "127.0.0.9");
+  LoopbackConnection ninth(receiver->port(), "127.0.0.9");
   ninth.send("GET /reports HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(RawConnection::status(ninth.answer(std::chrono::seconds(5))), 0);  // closed unanswered
+  EXPECT_EQ(LoopbackConnection::status(ninth.answer(std::chrono::seconds(5))),
+            0);                                                // closed unanswered
   EXPECT_EQ(receiver->post(reportOf(kPlain).encoded()), 200);  // another address is served
 }
 

@@ -10,19 +10,22 @@
 #include <chrono>
 #include <string>
 
-namespace testing_support {
-
 // A TCP connection to a port of 127.0.0.1 that sends bytes exactly as given,
-// for requests no HTTP client would write; from SOURCE, another address of
-// the loopback range, to stand for another client.
-class RawConnection {
+// for requests no HTTP client would write, and for load: from SOURCE, another
+// address of the loopback range, it stands for another client. Tests and the
+// load test use it; it reaches no other host.
+class LoopbackConnection {
  public:
-  explicit RawConnection(int port, const std::string& source = "127.0.0.1")
+  explicit LoopbackConnection(int port, const std::string& source = "127.0.0.1")
       : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    inet_pton(AF_INET, source.c_str(), &from.sin_addr);
-    bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    // Bound only for another address: a socket bound before it connects
+    // cannot reuse a port that an earlier connection left waiting.
+    if (source != "127.0.0.1") {
+      sockaddr_in from{};
+      from.sin_family = AF_INET;
+      inet_pton(AF_INET, source.c_str(), &from.sin_addr);
+      bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port));
@@ -31,9 +34,9 @@ class RawConnection {
     const int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
-  ~RawConnection() { close(fd_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
+  ~LoopbackConnection() { close(fd_); }
+  LoopbackConnection(const LoopbackConnection&) = delete;
+  LoopbackConnection& operator=(const LoopbackConnection&) = delete;
 
   bool connected() const { return connected_; }
   bool send(const std::string& bytes) {
@@ -77,5 +80,3 @@ class RawConnection {
   int fd_;
   bool connected_ = false;
 };
-
-}  // namespace testing_support
