@@ -31,11 +31,15 @@ size_t pathEnd(std::string_view text, size_t at) {
 bool startsPath(std::string_view text, size_t at) {
   if (at > 0 && isWordChar(text[at - 1])) return false;
   const std::string_view rest = text.substr(at);
-  if (rest.size() >= 2 && rest[0] == '/' && rest[1] != ' ') return true;
   if (rest.rfind("~/", 0) == 0 || rest.rfind("./", 0) == 0) return true;
-  return rest.size() >= 3 &&
-         ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z')) &&
-         rest[1] == ':' && (rest[2] == '\\' || rest[2] == '/');
+  if (rest.size() >= 3 &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z')) &&
+      rest[1] == ':' && (rest[2] == '\\' || rest[2] == '/'))
+    return true;
+  // "/a/b", two parts at least: "/b>" of a closing tag, or "/s" alone, is no path.
+  if (rest.size() < 2 || rest[0] != '/' || !(isWordChar(rest[1]) || rest[1] == '.')) return false;
+  const std::string_view path = rest.substr(0, pathEnd(rest, 0));
+  return path.find('/', 1) != std::string_view::npos;
 }
 
 std::string lastPart(std::string_view path) {

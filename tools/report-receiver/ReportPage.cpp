@@ -18,6 +18,10 @@ std::string head(const std::string& title) {
 
 constexpr const char* kTail = "</body></html>\n";
 
+std::string counted(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string joined(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& part : parts)
@@ -35,7 +39,7 @@ std::string groupRow(const ReportStore::Group& group) {
 }
 
 std::string reportSection(const ReportStore::Stored& report) {
-  std::string out = "<section><dl><dt>Report " + std::to_string(report.id) + ", received</dt><dd>" +
+  std::string out = "<section><dl><dt>Report " + std::to_string(report.id) + "</dt><dd>received " +
                     ReportPage::escape(report.receivedAt) + "</dd>";
   for (size_t i = 0; i < ReportForm::kFieldCount; ++i)
     out += std::string("<dt>") + ReportForm::kFields[i].name + "</dt><dd><pre>" +
@@ -63,8 +67,9 @@ std::string ReportPage::escape(std::string_view text) {
 
 std::string ReportPage::groups(const std::vector<ReportStore::Group>& groups, int64_t reports) {
   std::string out = head("Error reports");
-  out += "<h1>Error reports</h1>\n<p>" + std::to_string(reports) + " reports in " +
-         std::to_string(groups.size()) + " groups, the one seen last first.</p>\n";
+  out += "<h1>Error reports</h1>\n<p>" + counted(reports, "report", "reports") + " in " +
+         counted(static_cast<int64_t>(groups.size()), "group", "groups") +
+         ", the one seen last first.</p>\n";
   if (groups.empty()) return out + "<p>No reports yet.</p>\n" + kTail;
   out +=
       "<table><thead><tr><th>Error</th><th>Reports</th><th>First seen</th><th>Last seen</th>"
@@ -79,8 +84,8 @@ std::string ReportPage::group(const ReportStore::Group* group, const ReportStore
   std::string out = head(title);
   out += "<p><a href=\"/\">All groups</a></p>\n<h1>" + escape(title) + "</h1>\n";
   if (group)
-    out += "<p>" + std::to_string(group->count) + " reports from " +
-           std::to_string(group->devices) + " devices, first " + escape(group->firstSeen) +
+    out += "<p>" + counted(group->count, "report", "reports") + " from " +
+           counted(group->devices, "device", "devices") + ", first " + escape(group->firstSeen) +
            ", last " + escape(group->lastSeen) + ".</p>\n";
   for (const ReportStore::Stored& report : page.reports) out += reportSection(report);
   if (page.next > 0)

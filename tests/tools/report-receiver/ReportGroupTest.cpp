@@ -17,7 +17,8 @@ TEST(ReportGroupTest, NumbersAddressesAndPathsAreMaskedInTheTitle) {
       {"at C:\\Users\\x\\app\\Letters.cpp:42", "at …/Letters.cpp:#"},
       {"timeout after 20.5 s (attempt 3)", "timeout after # s (attempt #)"},
       {"HTTP/1.1 503 Service Unavailable", "HTTP/# # Service Unavailable"},
-      {"Huruf2 has no sprite", "Huruf2 has no sprite"},  // a digit inside a name stays
+      {"Huruf2 has no sprite", "Huruf2 has no sprite"},      // a digit inside a name stays
+      {"<b>bold</b> and/or 1/2", "<b>bold</b> and/or #/#"},  // neither is a path
       {"خطأ ٣ في الحروف", "خطأ ٣ في الحروف"},
       {"", ""},
   };
