@@ -18,9 +18,11 @@ class LoopbackConnection {
  public:
   explicit LoopbackConnection(int port, const std::string& source = "127.0.0.1")
       : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    // Bound only for another address: a socket bound before it connects
-    // cannot reuse a port that an earlier connection left waiting.
+    // Bound only for another address, and its port left to the connect: a
+    // port chosen at bind could not be one an earlier connection left waiting.
     if (source != "127.0.0.1") {
+      const int on = 1;
+      setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
       sockaddr_in from{};
       from.sin_family = AF_INET;
       inet_pton(AF_INET, source.c_str(), &from.sin_addr);

@@ -17,6 +17,7 @@ std::string shown(double value) {
   std::snprintf(text, sizeof text, "%g", value);
   return text;
 }
+std::string shown(long value) { return std::to_string(value); }
 
 // One line for the terminal: a message may quote text that holds line breaks.
 std::string oneLine(std::string text) {
@@ -52,30 +53,27 @@ std::string ToolArguments::text(std::string_view name, std::string fallback) con
   return found == given_.end() ? fallback : found->second;
 }
 
-long ToolArguments::whole(std::string_view name, long fallback, long min, long max) const {
+// The option NAME as a T from MIN to MAX; a UsageError naming the range otherwise.
+template <class T>
+T ToolArguments::parsed(std::string_view name, T fallback, T min, T max) const {
   const auto found = given_.find(name);
   if (found == given_.end()) return fallback;
   const std::string& value = found->second;
-  long parsed = 0;
+  T result{};
   const char* end = value.data() + value.size();
-  const auto [at, error] = std::from_chars(value.data(), end, parsed);
-  if (value.empty() || error != std::errc() || at != end || parsed < min || parsed > max)
-    throw UsageError(std::string(name) + " takes a number from " + std::to_string(min) + " to " +
-                     std::to_string(max) + ", not \"" + value + "\"");
-  return parsed;
+  const auto [at, error] = std::from_chars(value.data(), end, result);
+  if (value.empty() || error != std::errc() || at != end || !(result >= min && result <= max))
+    throw UsageError(std::string(name) + " takes a number from " + shown(min) + " to " +
+                     shown(max) + ", not \"" + value + "\"");
+  return result;
+}
+
+long ToolArguments::whole(std::string_view name, long fallback, long min, long max) const {
+  return parsed(name, fallback, min, max);
 }
 
 double ToolArguments::number(std::string_view name, double fallback, double min, double max) const {
-  const auto found = given_.find(name);
-  if (found == given_.end()) return fallback;
-  const std::string& value = found->second;
-  double parsed = 0;
-  const char* end = value.data() + value.size();
-  const auto [at, error] = std::from_chars(value.data(), end, parsed);
-  if (value.empty() || error != std::errc() || at != end || !(parsed >= min && parsed <= max))
-    throw UsageError(std::string(name) + " takes a number from " + shown(min) + " to " +
-                     shown(max) + ", not \"" + value + "\"");
-  return parsed;
+  return parsed(name, fallback, min, max);
 }
 
 int ToolArguments::run(const char* tool, const char* usage, int argc, char** argv, const Spec& spec,

@@ -48,6 +48,9 @@ class ToolArguments {
                  const std::function<int(const ToolArguments&)>& body);
 
  private:
+  template <class T>
+  T parsed(std::string_view name, T fallback, T min, T max) const;
+
   std::vector<std::string> words_;
   std::map<std::string, std::string, std::less<>> given_;
   bool help_ = false;

@@ -62,7 +62,10 @@ LoadRun::Figures LoadRun::run(const Plan& plan, double stopAfter, void (*stop)(v
       const std::string post = request(report(client, plan.reportBytes));
       std::unique_ptr<LoopbackConnection> connection;
       while (Clock::now() < end) {
-        if (!connection) connection = std::make_unique<LoopbackConnection>(plan.port);
+        // Each poster a phone of its own, with its own address.
+        if (!connection)
+          connection = std::make_unique<LoopbackConnection>(
+              plan.port, "127.0.1." + std::to_string(client % 250 + 1));
         const auto sent = Clock::now();
         const bool stored = connection->connected() && connection->send(post) &&
                             LoopbackConnection::status(connection->answer()) == 200;

@@ -1,5 +1,7 @@
 #include "tools/report-load/ReceiverProcess.h"
 
+#include "tools/common/SpawnedProgram.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,21 +14,11 @@ ReceiverProcess::ReceiverProcess(const std::string& program,
                                  const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {program, "--port", "0"};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int ends[2];
-  if (pipe(ends) != 0) throw std::runtime_error("no pipe for the receiver");
-  pid_ = fork();
-  if (pid_ == 0) {  // only async-signal-safe calls until exec
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(ends[1]);
-  output_ = ends[0];
+  SpawnedProgram::Options options;
+  options.withErrors = false;
+  const SpawnedProgram spawned = SpawnedProgram::start(words, options);
+  pid_ = spawned.pid;
+  output_ = spawned.output;
   // Its start line, then the port.
   std::string line;
   char c;

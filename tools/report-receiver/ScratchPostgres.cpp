@@ -1,11 +1,9 @@
 #include "tools/report-receiver/ScratchPostgres.h"
 
 #include <arpa/inet.h>
-#include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <memory>
 
 #include <libpq-fe.h>
+
+#include "tools/common/SpawnedProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -97,37 +97,14 @@ ScratchPostgres::~ScratchPostgres() {
 
 int ScratchPostgres::run(const std::string& program, const std::vector<std::string>& arguments,
                          std::string& output) const {
-  const std::string path = (binaries() / program).string();
-  std::vector<std::string> words = {path};
+  std::vector<std::string> words = {(binaries() / program).string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int ends[2];
-  if (pipe(ends) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {  // only async-signal-safe calls until exec
-    dup2(ends[1], STDOUT_FILENO);
-    dup2(ends[1], STDERR_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    if (switchUser_ &&
-        (setgroups(0, nullptr) != 0 || setgid(groupId_) != 0 || setuid(userId_) != 0))
-      _exit(126);
-    if (chdir(folder_.c_str()) != 0) _exit(126);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(ends[1]);
-  output.clear();
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(ends[0], chunk, sizeof chunk)) > 0)
-    output.append(chunk, static_cast<size_t>(got));
-  close(ends[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  SpawnedProgram::Options options;
+  options.switchUser = switchUser_;
+  options.userId = userId_;
+  options.groupId = groupId_;
+  options.folder = folder_.string();
+  return SpawnedProgram::start(words, options).finish(output);
 }
 
 std::string ScratchPostgres::url(const std::string& database) const {
