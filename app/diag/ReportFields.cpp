@@ -1,13 +1,15 @@
 #include "app/diag/ReportFields.h"
 
+#include <algorithm>
+
 #include "engine/core/Utf8.h"
 
-namespace {
-
-// TEXT with each malformed byte replaced, and where each character ends.
-std::string valid(std::string_view text, std::vector<size_t>& ends) {
+std::string ReportFields::fit(std::string_view text, size_t maxBytes) {
+  // Decoded only as far as the field reaches: a huge text costs what fits.
   std::string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), maxBytes));
+  const size_t roomBeforeMark = maxBytes >= kCutMark.size() ? maxBytes - kCutMark.size() : 0;
+  size_t lastFit = 0;  // the end of the last whole character that leaves room for the mark
   for (size_t at = 0; at < text.size();) {
     char32_t c = 0;
     const size_t start = at;
@@ -17,25 +19,12 @@ std::string valid(std::string_view text, std::vector<size_t>& ends) {
     }
     char bytes[4];
     out.append(bytes, engine::Utf8::encode(bytes, c));
-    ends.push_back(out.size());
+    if (out.size() > maxBytes) {
+      if (maxBytes < kCutMark.size()) return {};
+      out.resize(lastFit);
+      return out += kCutMark;
+    }
+    if (out.size() <= roomBeforeMark) lastFit = out.size();
   }
   return out;
-}
-
-}  // namespace
-
-std::string ReportFields::fit(std::string_view text, size_t maxBytes) {
-  std::vector<size_t> ends;
-  std::string fitted = valid(text, ends);
-  if (fitted.size() <= maxBytes) return fitted;
-  if (maxBytes < kCutMark.size()) return {};
-  // The last whole character that leaves room for the mark.
-  size_t keep = 0;
-  for (size_t end : ends) {
-    if (end > maxBytes - kCutMark.size()) break;
-    keep = end;
-  }
-  fitted.resize(keep);
-  fitted += kCutMark;
-  return fitted;
 }

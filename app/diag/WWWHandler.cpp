@@ -5,6 +5,7 @@
 
 #include "app/diag/AppService.h"
 #include "app/diag/ErrorLogCollector.h"
+#include "app/diag/ReportFields.h"
 #include "app/diag/RequestOutcome.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeCall.h"
@@ -24,6 +25,12 @@ std::string errorOf(const engine::WebRequest& request) {
 }
 
 bool failed(const engine::WebRequest& request) { return RequestOutcome::failed(errorOf(request)); }
+
+// An answer as a log line: a server's whole page would bury the log (and each
+// line is a report of its own), so a long one is cut.
+std::string logged(const std::string& text) {
+  return ReportFields::fit(text, WWWHandler::kMostLoggedBytes);
+}
 
 bool isActive(const engine::Ref<engine::Node>& node) { return node && node->activeInHierarchy(); }
 
@@ -132,7 +139,7 @@ engine::Routine WWWHandler::requestRoutine(Job job) {
     if (alternatePhase || !failed(*request)) break;
     if (job.kind == Kind::Upload) {
       Log::error(errorOf(*request));
-      Log::error(request->text());
+      Log::error(logged(request->text()));
     }
     Log::info("Using alternate URL.");
     address = job.altUrl;
@@ -161,7 +168,7 @@ void WWWHandler::finishUpload(const Job& job, const engine::WebRequest& request)
 
   const std::string error = errorOf(request);
   Log::error(where + ", Error : " + error);
-  Log::error(request.text());
+  Log::error(logged(request.text()));
   const std::string callerName = job.caller->name();  // the callback may destroy the caller
   callBack(job, request.text(), {}, false);
   ErrorLogCollector::instance().collectError(job.url, callerName, error, request.text());
@@ -173,7 +180,7 @@ void WWWHandler::finishDownload(const Job& job, const engine::WebRequest& reques
 
   const std::string error = errorOf(request);
   Log::error(error);
-  Log::error(request.text());
+  Log::error(logged(request.text()));
   const std::string callerName = job.caller->name();
   callBack(job, request.text(), {}, false);
   ErrorLogCollector::instance().collectError(job.url, callerName, error, request.text());

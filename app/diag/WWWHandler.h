@@ -25,8 +25,9 @@
 //     object exists and is active, and the request ends once it is gone;
 //   - a shared loading indicator, the child "Canvas", with the spinning
 //     "Canvas/LoadingCircle/Circle", shown while a request with showLoading runs.
-// Failures are logged as errors, reported to the callback and to the error log
-// collector. A replaced or abandoned attempt is aborted and freed at once.
+// Failures are logged as errors (an answer's text cut to kMostLoggedBytes),
+// reported to the callback and to the error log collector. A replaced or abandoned attempt is
+// aborted and freed at once.
 //
 // One handler lives for the whole run: the first one records itself and is kept
 // across scene loads, later ones destroy their own object.
@@ -43,7 +44,8 @@ class WWWHandler : public engine::ComponentOf<WWWHandler> {
   static constexpr int kMostAttempts = 8;            // to one address
   static constexpr double kMostSeconds = 180;        // of frame time at one address
   static constexpr uint64_t kMaxResponseBytes = 8 * 1024 * 1024;
-  static constexpr float kSpinDegrees = -10;  // per running request, per frame
+  static constexpr size_t kMostLoggedBytes = 4096;  // of an answer, in an error line
+  static constexpr float kSpinDegrees = -10;        // per running request, per frame
   static constexpr const char* kUnstable = "Unstable Network Connection";
 
   // The recorded handler; otherwise the first one in the loaded scenes, or a

@@ -101,6 +101,12 @@ PostgresReportStore::Result PostgresReportStore::run(pg_conn* connection, const 
   return result;
 }
 
+pg_conn* PostgresReportStore::usable(const Connection& connection) {
+  // A server that restarted left the connection broken: one new try.
+  if (PQstatus(connection.get()) == CONNECTION_BAD) PQreset(connection.get());
+  return connection.get();
+}
+
 void PostgresReportStore::fail(pg_conn* connection, const std::string& what) const {
   std::string why = PQerrorMessage(connection);
   while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
@@ -109,7 +115,7 @@ void PostgresReportStore::fail(pg_conn* connection, const std::string& what) con
 
 std::vector<int64_t> PostgresReportStore::addAll(const std::vector<Incoming>& reports) {
   std::lock_guard lock(writing_);
-  pg_conn* connection = writer_.get();
+  pg_conn* connection = usable(writer_);
   // One round trip for the whole batch: every insert is sent, then the results read.
   if (PQenterPipelineMode(connection) != 1) fail(connection, "cannot pipeline the reports");
   PQsendQueryParams(connection, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
@@ -158,6 +164,7 @@ std::vector<int64_t> PostgresReportStore::addAll(const std::vector<Incoming>& re
 ReportStore::Page PostgresReportStore::latest(int64_t before, int limit, size_t byteCap,
                                               const std::string& groupId) {
   std::lock_guard lock(reading_);
+  usable(reader_);
   const std::string below =
       std::to_string(before > 0 ? before : std::numeric_limits<int64_t>::max());
   const Result sizes = run(reader_.get(), kSizes, {below, std::to_string(limit + 1), groupId},
@@ -188,8 +195,8 @@ ReportStore::Page PostgresReportStore::latest(int64_t before, int limit, size_t 
 
 std::vector<ReportStore::Group> PostgresReportStore::groups(int limit, const std::string& onlyId) {
   std::lock_guard lock(reading_);
-  const Result found =
-      run(reader_.get(), kSelectGroups, {std::to_string(limit), onlyId}, "cannot read the groups");
+  const Result found = run(usable(reader_), kSelectGroups, {std::to_string(limit), onlyId},
+                           "cannot read the groups");
   std::vector<Group> groups;
   for (int row = 0; row < PQntuples(found.get()); ++row) {
     PGresult* r = found.get();
@@ -213,13 +220,13 @@ std::vector<ReportStore::Group> PostgresReportStore::groups(int limit, const std
 int64_t PostgresReportStore::count() {
   std::lock_guard lock(reading_);
   const Result found =
-      run(reader_.get(), "SELECT COUNT(*) FROM reports", {}, "cannot count the reports");
+      run(usable(reader_), "SELECT COUNT(*) FROM reports", {}, "cannot count the reports");
   return number(found.get(), 0, 0);
 }
 
 int64_t PostgresReportStore::deleteReceivedBefore(const std::string& cutoff) {
   std::lock_guard lock(writing_);
-  const Result done = run(writer_.get(), "DELETE FROM reports WHERE received_at < $1", {cutoff},
+  const Result done = run(usable(writer_), "DELETE FROM reports WHERE received_at < $1", {cutoff},
                           "cannot delete old reports");
   return std::stoll(PQcmdTuples(done.get()));
 }

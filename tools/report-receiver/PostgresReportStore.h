@@ -35,6 +35,7 @@ class PostgresReportStore final : public ReportStore {
   void setDerived(const std::vector<std::pair<int64_t, Derived>>& rows) override;
 
   Connection connect(const std::string& conninfo);
+  static pg_conn* usable(const Connection& connection);
   void createOrMigrate();
   Result run(pg_conn* connection, const char* sql, const std::vector<std::string>& values,
              const char* what);

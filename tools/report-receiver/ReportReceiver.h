@@ -44,7 +44,7 @@ class ReportReceiver {
   // HttpServer::ListenError.
   int listen(const std::string& host, int port);
   // Takes no more connections, stores and answers every report already read,
-  // gives the answers up to a second to go out, and closes the rest.
+  // gives the answers a moment to go out, and closes the rest.
   void stop();
 
  private:
