@@ -34,7 +34,7 @@ constexpr const char* kRows =
 constexpr const char* kSelectGroups =
     "SELECT group_id, MIN(group_title), COUNT(*), MIN(received_at), MAX(received_at),"
     " COUNT(DISTINCT device_type) FROM reports WHERE $2 = '' OR group_id = $2 GROUP BY group_id"
-    " ORDER BY MAX(received_at) DESC LIMIT $1";
+    " ORDER BY MAX(received_at) DESC, MAX(id) DESC LIMIT $1";
 constexpr const char* kSelectVersions =
     "SELECT DISTINCT app_version FROM reports WHERE group_id = $1 ORDER BY app_version LIMIT $2";
 constexpr const char* kSelectUngrouped =
