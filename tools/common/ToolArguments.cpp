@@ -28,14 +28,14 @@ std::string oneLine(std::string text) {
 
 }  // namespace
 
-ToolArguments::ToolArguments(int argc, char** argv, const Spec& spec) {
+ToolArguments::ToolArguments(int argc, char** argv, const Syntax& syntax) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       help_ = true;
-    } else if (among(spec.flags, arg)) {
+    } else if (among(syntax.flags, arg)) {
       given_[arg] = "";
-    } else if (among(spec.options, arg)) {
+    } else if (among(syntax.options, arg)) {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       given_[arg] = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -76,10 +76,10 @@ double ToolArguments::number(std::string_view name, double fallback, double min,
   return parsed(name, fallback, min, max);
 }
 
-int ToolArguments::run(const char* tool, const char* usage, int argc, char** argv, const Spec& spec,
-                       const std::function<int(const ToolArguments&)>& body) {
+int ToolArguments::run(const char* tool, const char* usage, int argc, char** argv,
+                       const Syntax& syntax, const std::function<int(const ToolArguments&)>& body) {
   try {
-    const ToolArguments args(argc, argv, spec);
+    const ToolArguments args(argc, argv, syntax);
     if (args.help()) {
       std::fputs(usage, stdout);
       return 0;

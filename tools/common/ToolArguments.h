@@ -21,13 +21,13 @@ class ToolArguments {
    public:
     using std::runtime_error::runtime_error;
   };
-  struct Spec {
+  struct Syntax {
     std::vector<std::string> flags;    // "--grid"
     std::vector<std::string> options;  // "--scale", followed by its value
   };
 
   // Throws UsageError for an unknown option or one without its value.
-  ToolArguments(int argc, char** argv, const Spec& spec);
+  ToolArguments(int argc, char** argv, const Syntax& syntax);
 
   const std::vector<std::string>& words() const { return words_; }
   // --help or -h was given.
@@ -44,7 +44,7 @@ class ToolArguments {
   // Parses the command line and runs BODY, printing USAGE for --help (status
   // 0) and, after "TOOL: what is wrong", for a UsageError (status 2); any other
   // exception is printed as "TOOL: message" (status 1).
-  static int run(const char* tool, const char* usage, int argc, char** argv, const Spec& spec,
+  static int run(const char* tool, const char* usage, int argc, char** argv, const Syntax& syntax,
                  const std::function<int(const ToolArguments&)>& body);
 
  private:

@@ -33,7 +33,7 @@ const char* const kUsage =
     "reports grouped by error, GET /reports?limit=N&before=ID lists the newest as JSON.\n"
     "SIGTERM or SIGINT stops it once every report it has read is stored and answered.\n";
 
-const ToolArguments::Spec kSpec = {
+const ToolArguments::Syntax kSyntax = {
     {},
     {"--port", "--host", "--database", "--db", "--keep-days", "--rate", "--burst", "--connections",
      "--per-address", "--threads"}};
@@ -106,6 +106,6 @@ int serve(const Setup& setup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return ToolArguments::run("hijaiyah-report-receiver", kUsage, argc, argv, kSpec,
+  return ToolArguments::run("hijaiyah-report-receiver", kUsage, argc, argv, kSyntax,
                             [](const ToolArguments& args) { return serve(setupOf(args)); });
 }

@@ -59,7 +59,7 @@ struct Arguments {
   float scale = 1;
 };
 
-const ToolArguments::Spec kSpec = {{"--grid", "--write"}, {"--strokes", "--scale"}};
+const ToolArguments::Syntax kSyntax = {{"--grid", "--write"}, {"--strokes", "--scale"}};
 
 Arguments arguments(const ToolArguments& given) {
   Arguments args;
@@ -341,7 +341,7 @@ int landmarks(Workbench& bench, const Arguments& args) {
 
 int main(int argc, char** argv) {
   return ToolArguments::run(
-      "hijaiyah-strokes", kUsage, argc, argv, kSpec, [](const ToolArguments& given) {
+      "hijaiyah-strokes", kUsage, argc, argv, kSyntax, [](const ToolArguments& given) {
         const Arguments args = arguments(given);
         const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
             {"check", check}, {"preview", preview}, {"sheet", sheet},
