@@ -70,7 +70,7 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
 std::string CommandLine::usage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"
-         "  (no options)              open the window; the splash comes first\n"
+         "  (no options)              open the window on the first scene\n"
          "  --headless                run without a display on a fixed clock\n"
          "  --script FILE             play a script of input lines (headless)\n"
          "  --scene NAME              start in this scene\n"

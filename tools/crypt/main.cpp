@@ -8,6 +8,7 @@
 
 #include "app/crypto/Bytes.h"
 #include "app/crypto/LumovaraHelper.h"
+#include "app/shell/AppStartup.h"
 #include "tools/common/ToolArguments.h"
 
 namespace {
@@ -64,6 +65,7 @@ const std::map<std::string, Verb>& verbs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   return ToolArguments::run(
       "hijaiyah-crypt", kUsage, argc, argv, {}, [](const ToolArguments& args) {
         if (args.words().size() != 1) throw ToolArguments::UsageError("give one VERB");

@@ -15,6 +15,7 @@
 #include "StrokePreview.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
+#include "app/shell/AppStartup.h"
 #include "app/writing/TracingStrokes.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
@@ -340,6 +341,7 @@ int landmarks(Workbench& bench, const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   return ToolArguments::run(
       "hijaiyah-strokes", kUsage, argc, argv, kSyntax, [](const ToolArguments& given) {
         const Arguments args = arguments(given);

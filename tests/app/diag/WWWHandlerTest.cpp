@@ -12,8 +12,8 @@
 #include "app/diag/WWWHandler.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "support/DripServer.h"
-#include "support/FloodServer.h"
+#include "support/net/DripServer.h"
+#include "support/net/FloodServer.h"
 
 using diag_testing::DiagFixture;
 using diag_testing::Endpoint;

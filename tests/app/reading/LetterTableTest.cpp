@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/reading/LetterTable.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace {
 

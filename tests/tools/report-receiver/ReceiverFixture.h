@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/WebForm.h"
-#include "support/ChildProcess.h"
-#include "support/Program.h"
+#include "support/core/ChildProcess.h"
+#include "support/core/Program.h"
 #include "tools/report-receiver/ScratchPostgres.h"
 
 namespace receiver_testing {
