@@ -45,6 +45,13 @@ const std::vector<Settings::Spec>& Settings::schema() {
       {"app.platform", Type::String, "", nullptr, false},
       {"app.developmentBuild", Type::Bool, false, nullptr, false},
       {"app.deviceModel", Type::String, "", nullptr, false},
+      {"app.dataDirectory", Type::String, "", "HIJAIYAH_DATA_DIR", false},
+      {"reading.fatah", Type::Bool, true, nullptr, false},
+      {"reading.kasrah", Type::Bool, true, nullptr, false},
+      {"reading.dommah", Type::Bool, true, nullptr, false},
+      {"reading.tanwin", Type::Bool, true, nullptr, false},
+      {"reading.sukun", Type::Bool, true, nullptr, false},
+      {"reading.tasydid", Type::Bool, true, nullptr, false},
       {"errorReport.primary", Type::String, "", "HIJAIYAH_ERROR_PRIMARY", false},
       {"errorReport.alternate", Type::String, "", "HIJAIYAH_ERROR_ALTERNATE", false},
       {"ads.interstitial.android", Type::String, "", nullptr, false},
@@ -71,6 +78,7 @@ Settings& Settings::global() {
 
 void Settings::reset() {
   values_.clear();
+  given_.clear();
   for (const Spec& s : schema()) values_[s.key] = s.fallback;
 }
 
@@ -111,6 +119,7 @@ void Settings::readObject(const nlohmann::json& object, const std::string& prefi
         throw SettingsError("settings file \"" + path + "\": key \"" + key + "\" must be " +
                             typeName(found->type));
       values_[key] = it.value();
+      given_.insert(key);
       continue;
     }
     bool isSection = false;
@@ -163,6 +172,14 @@ void Settings::set(const std::string& key, nlohmann::json value) {
   if (!hasType(value, s.type))
     throw SettingsError("setting \"" + key + "\" must be " + typeName(s.type));
   values_[key] = std::move(value);
+  given_.insert(key);
+}
+
+bool Settings::setUnlessGiven(const std::string& key, nlohmann::json value) {
+  if (given_.count(key)) return false;
+  set(key, std::move(value));
+  given_.erase(key);
+  return true;
 }
 
 }  // namespace engine
