@@ -3,6 +3,7 @@
 #include "app/scenes/Palette.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/GoToScene.h"
+#include "app/shell/IconButton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -97,7 +98,8 @@ void SceneWidgets::messageScreen(engine::Scene& scene, const std::string& reason
 engine::Button& SceneWidgets::menuButton(engine::Node& root, engine::Vec2 anchor,
                                          engine::Vec2 position, engine::Vec2 size) {
   engine::Button& button =
-      boldButton(root, "menuBtn", Palette::kTheme, "Menu", 46, engine::Color::white());
+      IconButton::build(root, "menuBtn", Palette::kTheme, "Menu", 38, engine::Color::white(),
+                        Icon::Kind::Home, IconButton::Layout::Above);
   button.rect().place(anchor, position, size);
   auto& go = button.node().addComponent<GoToScene>();
   go.sceneToLoad = "MainMenu";

@@ -1,6 +1,7 @@
 #include "app/writing/LatihanMenulis.h"
 
 #include "app/audio/SyllableSpeaker.h"
+#include "app/shell/BusyLook.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/RectTransform.h"
@@ -20,7 +21,17 @@ void LatihanMenulis::awake() {
   adCadence.attach(*this);
 }
 
-void LatihanMenulis::update() { adCadence.update(); }
+void LatihanMenulis::update() {
+  adCadence.update();
+  showBusy(isBusy);
+}
+
+void LatihanMenulis::showBusy(bool busy) {
+  if (busy == busyShown) return;
+  busyShown = busy;
+  for (const auto& button : {nextBtn, prevBtn})
+    if (button) BusyLook::show(*button, busy);
+}
 
 void LatihanMenulis::onDestroy() { adCadence.detach(); }
 

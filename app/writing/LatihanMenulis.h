@@ -21,7 +21,8 @@ class Sprite;
 // The copy practice: one letter shown large with one vowel mark and its Latin
 // reading, copied freely on the scene's drawing canvas. Next and previous step
 // through the six marks (FATAH to DOMMAHTAIN); each step squeezes the letter
-// (busy for the squeeze's half second, taps dropped) and clears the canvas.
+// (busy for the squeeze's half second, taps dropped, the two buttons dimmed)
+// and clears the canvas.
 // Until a letter has been given, the two buttons do nothing. Every step is a
 // step of the advert cadence (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
@@ -62,6 +63,7 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   void showCurrentMark();
   void squeeze();
   void say(TandaBaca mark);
+  void showBusy(bool busy);
 
   std::map<TandaBaca, std::string> latinDict;
   int currentIndex = 0;
@@ -72,4 +74,5 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
                                      TandaBaca::DOMMAH,     TandaBaca::FATAHTAIN,
                                      TandaBaca::KASRAHTAIN, TandaBaca::DOMMAHTAIN};
   bool isBusy = false;
+  bool busyShown = false;
 };
