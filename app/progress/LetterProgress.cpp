@@ -3,6 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/progress/ProgressStore.h"
+#include "app/reading/LetterTable.h"
+
+std::vector<std::string> LetterProgress::namesOf(const LetterTable& table) {
+  std::vector<std::string> names;
+  for (const LetterTable::Letter& letter : table.letters) names.push_back(letter.name);
+  return names;
+}
 
 void LetterProgress::awake() { reload(); }
 

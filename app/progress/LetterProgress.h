@@ -7,11 +7,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
+class LetterTable;
+
 // A scene's view of the saved progress, by the index of its letter table: it
 // reads the record when it wakes and saves each finished form at once. The
 // screens that show progress listen to onChanged.
 class LetterProgress : public engine::ComponentOf<LetterProgress> {
  public:
+  // The names of TABLE's letters, for hurufNames.
+  static std::vector<std::string> namesOf(const LetterTable& table);
+
   // The table's letter names by index, as the record keys them.
   std::vector<std::string> hurufNames;
 

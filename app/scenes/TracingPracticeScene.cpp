@@ -230,7 +230,7 @@ TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& 
                                                        kExerciseGlyphPixels);
   glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
   glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
-  glyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  glyphs.star = engine::GlyphSprites::shared().glyph("symbols", kStar, kStarPixels);
   return glyphs;
 }
 
