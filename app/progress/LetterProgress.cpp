@@ -39,6 +39,16 @@ void LetterProgress::reset() {
   replace({});
 }
 
+const ProgressRecord::Letter* LetterProgress::letter(int huruf) const {
+  const std::string* name = nameOf(huruf);
+  return name ? record_.letter(*name) : nullptr;
+}
+
+std::string LetterProgress::lastPractice(int huruf) const {
+  const std::string* name = nameOf(huruf);
+  return name ? record_.lastPractice(*name) : std::string();
+}
+
 int LetterProgress::formsTraced(int huruf) const {
   const std::string* name = nameOf(huruf);
   return name ? record_.formsTraced(*name) : 0;

@@ -33,7 +33,11 @@ class LetterProgress : public engine::ComponentOf<LetterProgress> {
   // Reads the file again.
   void reload();
 
+  // Nothing when the letter was never practised.
+  const ProgressRecord::Letter* letter(int huruf) const;
   int formsTraced(int huruf) const;
+  // The latest day any of its forms was practised; empty: never.
+  std::string lastPractice(int huruf) const;
   bool letterDone(int huruf) const;
   // Letters of this table with all six forms traced.
   int lettersDone() const;

@@ -5,6 +5,7 @@
 #include "app/ads/SceneAds.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/LetterGrid.h"
@@ -157,6 +158,7 @@ void CopyPracticeScene::build(engine::Scene& scene) {
   Node& practice = root.addChild("CopyPractice");
   auto& templates = practice.addComponent<CopyTemplates>();
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis>();
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();
   auto& buttons = practice.addComponent<CopyPracticeButtons>();

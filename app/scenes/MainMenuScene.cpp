@@ -14,7 +14,6 @@
 #include "app/shell/GoToScene.h"
 #include "app/shell/IconButton.h"
 #include "app/shell/MainMenu.h"
-#include "app/shell/PopUpHideButton.h"
 #include "app/shell/VersionTracker.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -33,7 +32,6 @@ using Lumovara::PopUpManager;
 
 constexpr float kIconSize = 800;  // before it shrinks to a quarter in its place
 constexpr int kIconPixels = 640;
-const Color kDim = Color::hex(0x000000, 0.55f);
 
 // A label filling its panel.
 engine::Text& label(Node& panel, const std::string& text, int fontSize, Color color,
@@ -133,35 +131,10 @@ void buildParentsButton(Node& root) {
 
 // Content 0: asks whether to leave the app; yes quits, no closes the pop-up.
 void buildPopUp(Node& root, MainMenu& menu) {
-  Node& managerNode = root.addChild("popUp");
-  managerNode.rect().stretch();
-  auto& manager = managerNode.addComponent<PopUpManager>();
-  manager.setup();
-  Node& backdrop = *managerNode.find("PopUp");
-  backdrop.addComponent<engine::Image>().color = kDim;
-
-  Node& card = backdrop.addChild("keluarPopUp");
-  card.rect().place({0.5f, 0.5f}, {0, 0}, {860, 640});
-  card.addComponent<engine::Image>().color = Color::white();
-  Node& question = card.addChild("question");
-  question.rect().place({0.5f, 1}, {0, -190}, {800, 260});
-  auto& text = question.addComponent<engine::Text>();
-  text.text = "Kamu mau keluar\ndari aplikasi?";
-  text.font = "latin-bold";
-  text.fontSize = 72;
-  text.color = Palette::kInk;
-
-  engine::Button& yes =
-      SceneWidgets::boldButton(card, "yaBtn", Palette::kMarkInk, "Ya", 72, Color::white());
-  yes.rect().place({0.5f, 0}, {-200, 140}, {340, 170});
-  yes.node().addComponent<GoToScene>().sceneToLoad = "exit";
-  engine::Button& no =
-      SceneWidgets::boldButton(card, "tidakBtn", Palette::kTheme, "Tidak", 72, Color::white());
-  no.rect().place({0.5f, 0}, {200, 140}, {340, 170});
-  no.node().addComponent<PopUpHideButton>().popUp = &manager;
-
-  manager.setContent({{&card, PopUpManager::PopUpContent::Mode::BOUNCE}});
-  menu.popUp = &manager;
+  const SceneWidgets::Question leave =
+      SceneWidgets::questionPopUp(root, "popUp", "keluarPopUp", "Kamu mau keluar\ndari aplikasi?");
+  leave.yes.node().addComponent<GoToScene>().sceneToLoad = "exit";
+  menu.popUp = &leave.manager;
 }
 
 }  // namespace

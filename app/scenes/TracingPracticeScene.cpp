@@ -10,6 +10,9 @@
 #include "app/ads/SceneAds.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/FormStars.h"
+#include "app/progress/LetterProgress.h"
+#include "app/progress/PickerProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
@@ -102,7 +105,7 @@ Content loadContent(const std::string& tracingDirectory) {
   Content content;
   content.table = LetterTable::load(LetterTable::defaultPath());
   content.strokes = TracingStrokes::load(tracingDirectory);
-  content.cells = LetterGrid::pictures(content.table);
+  content.cells = LetterGrid::pictures(content.table, FormStars::kStripHeight);
   for (size_t i = 0; i < content.table.letters.size(); ++i)
     content.exerciseGlyphs.push_back(TracingPracticeScene::exerciseGlyphs(content.table, i));
   return content;
@@ -147,7 +150,10 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
       LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
 
   auto& picker = canvas.addComponent<PilihanHuruf>();
-  picker.hurufTemplate = shelf.keep(LetterGrid::cell(content.cells)).getComponent<Huruf>();
+  Node& cell = shelf.keep(LetterGrid::cell(content.cells));
+  FormStars::build(cell, Palette::kAccent, Palette::kFaint, Palette::kCard);
+  picker.hurufTemplate = cell.getComponent<Huruf>();
+  canvas.addComponent<PickerProgress>();
   picker.hurufContainer = &container;
   picker.themeColor = kThemeColor;
   const Vec2 bottom{0.5f, 0};
@@ -256,6 +262,7 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   Node& practice = root.addChild("TracingPractice");
   auto& shelf = practice.addComponent<TracingTemplates>();
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis2>();
   latihan.letterTracingCollections = buildExercises(content, shelf);
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();

@@ -120,6 +120,7 @@ IconShape Icon::shape(Kind kind) {
     case Kind::Star: return star();
     case Kind::StarOutline: return starOutline();
     case Kind::Medal: return medal();
+    case Kind::Dot: return S::disc({0.5f, 0.5f}, 0.26f);
     case Kind::ArrowLeft: return arrowRight().rotated(180);
     case Kind::ArrowRight: return arrowRight();
   }
@@ -139,6 +140,7 @@ const char* Icon::name(Kind kind) {
     case Kind::Star: return "star";
     case Kind::StarOutline: return "star outline";
     case Kind::Medal: return "medal";
+    case Kind::Dot: return "dot";
     case Kind::ArrowLeft: return "arrow left";
     case Kind::ArrowRight: return "arrow right";
   }

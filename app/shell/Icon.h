@@ -24,6 +24,7 @@ class Icon {
     Star,         // a form traced
     StarOutline,  // a form still to trace
     Medal,        // a letter with every form traced
+    Dot,          // a form copied
     ArrowLeft,
     ArrowRight,
   };

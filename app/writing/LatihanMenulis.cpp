@@ -1,6 +1,7 @@
 #include "app/writing/LatihanMenulis.h"
 
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
 #include "app/shell/BusyLook.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/RawImageDrawer.h"
@@ -16,6 +17,7 @@ void LatihanMenulis::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>(true);
   drawer = engine::findObjectOfType<RawImageDrawer>(true);
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  progress = engine::findObjectOfType<LetterProgress>(true);
   if (nextBtn) nextBtn->onClick.addListener(*this, [this] { NextClick(); });
   if (prevBtn) prevBtn->onClick.addListener(*this, [this] { PrevClick(); });
   adCadence.attach(*this);
@@ -45,6 +47,7 @@ void LatihanMenulis::SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
                         false);
   squeeze();
   say(TandaBaca::FATAH);
+  recordVisit(TandaBaca::FATAH);
   if (nextBtn) nextBtn->interactable = true;
   if (prevBtn) prevBtn->interactable = false;
   if (pageManager) pageManager->ShowPaintingCanvas();
@@ -79,6 +82,7 @@ void LatihanMenulis::showCurrentMark() {
   }
   squeeze();
   say(mark);
+  recordVisit(mark);
   if (drawer) drawer->ResetCanvas();
   TriggerAd();
 }
@@ -99,6 +103,10 @@ void LatihanMenulis::say(TandaBaca mark) {
   if (!speaker) return;
   if (hurufIndex < 0) speaker->forget();
   else speaker->speak({hurufIndex, mark, false});
+}
+
+void LatihanMenulis::recordVisit(TandaBaca mark) {
+  if (progress && hurufIndex >= 0) progress->recordCopied(hurufIndex, static_cast<int>(mark));
 }
 
 void LatihanMenulis::TriggerAd() { adCadence.TriggerAd(); }
