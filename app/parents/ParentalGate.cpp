@@ -31,9 +31,10 @@ std::string ParentalGate::inWords(int number) {
 
 void ParentalGate::AskSum() {
   if (currentStep != Step::HOLD) return;
-  // Two digits to type: one wrong guess in a hundred gets through.
-  first = engine::Random::range(11, 20);
-  second = engine::Random::range(2, 10);
+  // Three digits to type, the first a 1 in a corner of the pad that a child's
+  // taps seldom reach: about one guess in a thousand gets through.
+  first = engine::Random::range(50, 100);
+  second = engine::Random::range(50, 100);
   typed.clear();
   if (questionText)
     questionText->text = "Berapa " + inWords(first) + "\ntambah " + inWords(second) + "?";
@@ -46,9 +47,9 @@ void ParentalGate::DigitClick(int digit) {
   typed += static_cast<char>('0' + digit);
   showTyped();
   const std::string expected = std::to_string(answer());
-  if (typed.size() < expected.size()) return;
-  if (typed == expected) Open();
-  else Close();
+  // The first wrong digit closes the gate.
+  if (expected.compare(0, typed.size(), typed) != 0) Close();
+  else if (typed.size() == expected.size()) Open();
 }
 
 void ParentalGate::Open() {
@@ -72,7 +73,7 @@ void ParentalGate::showPage() {
 
 void ParentalGate::showTyped() {
   if (!answerText) return;
-  const size_t length = currentStep == Step::SUM ? std::to_string(answer()).size() : 2;
+  const size_t length = currentStep == Step::SUM ? std::to_string(answer()).size() : 3;
   std::string shown;
   for (size_t i = 0; i < length; ++i) {
     if (i > 0) shown += ' ';

@@ -14,13 +14,14 @@ class Text;
 }  // namespace engine
 
 // The gate before the parents' corner, made so that a young child cannot pass
-// it by chance: first a button held down for three seconds, then a sum written
-// out in words ("dua belas tambah tujuh", so it must be read), answered with
-// the number buttons. A wrong answer closes the gate: back to the main menu.
+// it by chance: first a button held down for three seconds, then a sum of two
+// numbers written out in words ("lima puluh tiga tambah tujuh puluh delapan",
+// so it must be read), answered with the number buttons. The first wrong digit
+// closes the gate: back to the main menu.
 //
 //   step    shown       left by
 //   HOLD    holdPage    the button held -> SUM
-//   SUM     sumPage     as many digits as the answer has: right -> OPEN, wrong -> CLOSED
+//   SUM     sumPage     a wrong digit -> CLOSED; the answer's last digit -> OPEN
 //   OPEN    cornerPage  leaving the scene
 //   CLOSED  (the menu loads)
 class ParentalGate : public engine::ComponentOf<ParentalGate> {

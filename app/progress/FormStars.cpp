@@ -29,7 +29,7 @@ FormStars& FormStars::build(engine::Node& cell, engine::Color done, engine::Colo
     engine::Node& star = cell.addChild("bintang" + std::to_string(form));
     star.rect().place(
         {0.5f, 1},
-        {-width / 2 + kStarSize / 2 + form * (kStarSize + kStarGap), -kStripHeight / 2 - 2},
+        {width / 2 - kStarSize / 2 - form * (kStarSize + kStarGap), -kStripHeight / 2 - 2},
         {kStarSize, kStarSize});
     auto& image = star.addComponent<engine::Image>();
     image.raycastTarget = false;

@@ -11,8 +11,8 @@ class Image;
 }
 
 // How far one letter has come, on its cell of the tracing picker: a small star
-// for each of its six forms, filled once the form is traced, and a medal and a
-// golden tile once all six are.
+// for each of its six forms, the first on the right as the letters are read,
+// filled once the form is traced, and a medal and a golden tile once all six are.
 class FormStars : public engine::ComponentOf<FormStars> {
  public:
   static constexpr float kStripHeight = 34;

@@ -188,7 +188,7 @@ ProgressTableRow& buildRow(Node& corner, const LetterTable::Letter& letter, int 
   return shown;
 }
 
-void buildCorner(Node& root, const LetterTable& table, ParentalGate& gate) {
+ParentsCorner& buildCorner(Node& root, const LetterTable& table, ParentalGate& gate) {
   Node& corner = page(root, "cornerPage");
   auto& controller = corner.addComponent<ParentsCorner>();
   controller.themeColor = Palette::kTheme;
@@ -198,12 +198,16 @@ void buildCorner(Node& root, const LetterTable& table, ParentalGate& gate) {
   buildHeads(corner, -kColumnX, 1);
   for (size_t i = 0; i < table.letters.size() && i < 2 * kRowsPerColumn; ++i)
     controller.rows.push_back(&buildRow(corner, table.letters[i], static_cast<int>(i)));
+  gate.cornerPage = &corner;
+  return controller;
+}
 
+// Over everything else, the Menu button too.
+void buildResetQuestion(Node& root, ParentsCorner& controller) {
   const SceneWidgets::Question reset =
       SceneWidgets::questionPopUp(root, "resetPopUp", "hapusPopUp", "Hapus semua\nkemajuan anak?");
   controller.resetPopUp = &reset.manager;
   controller.confirmResetBtn = &reset.yes;
-  gate.cornerPage = &corner;
 }
 
 }  // namespace
@@ -225,7 +229,8 @@ void ParentsCornerScene::build(engine::Scene& scene) {
                       SceneWidgets::kBetweenCornersWidth);
   buildHoldPage(root, gate);
   buildSumPage(root, gate);
-  buildCorner(root, table, gate);
+  ParentsCorner& controller = buildCorner(root, table, gate);
   engine::Button& menu = SceneWidgets::menuButton(root);
   gate.closeGate = menu.getComponent<GoToScene>();
+  buildResetQuestion(root, controller);
 }

@@ -19,6 +19,7 @@
 #include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
+#include "app/shell/IconButton.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/LetterTracing.h"
@@ -200,7 +201,8 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   latihan.drawContainer = &area;
 
   engine::Button& back =
-      SceneWidgets::boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white());
+      IconButton::build(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white(),
+                        Icon::Kind::Grid, IconButton::Layout::Beside);
   back.rect().place({0.5f, 0}, {-265, 175}, {480, 180});
   engine::Button& again =
       SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());

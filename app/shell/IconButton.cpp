@@ -39,12 +39,19 @@ engine::Button& IconButton::build(engine::Node& parent, const std::string& name,
   text.fontSize = fontSize;
   text.color = ink;
 
-  if (layout == Layout::Beside) {
-    span(iconNode, {0.05f, 0.18f}, {0.27f, 0.82f});
-    span(labelNode, {0.22f, 0}, {0.98f, 1});
-  } else {
-    span(iconNode, {0, 0.36f}, {1, 0.92f});
-    span(labelNode, {0, 0.04f}, {1, 0.36f});
+  switch (layout) {
+    case Layout::Beside:
+      span(iconNode, {0.05f, 0.18f}, {0.27f, 0.82f});
+      span(labelNode, {0.22f, 0}, {0.98f, 1});
+      break;
+    case Layout::After:
+      span(iconNode, {0.73f, 0.18f}, {0.95f, 0.82f});
+      span(labelNode, {0.02f, 0}, {0.78f, 1});
+      break;
+    case Layout::Above:
+      span(iconNode, {0, 0.36f}, {1, 0.92f});
+      span(labelNode, {0, 0.04f}, {1, 0.36f});
+      break;
   }
   return button;
 }

@@ -11,11 +11,12 @@ class Node;
 }  // namespace engine
 
 // A button that says what it does with a picture as well as a word: the icon
-// beside the label on a wide button, above it on a small one. Its rect is the
-// caller's; the icon keeps its shape whatever the button's.
+// before the label on a wide button (after it for a way forward), above it on
+// a small one. Its rect is the caller's; the icon keeps its shape whatever the
+// button's.
 class IconButton {
  public:
-  enum class Layout { Beside, Above };
+  enum class Layout { Beside, After, Above };
 
   static engine::Button& build(engine::Node& parent, const std::string& name,
                                engine::Color background, const std::string& label, int fontSize,
