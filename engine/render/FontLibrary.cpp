@@ -54,7 +54,8 @@ const std::vector<std::string>& FontLibrary::names() {
 std::string FontLibrary::pathOf(const std::string& name) const {
   const auto& known = names();
   if (std::find(known.begin(), known.end(), name) == known.end())
-    throw FontError("there is no font named \"" + name + "\" (fonts: arabic, latin, latin-bold, symbols)");
+    throw FontError("there is no font named \"" + name +
+                    "\" (fonts: arabic, latin, latin-bold, symbols)");
   const std::string file = name + ".ttf";
   return folder_.empty() ? Assets::path("fonts/" + file)
                          : (std::filesystem::path(folder_) / file).string();
@@ -68,6 +69,9 @@ TTF_Font& FontLibrary::font(const std::string& name, int pixelSize) {
     const std::string path = pathOf(name);
     FontPtr opened(TTF_OpenFont(path.c_str(), pixelSize));
     if (!opened) throw FontError("cannot open the font file \"" + path + "\": " + TTF_GetError());
+    // Labels and glyphs are drawn large enough that hinting shows nothing, and
+    // running a font's hinting program costs up to half a label's time.
+    TTF_SetFontHinting(opened.get(), TTF_HINTING_NONE);
     if (fonts_.size() >= kMaxOpenFonts) dropLeastRecentlyUsed();
     found = fonts_.emplace(key, Open{std::move(opened)}).first;
   }
