@@ -198,7 +198,7 @@ constexpr const char* kWriterFolder = "HIJAIYAH_TEST_WRITER_FOLDER";
 constexpr const char* kWriterLetter = "HIJAIYAH_TEST_WRITER_LETTER";
 constexpr int kRounds = 20;
 
-TEST(ProgressWriter, DISABLED_RecordsItsForms) {
+TEST(ProgressWriterChild, DISABLED_RecordsItsForms) {
   const char* directory = std::getenv(kWriterFolder);
   const char* letter = std::getenv(kWriterLetter);
   ASSERT_TRUE(directory && letter);
@@ -212,7 +212,7 @@ TEST(ProgressWriter, DISABLED_RecordsItsForms) {
 
 TEST_F(ProgressStoreTest, TwoRunsFinishingFormsAtOnceBothKeepThem) {
   ::setenv(kWriterFolder, folder.directory().c_str(), 1);
-  const std::vector<std::string> arguments = {"--gtest_filter=ProgressWriter.*",
+  const std::vector<std::string> arguments = {"--gtest_filter=ProgressWriterChild.*",
                                               "--gtest_also_run_disabled_tests"};
   ::setenv(kWriterLetter, "alif", 1);
   testing_support::ChildProcess first("app_tests", arguments);
