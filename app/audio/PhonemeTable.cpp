@@ -17,8 +17,6 @@ namespace {
 using nlohmann::json;
 using T = Huruf::TandaBaca;
 
-constexpr const char* kMarkNames[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                      "kasrahtain", "dommahtain", "sukun"};
 constexpr size_t kSukun = static_cast<size_t>(T::SUKUN);
 
 // Names a place in the file for error messages: "letters[3].kasrah".
@@ -57,9 +55,8 @@ class Reader {
 };
 
 int markIndex(const std::string& key) {
-  const auto* found = std::find_if(std::begin(kMarkNames), std::end(kMarkNames),
-                                   [&](const char* name) { return key == name; });
-  return found == std::end(kMarkNames) ? -1 : static_cast<int>(found - std::begin(kMarkNames));
+  const auto mark = Huruf::tandaBacaNamed(key);
+  return mark ? static_cast<int>(*mark) : -1;
 }
 
 void readTasydid(const Reader& reader, const json& forms, const std::string& where,
@@ -141,20 +138,15 @@ std::string PhonemeTable::defaultPath() {
 
 std::string PhonemeTable::clipDirectory() { return engine::Assets::path("audio"); }
 
-const char* PhonemeTable::markName(Huruf::TandaBaca tandaBaca) {
-  const auto index = static_cast<size_t>(tandaBaca);
-  return index < std::size(kMarkNames) ? kMarkNames[index] : "an unknown mark";
-}
-
 std::optional<std::string> PhonemeTable::clipName(const Syllable& syllable) const {
   const auto mark = static_cast<size_t>(syllable.tandaBaca);
   if (syllable.huruf < 0 || static_cast<size_t>(syllable.huruf) >= letters.size() ||
-      mark >= std::size(kMarkNames))
+      mark >= Huruf::kTandaBacaCount)
     return std::nullopt;
   const Letter& letter = letters[static_cast<size_t>(syllable.huruf)];
   const auto& say = syllable.tasydid ? letter.sayTasydid[mark] : letter.say[mark];
   if (!say) return std::nullopt;
-  return letter.clip + "-" + kMarkNames[mark] + (syllable.tasydid ? "-tasydid" : "");
+  return letter.clip + "-" + Huruf::kTandaBacaNames[mark] + (syllable.tasydid ? "-tasydid" : "");
 }
 
 std::optional<std::string> PhonemeTable::clipPath(const Syllable& syllable) const {
@@ -166,7 +158,7 @@ std::optional<std::string> PhonemeTable::clipPath(const Syllable& syllable) cons
 std::vector<PhonemeTable::Entry> PhonemeTable::entries() const {
   std::vector<Entry> all;
   for (size_t i = 0; i < letters.size(); ++i)
-    for (size_t mark = 0; mark < std::size(kMarkNames); ++mark)
+    for (size_t mark = 0; mark < Huruf::kTandaBacaCount; ++mark)
       for (const bool tasydid : {false, true}) {
         const auto& say = tasydid ? letters[i].sayTasydid[mark] : letters[i].say[mark];
         if (!say) continue;
@@ -191,7 +183,7 @@ std::vector<std::string> PhonemeTable::gapsFor(const LetterTable& letterTable) c
     }
     auto need = [&](T mark, bool tasydid) {
       if (!clipName({static_cast<int>(i), mark, tasydid}))
-        gaps.push_back(name + " has no entry for " + markName(mark) +
+        gaps.push_back(name + " has no entry for " + Huruf::tandaBacaName(mark) +
                        (tasydid ? " with tasydid" : ""));
     };
     for (T mark : {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN}) {

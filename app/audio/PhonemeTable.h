@@ -41,8 +41,6 @@ class PhonemeTable {
   static std::string defaultPath();
   static std::string clipDirectory();
 
-  // The mark's name in the table: "fatah" ... "sukun".
-  static const char* markName(Huruf::TandaBaca tandaBaca);
   // The clip's file name without ".wav" ("ba-kasrah-tasydid"), or nothing
   // where the table has no entry for the syllable.
   std::optional<std::string> clipName(const Syllable& syllable) const;

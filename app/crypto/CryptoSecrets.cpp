@@ -1,6 +1,7 @@
 #include "app/crypto/CryptoSecrets.h"
 
 #include "app/crypto/CryptoError.h"
+#include "engine/core/Hex.h"
 #include "engine/core/Settings.h"
 
 namespace {
@@ -19,13 +20,6 @@ std::string configured(const std::string& key) {
   return settings.getString(key);
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string CryptoSecrets::defaultPassPhrase() { return configured("crypto.passPhrase"); }
@@ -34,16 +28,9 @@ std::string CryptoSecrets::defaultSaltText() { return configured("crypto.saltTex
 
 Bytes CryptoSecrets::stringSalt() {
   const std::string key = "crypto.stringSalt";
-  const std::string hex = configured(key);
-  Bytes salt;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    const int high = hexDigit(hex[i]);
-    const int low = hexDigit(hex[i + 1]);
-    if (high < 0 || low < 0) break;
-    salt.push_back(static_cast<uint8_t>(high << 4 | low));
-  }
-  if (hex.size() != 2 * kStringSaltSize || salt.size() != kStringSaltSize)
+  const std::optional<Bytes> salt = engine::Hex::decode(configured(key));
+  if (!salt || salt->size() != kStringSaltSize)
     throw CryptoError("the " + describe(key) + " must be " + std::to_string(2 * kStringSaltSize) +
                       " hexadecimal digits (" + std::to_string(kStringSaltSize) + " bytes)");
-  return salt;
+  return *salt;
 }

@@ -5,19 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/writing/TracingStrokes.h"
+#include "app/reading/Huruf.h"
 
 namespace {
 
 using nlohmann::json;
 
-const char* formName(int form) { return TracingStrokes::markNames()[static_cast<size_t>(form)]; }
+const char* formName(int form) { return Huruf::kTandaBacaNames[static_cast<size_t>(form)]; }
 
+// FATAH to DOMMAHTAIN; -1 for anything else, sukun too.
 int formIndex(const std::string& name) {
-  const auto& names = TracingStrokes::markNames();
-  for (size_t i = 0; i < names.size(); ++i)
-    if (name == names[i]) return static_cast<int>(i);
-  return -1;
+  const auto mark = Huruf::tandaBacaNamed(name);
+  const int index = mark ? static_cast<int>(*mark) : -1;
+  return index < ProgressRecord::kFormCount ? index : -1;
 }
 
 // "YYYY-MM-DD" with a month and a day that can be.

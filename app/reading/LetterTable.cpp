@@ -66,6 +66,10 @@ LetterTable::Letter readLetter(const Reader& reader, const json& entry, const st
   r.latinDommahTain = reader.nonEmptyText(entry, "latinDommahTain", where);
   // Sukun never comes with tasydid, and alif has no sukun reading.
   r.latinSukun = reader.text(entry, "latinSukun", where);
+  const auto tanpaSukun = entry.find("tanpaSukun");
+  if (tanpaSukun != entry.end() && !tanpaSukun->is_boolean())
+    reader.fail(where + ".tanpaSukun", "is not true or false");
+  r.tanpaSukun = tanpaSukun != entry.end() && tanpaSukun->get<bool>();
   return letter;
 }
 
@@ -92,15 +96,19 @@ LetterTable LetterTable::parse(const std::string& text, const std::string& sourc
     table.letters.push_back(readLetter(reader, letters[i], "letters[" + std::to_string(i) + "]"));
 
   const json& marks = reader.member(document, "marks", "the file");
-  static constexpr const char* kMarkNames[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                               "kasrahtain", "dommahtain", "sukun"};
   for (size_t i = 0; i < table.tandaBaca.size(); ++i)
-    table.tandaBaca[i] = reader.character(marks, kMarkNames[i], "marks");
+    table.tandaBaca[i] = reader.character(marks, Huruf::kTandaBacaNames[i], "marks");
   table.tasydid = reader.character(marks, "tasydid", "marks");
   return table;
 }
 
 std::string LetterTable::defaultPath() { return engine::Assets::path("content/letters.json"); }
+
+std::optional<size_t> LetterTable::indexOf(std::string_view name) const {
+  for (size_t i = 0; i < letters.size(); ++i)
+    if (letters[i].name == name) return i;
+  return std::nullopt;
+}
 
 char32_t LetterTable::markFor(Huruf::TandaBaca mark) const {
   const auto index = static_cast<size_t>(mark);

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/reading/Huruf.h"
@@ -33,6 +35,8 @@ class LetterTable {
   // The table the app ships with.
   static std::string defaultPath();
 
+  // Where the letter named NAME ("ba") stands in the table, or nothing.
+  std::optional<size_t> indexOf(std::string_view name) const;
   char32_t markFor(Huruf::TandaBaca mark) const;
   // The records with a glyph sprite of each letter from FONT at PIXELSIZE.
   // Throws engine::FontError when the font cannot draw a letter.

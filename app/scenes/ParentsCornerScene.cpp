@@ -153,11 +153,6 @@ void buildHeads(Node& corner, float columnX, int column) {
        {columnX + kDateX, -835}, {180, 50}, Palette::kMuted);
 }
 
-std::string utf8(char32_t c) {
-  char bytes[4];
-  return std::string(bytes, engine::Utf8::encode(bytes, c));
-}
-
 ProgressTableRow& buildRow(Node& corner, const LetterTable::Letter& letter, int index) {
   const int column = index / kRowsPerColumn;
   const float x = column == 0 ? kColumnX : -kColumnX;
@@ -169,7 +164,7 @@ ProgressTableRow& buildRow(Node& corner, const LetterTable::Letter& letter, int 
   background.raycastTarget = false;
 
   // As text, so that every letter sits on the same line.
-  SceneWidgets::label(row, "huruf", utf8(letter.huruf), 44, Palette::kInk, "arabic")
+  SceneWidgets::label(row, "huruf", engine::Utf8::encode(letter.huruf), 44, Palette::kInk, "arabic")
       .rect()
       .place(kCentre, {-218, -4}, {72, kRowSize.y});
   auto& shown = row.addComponent<ProgressTableRow>();

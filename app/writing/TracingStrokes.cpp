@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/reading/Huruf.h"
 #include "app/reading/Utf8Text.h"
 #include "engine/core/Assets.h"
 
@@ -138,12 +139,6 @@ Index parseIndex(const std::string& text, const std::string& source) {
 
 }  // namespace
 
-const std::array<const char*, TracingStrokes::kMarkCount>& TracingStrokes::markNames() {
-  static const std::array<const char*, kMarkCount> names{"fatah",     "kasrah",     "dommah",
-                                                         "fatahtain", "kasrahtain", "dommahtain"};
-  return names;
-}
-
 TracingStrokeList TracingStrokes::parseLetter(const std::string& text, const std::string& source,
                                               char32_t huruf) {
   const Reader reader(source);
@@ -158,8 +153,10 @@ std::array<TracingStrokeList, TracingStrokes::kMarkCount> TracingStrokes::parseM
   const Reader reader(source);
   const json document = reader.document(text);
   std::array<TracingStrokeList, kMarkCount> marks;
-  for (size_t i = 0; i < marks.size(); ++i)
-    marks[i] = reader.strokes(reader.member(document, markNames()[i], ""), markNames()[i]);
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const char* name = Huruf::kTandaBacaNames[i];
+    marks[i] = reader.strokes(reader.member(document, name, ""), name);
+  }
   return marks;
 }
 

@@ -56,6 +56,4 @@ class TracingStrokes {
                                        char32_t huruf);
   static std::array<TracingStrokeList, kMarkCount> parseMarks(const std::string& text,
                                                               const std::string& source);
-  // Mark names as the files write them, by the value of Huruf::TandaBaca.
-  static const std::array<const char*, kMarkCount>& markNames();
 };

@@ -98,7 +98,9 @@ void Settings::loadFile(const std::string& path) {
   text << in.rdbuf();
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text.str());
+    // Comments are allowed, so a settings file can explain itself.
+    root = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/true,
+                                 /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     throw SettingsError("settings file \"" + path + "\" is not valid JSON: " + e.what());
   }

@@ -32,8 +32,10 @@ class Settings {
   static Settings& global();
   static const std::vector<Spec>& schema();
 
-  // Reads FILE over the defaults. Throws SettingsError for a file that cannot be
-  // read, is not JSON, or has a key of the wrong type; unknown keys only warn.
+  // Reads FILE over the defaults: JSON, with // and /* */ comments, keys nested
+  // ({"ads": {"network": {"fill": 1}}}) or dotted ({"ads.network.fill": 1}).
+  // Throws SettingsError for a file that cannot be read, is not JSON, or has a
+  // key of the wrong type; unknown keys only warn.
   void loadFile(const std::string& path);
   // Back to the defaults (tests).
   void reset();

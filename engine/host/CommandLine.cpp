@@ -83,9 +83,12 @@ std::string CommandLine::usage(const std::string& program) {
          "  --log FILE                also write the log to FILE\n"
          "  --settings FILE           read settings from a JSON file\n"
          "  --data-dir DIR            keep the user's data (progress, parents' choices) in DIR\n"
-         "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png\n"
+         "                            (default: the platform's folder; headless, a temporary one)\n"
+         "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png (default: the\n"
+         "                            current folder)\n"
          "  --realtime                pace headless frames to the wall clock\n"
-         "  --screen WxH              screen size in pixels (headless default 1080x1920)\n"
+         "  --screen WxH              screen size in pixels (headless default 1080x1920,\n"
+         "                            window 540x960)\n"
          "  --stats                   at the end, print the number of frames, their mean and\n"
          "                            99th-percentile time and the peak resident memory\n";
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/reading/Huruf.h"
+#include "app/reading/LetterTable.h"
 #include "app/reading/RozivorAdevudo.h"
 #include "app/scenes/ReadingLessonScene.h"
 #include "engine/core/Assets.h"
@@ -67,7 +68,8 @@ TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {
   auto player = testing_support::playScene(ReadingLessonScene::build);
   const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
   ASSERT_NE(lesson, nullptr);
-  ASSERT_EQ(lesson->hurufCollections.size(), 28u);
+  ASSERT_EQ(lesson->hurufCollections.size(),
+            LetterTable::load(LetterTable::defaultPath()).letters.size());
   for (const HurufCollection& record : lesson->hurufCollections) EXPECT_TRUE(record.hurufSprite);
 
   for (const char* name : {"nextBtn", "fatahBtn", "kasrahBtn", "dommahBtn", "tanwinBtn", "sukunBtn",
@@ -126,7 +128,7 @@ TEST(ReadingLessonSceneTest, GlyphsAreDrawnWhenShownAndGoWithTheScene) {
     const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
     ASSERT_NE(lesson, nullptr);
     firstLetter = lesson->hurufCollections.front().hurufSprite;
-    // One letter with its fathah is on screen; the other 27 letters and 7 marks wait.
+    // One letter with its fathah is on screen; the other letters and 7 marks wait.
     EXPECT_LE(glyphs.rasterisations() - before, 3);
     int drawn = 0;
     for (const HurufCollection& record : lesson->hurufCollections) {

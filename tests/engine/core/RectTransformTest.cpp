@@ -169,6 +169,11 @@ TEST(RectTransformTest, ContainsOnlyPointsInsideTheDrawnShape) {
   EXPECT_TRUE(rect.containsScreenPoint({540, 960}));
   EXPECT_TRUE(rect.containsScreenPoint({580, 1000}));
   EXPECT_FALSE(rect.containsScreenPoint({635, 955}));  // inside the unrotated box only
+  // Mirrored, its corners go round the other way.
+  rect.localScale = {-1, 1, 1};
+  EXPECT_TRUE(rect.containsScreenPoint({580, 1000}));
+  EXPECT_FALSE(rect.containsScreenPoint({635, 955}));
+  rect.localScale = {1, 1, 1};
   rect.localEulerAngles = {0, 90, 0};
   EXPECT_FALSE(rect.containsScreenPoint({540, 960}));
 }

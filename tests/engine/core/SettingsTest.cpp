@@ -37,6 +37,22 @@ TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndTheFileOverridesThem) {
   EXPECT_DOUBLE_EQ(s.getNumber("ads.network.fill"), 1.0);
 }
 
+TEST_F(SettingsTest, KeysMayBeDottedOrNestedAndTheFileMayHaveComments) {
+  TempDir dir;
+  Settings& s = Settings::global();
+  s.loadFile(dir.file("s.json", R"(// a commented settings file
+    {
+      "ads.network.fill": 0.25,  // dotted
+      "ads": {"network.loadSeconds": 3, /* half and half */ "banner": {"ios": "unit"}},
+      "app": {"sound": false}
+    })")
+                 .string());
+  EXPECT_DOUBLE_EQ(s.getNumber("ads.network.fill"), 0.25);
+  EXPECT_DOUBLE_EQ(s.getNumber("ads.network.loadSeconds"), 3);
+  EXPECT_EQ(s.getString("ads.banner.ios"), "unit");
+  EXPECT_FALSE(s.getBool("app.sound"));
+}
+
 TEST_F(SettingsTest, EnvironmentWinsOverTheFile) {
   TempDir dir;
   Settings& s = Settings::global();

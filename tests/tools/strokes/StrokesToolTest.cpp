@@ -41,6 +41,19 @@ TEST(StrokesToolTest, CheckPassesTheShippedStrokesAndNamesAStrokeOffTheGlyph) {
   EXPECT_NE(faulty.output.find("off the ink (stroke 1)"), std::string::npos) << faulty.output;
 }
 
+TEST(StrokesToolTest, FormsGoByTheFilesNamesOrTheScreensInAnyCase) {
+  const std::pair<const char*, const char*> words[] = {
+      {"dommah", "ba dommah"},       {"Dhommah", "ba dommah"},       {"DHOMMAH", "ba dommah"},
+      {"Fathatain", "ba fatahtain"}, {"kasratain", "ba kasrahtain"},
+  };
+  for (const auto& [word, shown] : words) {
+    const auto result = runProgram("hijaiyah-strokes", std::string("check ba ") + word);
+    EXPECT_EQ(result.exitCode, 0) << word << "\n" << result.output;
+    EXPECT_EQ(result.output.rfind(shown, 0), 0u) << word << "\n" << result.output;
+    EXPECT_NE(result.output.find("worst of 1 forms"), std::string::npos) << result.output;
+  }
+}
+
 // Pixels in the green of the strokes' start markers.
 int startMarkerPixels(const engine::Texture& picture) {
   int count = 0;
