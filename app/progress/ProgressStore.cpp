@@ -1,21 +1,13 @@
 #include "app/progress/ProgressStore.h"
 
-#include <ctime>
-
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace {
 using Contents = engine::DataFolder::Contents;
 }  // namespace
 
-std::string ProgressStore::today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
+std::string ProgressStore::today() { return engine::Time::localNow("%Y-%m-%d"); }
 
 bool ProgressStore::readLocked(ProgressRecord& record) const {
   record = {};

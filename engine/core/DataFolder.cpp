@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <mutex>
+
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -67,15 +68,6 @@ void tell(const std::filesystem::path& file, DataFolder::WriteStage stage) {
     watcher = choice().watcher;
   }
   if (watcher) watcher(file, stage);
-}
-
-std::string timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
 }
 
 }  // namespace
@@ -203,7 +195,7 @@ bool DataFolder::write(const std::string& name, std::string_view bytes, std::str
 }
 
 std::string DataFolder::setAside(const std::string& name, std::string* reason) const {
-  const std::string base = name + ".damaged-" + timestamp();
+  const std::string base = name + ".damaged-" + Time::localNow("%Y%m%d-%H%M%S");
   std::string aside = base;
   for (int n = 2;; ++n) {
     std::error_code error;
