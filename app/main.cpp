@@ -7,7 +7,7 @@
 #include "app/parents/ParentChoices.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppIcon.h"
-#include "engine/core/Application.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +18,8 @@
 #include "engine/host/WindowHost.h"
 
 namespace {
+
+constexpr const char* kProgram = "hijaiyah";
 
 std::shared_ptr<engine::Texture> windowIcon() {
   try {
@@ -33,7 +35,6 @@ std::shared_ptr<engine::Texture> windowIcon() {
 // the tour) never touches the user's own: unless told where, it keeps its data
 // in a fresh temporary folder, gone when it ends.
 std::optional<engine::TemporaryFolder> chooseDataFolder(const engine::ProgramOptions& options) {
-  engine::DataFolder::setAppName("hijaiyah");
   std::string directory = options.dataDirectory;
   if (directory.empty()) directory = engine::Settings::global().getString("app.dataDirectory");
   if (!directory.empty() || !options.headless) {
@@ -48,6 +49,7 @@ std::optional<engine::TemporaryFolder> chooseDataFolder(const engine::ProgramOpt
 }
 
 int runProgram(int argc, char** argv) {
+  AppStartup::prepare();
   engine::ProgramOptions options;
   try {
     options = engine::CommandLine::parse(argc, argv);
@@ -72,7 +74,7 @@ int runProgram(int argc, char** argv) {
   }
   const std::optional<engine::TemporaryFolder> scratchData = chooseDataFolder(options);
   ParentChoices::applySaved();
-  engine::Application::configureFromSettings();
+  AppStartup::configureApplication();
   const SoundDevice sound(options.headless);
   registerAppScenes();
 
@@ -82,7 +84,7 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   if (options.headless) return engine::HeadlessHost::run(options, firstScene);
-  return engine::WindowHost::run(options, firstScene, windowIcon().get());
+  return engine::WindowHost::run(options, firstScene, kProgram, windowIcon().get());
 }
 
 }  // namespace

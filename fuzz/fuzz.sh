@@ -11,7 +11,8 @@ mkdir -p "$out/corpus"
 sources=(
   fuzz/decrypt_fuzzer.cpp
   app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,CryptoAlgorithms,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
-  engine/core/{Settings,Log,Hex,Utf8}.cpp
+  app/shell/AppSettings.cpp adsdk/NetworkSettings.cpp
+  engine/core/{Settings,Log,Assets,Hex,Utf8}.cpp
 )
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

@@ -8,10 +8,9 @@ namespace {
 
 // "crypto.passPhrase (environment variable HIJAIYAH_PASS_PHRASE)"
 std::string describe(const std::string& key) {
-  for (const engine::Settings::Spec& spec : engine::Settings::schema())
-    if (spec.key == key && spec.environment)
-      return "setting \"" + key + "\" (environment variable " + spec.environment + ")";
-  return "setting \"" + key + "\"";
+  const engine::Settings::Spec& spec = engine::Settings::global().spec(key);
+  if (spec.environment.empty()) return "setting \"" + key + "\"";
+  return "setting \"" + key + "\" (environment variable " + spec.environment + ")";
 }
 
 std::string configured(const std::string& key) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/content/ContentJson.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollection.h"
 
@@ -27,8 +28,8 @@ class LetterTable {
   std::array<char32_t, 7> tandaBaca{};
   char32_t tasydid = 0;
 
-  // Reads and checks a table file; throws LetterTableError naming the file and
-  // what is wrong with it.
+  // Reads and checks a table file (an asset path, engine::Assets::read); throws
+  // LetterTableError naming the file, the entry and what is wrong with it.
   static LetterTable load(const std::string& path);
   // The same for text already read; SOURCE names it in errors.
   static LetterTable parse(const std::string& text, const std::string& source);
@@ -47,7 +48,7 @@ class LetterTable {
   std::shared_ptr<engine::Sprite> tasydidSprite(const std::string& font, int pixelSize) const;
 };
 
-class LetterTableError : public std::runtime_error {
+class LetterTableError : public ContentError {
  public:
-  using std::runtime_error::runtime_error;
+  using ContentError::ContentError;
 };

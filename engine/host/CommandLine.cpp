@@ -73,7 +73,7 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
 std::string CommandLine::usage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"
-         "  (no options)              open the window; the splash comes first\n"
+         "  (no options)              open the window on the first scene\n"
          "  --headless                run without a display on a fixed clock\n"
          "  --script FILE             play a script of input lines (headless)\n"
          "  --scene NAME              start in this scene\n"
@@ -82,7 +82,7 @@ std::string CommandLine::usage(const std::string& program) {
          "  --seconds S               stop after S seconds\n"
          "  --log FILE                also write the log to FILE\n"
          "  --settings FILE           read settings from a JSON file\n"
-         "  --data-dir DIR            keep the user's data (progress, parents' choices) in DIR\n"
+         "  --data-dir DIR            keep the user's data (what the app saves) in DIR\n"
          "                            (default: the platform's folder; headless, a temporary one)\n"
          "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png (default: the\n"
          "                            current folder)\n"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Settings.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::runProgram;
 
@@ -39,7 +39,7 @@ TEST(SettingsExampleTest, EachExampleHoldsEveryKeyWithItsDefault) {
     const nlohmann::json file = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
     std::map<std::string, nlohmann::json> keys;
     flatten(file, "", keys);
-    for (const engine::Settings::Spec& spec : engine::Settings::schema()) {
+    for (const engine::Settings::Spec& spec : engine::Settings::global().schema()) {
       const auto found = keys.find(spec.key);
       if (found == keys.end()) {
         ADD_FAILURE() << spec.key << " is missing";

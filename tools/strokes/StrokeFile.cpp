@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "app/reading/Huruf.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Utf8.h"
 
 using nlohmann::json;
@@ -22,11 +22,13 @@ std::string pathOf(const std::string& directory, const std::string& file) {
 }
 
 json readJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  json parsed = json::parse(text.str(), nullptr, false);
+  engine::Assets::Bytes text;
+  try {
+    text = engine::Assets::readFile(path);
+  } catch (const engine::AssetError&) {
+    throw std::runtime_error("cannot open " + path);
+  }
+  json parsed = json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object())
     throw std::runtime_error(path + " is not a JSON object");
   return parsed;

@@ -16,6 +16,7 @@
 #include "StrokePreview.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
+#include "app/shell/AppStartup.h"
 #include "app/writing/TracingStrokes.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
@@ -359,6 +360,7 @@ int landmarks(Workbench& bench, const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   try {
     const Arguments args = parse(argc, argv);
     const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {

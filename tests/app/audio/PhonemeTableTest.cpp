@@ -7,7 +7,7 @@
 
 #include "app/audio/PhonemeTable.h"
 #include "app/reading/LetterTable.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(PhonemeTableTest, UnusableTablesNameThePlaceAndTheFault) {
   const std::string ba = R"({"huruf": "ب", "clip": "ba", "fatah": "[[b'a]]"})";
   const Case cases[] = {
       {"{oops", "is not valid JSON"},
-      {tableOf(ba, R"("speed": 130)"), "the file.voice is missing"},
+      {tableOf(ba, R"("speed": 130)"), "is not usable: voice is missing"},
       {tableOf(ba, R"("voice": "ar -w /tmp/x", "speed": 130)"),
        "voice is not an espeak-ng voice name"},
       {tableOf(ba, R"("voice": "ar", "speed": "slow")"),

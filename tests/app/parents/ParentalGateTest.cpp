@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/host/Player.h"
-#include "support/FreshDataFolder.h"
+#include "support/core/FreshDataFolder.h"
 
 using namespace engine;
 

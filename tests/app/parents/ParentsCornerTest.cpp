@@ -22,9 +22,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "support/FreshDataFolder.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
+#include "support/core/FreshDataFolder.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
 
 using namespace engine;
 

@@ -14,8 +14,8 @@
 
 #include "app/progress/ProgressStore.h"
 #include "engine/core/TemporaryFolder.h"
-#include "support/ChildProcess.h"
-#include "support/LogCapture.h"
+#include "support/core/ChildProcess.h"
+#include "support/core/LogCapture.h"
 
 namespace {
 

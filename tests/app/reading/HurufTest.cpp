@@ -8,7 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/reading/LetterTable.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/host/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace reading_test {
 

@@ -13,9 +13,9 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/GlyphSprites.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 
@@ -62,6 +62,21 @@ TEST_F(BrokenTableTest, MalformedTableLeavesAMessageAndAnErrorLine) {
   EXPECT_EQ(log.count(engine::LogType::Error), 1);
   EXPECT_EQ(message(), "Huruf belum bisa dimuat.");
   EXPECT_EQ(log.count(engine::LogType::Exception), 0);
+}
+
+// A reading out of all measure once made the lesson spin for minutes.
+TEST_F(BrokenTableTest, AReadingOutOfAllMeasureIsRefusedAtLoad) {
+  const auto shipped = engine::Assets::read("content/letters.json");
+  std::string table(shipped.begin(), shipped.end());
+  const std::string key = "\"latinKasrah\": \"";
+  const size_t value = table.find(key, table.find("\"ba\"")) + key.size();
+  table.replace(value, table.find('"', value) - value, std::string(300000, 'i'));
+  loadWithTable(table.c_str());
+  EXPECT_TRUE(log.contains((assets.path() / "content/letters.json").string() +
+                           " is not usable: letters[1].latinKasrah is 300000 bytes long, more "
+                           "than the limit of 4096"));
+  EXPECT_EQ(message(), "Huruf belum bisa dimuat.");
+  EXPECT_EQ(engine::findObjectOfType<RozivorAdevudo>(), nullptr);
 }
 
 TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {

@@ -8,8 +8,8 @@
 #include "app/audio/SyllableSpeaker.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
-#include "support/AudioFixtures.h"
-#include "support/LogCapture.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/LogCapture.h"
 
 namespace reading_test {
 namespace {

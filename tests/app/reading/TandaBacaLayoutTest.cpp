@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 

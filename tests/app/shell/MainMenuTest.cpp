@@ -19,8 +19,8 @@
 #include "engine/host/Player.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "support/FreshDataFolder.h"
-#include "support/LogCapture.h"
+#include "support/core/FreshDataFolder.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using Lumovara::CanvasAnimation;

@@ -11,7 +11,7 @@
 #include "app/shell/Icon.h"
 #include "app/writing/LatihanMenulis.h"
 #include "engine/ui/Image.h"
-#include "support/FreshDataFolder.h"
+#include "support/core/FreshDataFolder.h"
 
 using namespace engine;
 using namespace tracing_test;

@@ -5,7 +5,7 @@
 
 #include "app/reading/LetterTable.h"
 #include "app/writing/TracingStrokes.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::TempDir;
 

@@ -5,7 +5,7 @@
 
 #include "app/writing/TracingStrokes.h"
 #include "engine/gfx/PngLoader.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::runProgram;
 using testing_support::TempDir;
