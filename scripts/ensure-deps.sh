@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-dejavu-core fonts-sil-andika
+  fonts-noto-core fonts-sil-andika
   espeak-ng sox
 )
 packages+=("$@")

@@ -19,6 +19,7 @@
 #include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
+#include "app/shell/Icon.h"
 #include "app/shell/IconButton.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -45,7 +46,6 @@ const Color kThemeColor = Palette::kTheme;
 const Color kBackground = Palette::kPaper;
 const Color kRestartColor = Palette::kAccent;
 
-constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
 
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
@@ -237,7 +237,7 @@ TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& 
                                                        kExerciseGlyphPixels);
   glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
   glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
-  glyphs.star = engine::GlyphSprites::shared().glyph("symbols", kStar, kStarPixels);
+  glyphs.star = Icon::sprite(Icon::Kind::Star, kStarPixels);
   return glyphs;
 }
 

@@ -148,16 +148,17 @@ const char* Icon::name(Kind kind) {
 }
 
 std::shared_ptr<engine::Sprite> Icon::sprite(Kind kind, int pixels) {
-  static std::map<std::pair<Kind, int>, std::shared_ptr<engine::Sprite>> made;
-  std::shared_ptr<engine::Sprite>& sprite = made[{kind, pixels}];
-  if (!sprite) {
-    const std::string spriteName = std::string(name(kind)) + " icon";
-    sprite = std::make_shared<engine::Sprite>(engine::Sprite::PixelRect{0, 0, pixels, pixels},
-                                              spriteName, [kind, pixels, spriteName] {
-                                                auto texture = shape(kind).draw(pixels);
-                                                texture->name = spriteName;
-                                                return texture;
-                                              });
-  }
+  // Shared while something shows it; a scene that goes takes its pictures with it.
+  static std::map<std::pair<Kind, int>, std::weak_ptr<engine::Sprite>> made;
+  std::weak_ptr<engine::Sprite>& kept = made[{kind, pixels}];
+  if (auto sprite = kept.lock()) return sprite;
+  const std::string spriteName = std::string(name(kind)) + " icon";
+  auto sprite = std::make_shared<engine::Sprite>(engine::Sprite::PixelRect{0, 0, pixels, pixels},
+                                                 spriteName, [kind, pixels, spriteName] {
+                                                   auto texture = shape(kind).draw(pixels);
+                                                   texture->name = spriteName;
+                                                   return texture;
+                                                 });
+  kept = sprite;
   return sprite;
 }

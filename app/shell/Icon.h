@@ -30,7 +30,7 @@ class Icon {
   };
 
   // KIND PIXELS square, drawn when first shown; the same sprite for the same
-  // size for as long as the program runs.
+  // size for as long as anything shows it.
   static std::shared_ptr<engine::Sprite> sprite(Kind kind, int pixels);
   static IconShape shape(Kind kind);
   static const char* name(Kind kind);

@@ -49,15 +49,14 @@ FontLibrary& FontLibrary::shared() {
 }
 
 const std::vector<std::string>& FontLibrary::names() {
-  static const std::vector<std::string> names{"arabic", "latin", "latin-bold", "symbols"};
+  static const std::vector<std::string> names{"arabic", "latin", "latin-bold"};
   return names;
 }
 
 std::string FontLibrary::pathOf(const std::string& name) const {
   const auto& known = names();
   if (std::find(known.begin(), known.end(), name) == known.end())
-    throw FontError("there is no font named \"" + name +
-                    "\" (fonts: arabic, latin, latin-bold, symbols)");
+    throw FontError("there is no font named \"" + name + "\" (fonts: arabic, latin, latin-bold)");
   const std::string file = name + ".ttf";
   return folder_.empty() ? Assets::path("fonts/" + file)
                          : (std::filesystem::path(folder_) / file).string();

@@ -19,8 +19,7 @@ class FontError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Resolves the font names labels use ("arabic", "latin", "latin-bold", and
-// "symbols" for what the Latin fonts lack) to the
+// Resolves the font names labels use ("arabic", "latin", "latin-bold") to the
 // files NAME.ttf in a folder, and keeps each font open per pixel size.
 class FontLibrary {
  public:

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// A text label. Fonts are named ("latin", "latin-bold", "arabic", "symbols") and resolved
+// A text label. Fonts are named ("latin", "latin-bold", "arabic") and resolved
 // by the renderer; sizes are in the canvas's reference units.
 class Text : public ComponentOf<Text, Graphic> {
  public:
