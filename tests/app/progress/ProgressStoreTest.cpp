@@ -9,13 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
 #include "app/progress/ProgressStore.h"
 #include "engine/core/TemporaryFolder.h"
-#include "support/core/ChildProcess.h"
 #include "support/core/LogCapture.h"
+#include "support/core/Program.h"
 
 namespace {
 
@@ -211,16 +212,21 @@ TEST(ProgressWriterChild, DISABLED_RecordsItsForms) {
 }
 
 TEST_F(ProgressStoreTest, TwoRunsFinishingFormsAtOnceBothKeepThem) {
-  ::setenv(kWriterFolder, folder.directory().c_str(), 1);
-  const std::vector<std::string> arguments = {"--gtest_filter=ProgressWriterChild.*",
-                                              "--gtest_also_run_disabled_tests"};
-  ::setenv(kWriterLetter, "alif", 1);
-  testing_support::ChildProcess first("app_tests", arguments);
-  ::setenv(kWriterLetter, "ba", 1);
-  testing_support::ChildProcess second("app_tests", arguments);
+  const auto writer = [&](const char* letter) {
+    return std::async(std::launch::async, [this, letter] {
+      return testing_support::runProgram(
+          "app_tests", "--gtest_filter=ProgressWriterChild.* --gtest_also_run_disabled_tests",
+          std::string(kWriterFolder) + "='" + folder.directory().string() + "' " + kWriterLetter +
+              "=" + letter);
+    });
+  };
+  auto first = writer("alif");
+  auto second = writer("ba");
   writeText(folder.path("go"), "");
-  EXPECT_EQ(first.wait(), 0);
-  EXPECT_EQ(second.wait(), 0);
+  for (auto* run : {&first, &second}) {
+    const testing_support::ProgramResult result = run->get();
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
 
   const ProgressRecord record = store.load();
   for (const char* letter : {"alif", "ba"})
