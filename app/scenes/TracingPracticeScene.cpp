@@ -10,12 +10,17 @@
 #include "app/ads/SceneAds.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/FormStars.h"
+#include "app/progress/LetterProgress.h"
+#include "app/progress/PickerProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
+#include "app/shell/Icon.h"
+#include "app/shell/IconButton.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/LetterTracing.h"
@@ -41,7 +46,6 @@ const Color kThemeColor = Palette::kTheme;
 const Color kBackground = Palette::kPaper;
 const Color kRestartColor = Palette::kAccent;
 
-constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
 
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
@@ -102,7 +106,7 @@ Content loadContent(const std::string& tracingDirectory) {
   Content content;
   content.table = LetterTable::load(LetterTable::defaultPath());
   content.strokes = TracingStrokes::load(tracingDirectory);
-  content.cells = LetterGrid::pictures(content.table);
+  content.cells = LetterGrid::pictures(content.table, FormStars::kStripHeight);
   for (size_t i = 0; i < content.table.letters.size(); ++i)
     content.exerciseGlyphs.push_back(TracingPracticeScene::exerciseGlyphs(content.table, i));
   return content;
@@ -146,7 +150,10 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
       LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
 
   auto& picker = canvas.addComponent<PilihanHuruf>();
-  picker.hurufTemplate = shelf.keep(LetterGrid::cell(content.cells)).getComponent<Huruf>();
+  Node& cell = shelf.keep(LetterGrid::cell(content.cells));
+  FormStars::build(cell, Palette::kAccent, Palette::kFaint, Palette::kCard);
+  picker.hurufTemplate = cell.getComponent<Huruf>();
+  canvas.addComponent<PickerProgress>();
   picker.hurufContainer = &container;
   picker.themeColor = kThemeColor;
   const Vec2 bottom{0.5f, 0};
@@ -193,7 +200,8 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   latihan.drawContainer = &area;
 
   engine::Button& back =
-      SceneWidgets::boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white());
+      IconButton::build(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white(),
+                        Icon::Kind::Grid, IconButton::Layout::Beside);
   back.rect().place({0.5f, 0}, {-265, 175}, {480, 180});
   engine::Button& again =
       SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());
@@ -229,7 +237,7 @@ TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& 
                                                        kExerciseGlyphPixels);
   glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
   glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
-  glyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  glyphs.star = Icon::sprite(Icon::Kind::Star, kStarPixels);
   return glyphs;
 }
 
@@ -255,6 +263,7 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   Node& practice = root.addChild("TracingPractice");
   auto& shelf = practice.addComponent<TracingTemplates>();
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis2>();
   latihan.letterTracingCollections = buildExercises(content, shelf);
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();

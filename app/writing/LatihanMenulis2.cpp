@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -18,6 +19,7 @@ void LatihanMenulis2::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>();
   hurufCollections = engine::findObjectOfType<HurufCollections>();
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  progress = engine::findObjectOfType<LetterProgress>(true);
   adCadence.attach(*this);
 }
 
@@ -44,6 +46,9 @@ void LatihanMenulis2::SetCurrentIndex(int idx) {
 
 void LatihanMenulis2::OnComplete() {
   TriggerAd();
+  // A form traced to its end earns all its stars, and is saved at once.
+  if (progress && currentSubIndex < LetterTracingCollection::kFormCount)
+    progress->recordTraced(currentIndex, currentSubIndex, ProgressRecord::kMaxStars);
   NextHuruf();
 }
 

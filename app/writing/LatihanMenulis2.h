@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 
 class HurufCollections;
+class LetterProgress;
 class LatihanMenulisPageManager;
 class LetterTracing;
 class SyllableSpeaker;
@@ -18,8 +19,8 @@ class Text;
 // The tracing practice: a letter picked in the grid is traced in six forms,
 // one per vowel mark (FATAH to DOMMAHTAIN), each a fresh instance of the
 // letter's exercise template under drawContainer; after the sixth the picker
-// comes back. Every finished form is a step of the advert cadence
-// (adCadence.clickCountToTriggerAd is set by the scene).
+// comes back. Every finished form is saved in the scene's LetterProgress and is
+// a step of the advert cadence (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
   engine::Ref<engine::Node> drawContainer;
@@ -59,4 +60,5 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   int currentSubIndex = 0;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<SyllableSpeaker> speaker;  // none: the practice is silent
+  engine::Ref<LetterProgress> progress;  // none: nothing is saved
 };
