@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Time.h"
 #include "tween/Tweens.h"
 
 void GuidanceLine::awake() {
@@ -23,12 +24,18 @@ void GuidanceLine::awake() {
 
 void GuidanceLine::update() {
   if (!isActive) return;
+  // A press in the frame this stroke came up belongs to the one before it.
+  if (engine::Input::pointerPressedThisFrame() && engine::Time::frameCount() != activeSince)
+    attempt = true;
   if (engine::Input::pointerHeld()) {
     isMouseDown = true;
     return;
   }
-  if (!isMouseDown) return;
+  // A press and release within one frame is a press that ended too.
+  if (!isMouseDown && !attempt) return;
   isMouseDown = false;
+  const bool attempted = attempt;
+  attempt = false;
   if (!rawImageDrawer) return;
   if (isComplete) {
     rawImageDrawer->SaveState();
@@ -38,13 +45,18 @@ void GuidanceLine::update() {
   if (manager) manager->SavePendingState();
   rawImageDrawer->Undo();
   Reset();
-  engine::Log::info("Undo");
+  // The finger that finished the stroke before, lifted having gone no further
+  // than this one's start, made no try at it.
+  if (attempted) engine::Log::info("Undo");
 }
 
 void GuidanceLine::SetActive(bool bActive) {
   for (const auto& marker : {pointerStart, pointerEnd})
     if (marker) tween::kill(marker->rect());
   isActive = bActive;
+  attempt = false;
+  isMouseDown = false;
+  activeSince = engine::Time::frameCount();
   if (bActive) {
     for (const auto& marker : {pointerStart, pointerEnd})
       if (marker) PopIn(*marker);
@@ -92,6 +104,8 @@ void GuidanceLine::SetCurrentLine(LineTouchReceptor& ltr) {
   // Only the next receptor in order advances the stroke.
   if (a - currentIndex > 1) return;
   currentIndex = a;
+  // Going on past the start is a try at this stroke, whenever the press began.
+  if (a > 0) attempt = true;
   engine::Log::info("Current Index " + std::to_string(a));
   if (a + 1 == static_cast<int>(lines.size())) {
     isComplete = true;

@@ -57,6 +57,10 @@ class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
   bool isComplete = false;
   int currentIndex = -1;
   bool isMouseDown = false;
+  // The press under way is a try at this stroke: it began while the stroke was
+  // up, or went on past its first receptor. Lifted unfinished, it is undone.
+  bool attempt = false;
+  uint64_t activeSince = 0;  // the frame SetActive last ran in
   engine::Ref<LetterTracing> manager;
   engine::Ref<RawImageDrawer> rawImageDrawer;
   engine::RoutineHandle pendingSave;

@@ -112,10 +112,9 @@ Box paintedBox(const LetterView& view, const TracingLook& look) {
            std::min(half.y, std::ceil(ink.max.y + margin))}};
 }
 
-// Receptors tile the path a brush width apart. A receptor counts once the
-// finger enters it, half its length before its centre; the last one is half
-// as long, so the stroke is finished close to its end and the snapshot then
-// taken holds nearly all of its paint.
+// Receptors tile the path a brush width apart, and the stroke's end is its
+// ring: a round zone the size of the end marker, anywhere in which the stroke
+// is finished. A dot is one round zone, sized by placeStrokes.
 TracingTemplate::PlacedStroke place(const TracingStroke& stroke, const Box& box,
                                     const TracingLook& look) {
   std::vector<Vec2> points;
@@ -123,13 +122,28 @@ TracingTemplate::PlacedStroke place(const TracingStroke& stroke, const Box& box,
   TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}};
   const std::vector<float> stations = placed.path.stations(static_cast<float>(look.brushSize));
   if (stations.size() < 2) {
-    placed.receptors.push_back({0, look.receptorWidth});
+    placed.receptors.push_back({0, look.receptorWidth, true});
     return placed;
   }
   const float gap = placed.path.length() / (stations.size() - 1);
-  for (float along : stations) placed.receptors.push_back({along, gap});
-  placed.receptors.back().length = gap / 2;
+  for (size_t i = 0; i + 1 < stations.size(); ++i) placed.receptors.push_back({stations[i], gap});
+  placed.receptors.push_back({placed.path.length(), look.endSize, true});
   return placed;
+}
+
+bool isDot(const TracingTemplate::PlacedStroke& stroke) { return stroke.path.length() <= 0; }
+
+// A dot's zone reaches no nearer another dot than halfway, so the touch on
+// one never ends the next; alone it is a fingertip wide.
+void sizeDotZones(std::vector<TracingTemplate::PlacedStroke>& strokes, const TracingLook& look) {
+  for (auto& dot : strokes) {
+    if (!isDot(dot)) continue;
+    float across = look.receptorWidth;
+    for (const auto& other : strokes)
+      if (&other != &dot && isDot(other))
+        across = std::min(across, (other.path.start() - dot.path.start()).length());
+    dot.receptors.front().length = across;
+  }
 }
 
 std::vector<TracingTemplate::PlacedStroke> placeStrokes(const LetterView& view,
@@ -139,6 +153,7 @@ std::vector<TracingTemplate::PlacedStroke> placeStrokes(const LetterView& view,
   std::vector<TracingTemplate::PlacedStroke> strokes;
   for (const TracingStroke& stroke : letter) strokes.push_back(place(stroke, view.letter, look));
   for (const TracingStroke& stroke : mark) strokes.push_back(place(stroke, view.mark, look));
+  sizeDotZones(strokes, look);
   return strokes;
 }
 
@@ -179,9 +194,12 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   for (int i = count - 1; i >= 0; --i) {
     Node& receptor = node.addChild("lines" + std::to_string(i));
     const TracingTemplate::Receptor& at = stroke.receptors[i];
-    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(at.along), {at.length, look.receptorWidth});
+    const Vec2 size = at.round ? Vec2{at.length, at.length} : Vec2{at.length, look.receptorWidth};
+    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(at.along), size);
     receptor.rect().localEulerAngles = {0, 0, degreesOf(stroke.path.directionAt(at.along))};
-    receptor.addComponent<engine::Image>().color = Color::clear();
+    auto& zone = receptor.addComponent<engine::Image>();
+    zone.color = Color::clear();
+    if (at.round) zone.raycastShape = engine::Graphic::RaycastShape::Ellipse;
     line.lines[i] = &receptor.addComponent<LineTouchReceptor>();
     receptor.setActive(false);
   }
@@ -201,9 +219,8 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   text.fontSize = look.numberFontSize;
   text.color = Color::white();
 
-  // A dot's end ring rings its start marker: touch here.
-  const float endSize =
-      stroke.path.length() > 0 ? look.endSize : look.startSize + 2 * look.endThickness + 12;
+  // The ring is the stroke's last zone, a dot's only one: touch here.
+  const float endSize = stroke.receptors.back().length;
   Node& end = node.addChild("pointerEnd");
   end.rect().place({0.5f, 0.5f}, stroke.path.end(), {endSize, endSize});
   const auto ring =

@@ -61,10 +61,12 @@ class TracingTemplate {
   };
 
   // A touch receptor: its centre's distance along the path, and its length
-  // along the path (across it, it is TracingLook::receptorWidth wide).
+  // along the path (across it, it is TracingLook::receptorWidth wide). A round
+  // one, the end of a stroke or a dot, is a disc LENGTH across.
   struct Receptor {
     float along = 0;
     float length = 0;
+    bool round = false;
   };
 
   // A stroke laid out in an exercise, in its units from its centre.

@@ -5,6 +5,7 @@ namespace engine {
 void Graphic::visitFields(FieldVisitor& visitor) {
   visitor.field("color", color);
   visitor.field("raycastTarget", raycastTarget);
+  visitor.field("raycastShape", raycastShape);
   visitor.field("blend", blend);
 }
 

@@ -76,12 +76,15 @@ class BrushCover {
   std::map<std::pair<int, int>, std::vector<std::pair<Vec2, Vec2>>> buckets_;
 };
 
-// How far the path runs inside RECEPTOR either side of ALONG.
-float runInside(const StrokePath& path, const StrokeCheck::Receptor& receptor, float along) {
+// How far the path runs inside RECEPTOR either side of ALONG; with ENDS, not
+// past the stroke's end, where the finger stops.
+float runInside(const StrokePath& path, const StrokeCheck::Receptor& receptor, float along,
+                bool ends) {
   const float limit = 4 * std::max(receptor.halfSize.x, receptor.halfSize.y);
   float run = 0;
   for (const float way : {1.0f, -1.0f})
     for (float step = kWalkStep; step <= limit; step += kWalkStep) {
+      if (ends && along + way * step > path.length()) break;
       if (!receptor.contains(pointOn(path, along + way * step))) break;
       run += kWalkStep;
     }
@@ -129,9 +132,9 @@ float area(const std::vector<Vec2>& polygon) {
 // Where a touch resting in FINISHED lies in every one of RECEPTORS.
 float commonArea(const StrokeCheck::Receptor& finished,
                  const std::vector<StrokeCheck::Receptor>& receptors) {
-  std::vector<Vec2> region = finished.corners();
+  std::vector<Vec2> region = finished.outline();
   for (const StrokeCheck::Receptor& r : receptors) {
-    const std::vector<Vec2> c = r.corners();
+    const std::vector<Vec2> c = r.outline();
     for (size_t i = 0; i < c.size() && !region.empty(); ++i)
       region = clip(region, c[i], c[(i + 1) % c.size()], r.centre);
   }
@@ -152,27 +155,46 @@ std::string format(const char* pattern, double value) {
 
 bool StrokeCheck::Receptor::contains(Vec2 point) const {
   const Vec2 d = point - centre;
+  if (round) return d.length() <= halfSize.x;
   const Vec2 across{-direction.y, direction.x};
   return std::abs(dot(d, direction)) <= halfSize.x && std::abs(dot(d, across)) <= halfSize.y;
 }
 
 float StrokeCheck::Receptor::separation(const Receptor& a, const Receptor& b) {
-  // Separating axes: the sides of either rectangle.
-  const auto extent = [](const Receptor& r, Vec2 axis) {
-    const Vec2 across{-r.direction.y, r.direction.x};
-    return std::abs(dot(r.direction, axis)) * r.halfSize.x +
-           std::abs(dot(across, axis)) * r.halfSize.y;
+  // Separating axes: the normals of either outline's sides.
+  const std::vector<Vec2> outlines[] = {a.outline(), b.outline()};
+  const auto extent = [](const std::vector<Vec2>& outline, Vec2 axis) {
+    float low = Figures::kNone, high = -Figures::kNone;
+    for (const Vec2& p : outline) {
+      low = std::min(low, dot(p, axis));
+      high = std::max(high, dot(p, axis));
+    }
+    return std::pair{low, high};
   };
   float apart = -Figures::kNone;
-  for (const Receptor* r : {&a, &b})
-    for (const Vec2 axis : {r->direction, Vec2{-r->direction.y, r->direction.x}}) {
-      const float between = std::abs(dot(b.centre - a.centre, axis));
-      apart = std::max(apart, between - extent(a, axis) - extent(b, axis));
+  for (const auto& outline : outlines)
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const Vec2 side = outline[(i + 1) % outline.size()] - outline[i];
+      const float size = side.length();
+      if (size <= 0) continue;
+      const Vec2 axis{side.y / size, -side.x / size};
+      const auto [lowA, highA] = extent(outlines[0], axis);
+      const auto [lowB, highB] = extent(outlines[1], axis);
+      apart = std::max(apart, std::max(lowB - highA, lowA - highB));
     }
   return apart;
 }
 
-std::vector<Vec2> StrokeCheck::Receptor::corners() const {
+std::vector<Vec2> StrokeCheck::Receptor::outline() const {
+  if (round) {
+    constexpr int kSides = 32;
+    std::vector<Vec2> points;
+    for (int i = 0; i < kSides; ++i) {
+      const float angle = 2 * 3.14159265f * i / kSides;
+      points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * halfSize.x);
+    }
+    return points;
+  }
   const Vec2 along = direction * halfSize.x;
   const Vec2 across = Vec2{-direction.y, direction.x} * halfSize.y;
   return {centre + along + across, centre - along + across, centre - along - across,
@@ -290,10 +312,12 @@ StrokeCheck::Form StrokeCheck::lay(const TracingTemplate::Glyphs& glyphs,
   laid.mark = {&inkOf(glyphs.marks[static_cast<size_t>(form)]), laid.layout.mark};
   for (const TracingTemplate::PlacedStroke& stroke : laid.layout.strokes) {
     std::vector<Receptor>& receptors = laid.receptors.emplace_back();
-    for (const TracingTemplate::Receptor& r : stroke.receptors)
-      receptors.push_back({stroke.path.at(r.along),
-                           stroke.path.directionAt(r.along),
-                           {r.length / 2, look_.receptorWidth / 2}});
+    for (const TracingTemplate::Receptor& r : stroke.receptors) {
+      const Vec2 half = r.round ? Vec2{r.length / 2, r.length / 2}
+                                : Vec2{r.length / 2, look_.receptorWidth / 2};
+      receptors.push_back(
+          {stroke.path.at(r.along), stroke.path.directionAt(r.along), half, r.round});
+    }
   }
   return laid;
 }
@@ -386,14 +410,12 @@ StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
     if (path.length() <= 0) continue;  // a dot is tapped
     for (size_t i = 1; i < receptors.size(); ++i) {
       const float along = strokes[s].receptors[i].along;
-      // The finger goes down on the first receptor and comes to rest in the
-      // last; the ones between it passes at speed.
-      if (i + 1 < receptors.size()) {
-        const float held = runInside(path, receptors[i], along);
-        if (held < figures.receptorCatch) {
-          figures.receptorCatch = held;
-          figures.catchStroke = static_cast<int>(s);
-        }
+      // The finger goes down on the first receptor and passes the rest at
+      // speed, on into the last zone, the ring, where it stops.
+      const float held = runInside(path, receptors[i], along, i + 1 == receptors.size());
+      if (held < figures.receptorCatch) {
+        figures.receptorCatch = held;
+        figures.catchStroke = static_cast<int>(s);
       }
       const float gap = longestOutside(path, strokes[s].receptors[i - 1].along, along,
                                        receptors[i - 1], receptors[i]);

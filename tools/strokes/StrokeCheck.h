@@ -29,9 +29,10 @@ class Sprite;
 //             on its own, so that no part is left without a guide;
 //   gap       along a stroke, the pointer passes from one receptor into the
 //             next without a stretch outside both longer than a frame's drag;
-//   catch     each receptor between a stroke's first (pressed) and its last
-//             (where the finger stops) holds a frame's drag of its path, so a
-//             drag at that speed cannot jump it;
+//   catch     each receptor after a stroke's first (pressed) holds a frame's
+//             drag of its path, so a drag at that speed cannot jump it; the
+//             last zone, the end ring where the finger stops, counts the path
+//             up to the end;
 //   order     the letter's body first: no stroke goes over its largest piece
 //             of ink after one has gone over a dot or a small mark;
 //   direction no stroke ends both right of and above its start, so each runs
@@ -43,15 +44,18 @@ class Sprite;
 //             as the finger may go on into it without lifting.
 class StrokeCheck {
  public:
-  // A touch receptor where the template puts it: a rectangle along the path.
+  // A touch receptor where the template puts it: a rectangle along the path,
+  // or a disc (the end ring, a dot) whose radius is both half sizes.
   struct Receptor {
     engine::Vec2 centre;
     engine::Vec2 direction;  // of the path there, unit
     engine::Vec2 halfSize;   // along the path, across it
+    bool round = false;
     bool contains(engine::Vec2 point) const;
     // Apart by at least this much along some axis; negative: overlapping that deep.
     static float separation(const Receptor& a, const Receptor& b);
-    std::vector<engine::Vec2> corners() const;
+    // Its outline as a convex polygon, anticlockwise (a disc's finely).
+    std::vector<engine::Vec2> outline() const;
   };
 
   // One glyph's ink, thinned and measured once.

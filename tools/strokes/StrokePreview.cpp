@@ -71,12 +71,10 @@ class FormPainter {
 
   void receptors(const std::vector<StrokeCheck::Receptor>& receptors, Color color) {
     for (const StrokeCheck::Receptor& r : receptors) {
-      const Vec2 along = r.direction * r.halfSize.x;
-      const Vec2 across = Vec2{-r.direction.y, r.direction.x} * r.halfSize.y;
-      const Vec2 corners[] = {r.centre + along + across, r.centre - along + across,
-                              r.centre - along - across, r.centre + along - across};
-      for (int i = 0; i < 4; ++i)
-        painter_.line(at(corners[i]), at(corners[(i + 1) % 4]), 1.5f, withAlpha(color, 0.5f));
+      const std::vector<Vec2> outline = r.outline();
+      for (size_t i = 0; i < outline.size(); ++i)
+        painter_.line(at(outline[i]), at(outline[(i + 1) % outline.size()]), 1.5f,
+                      withAlpha(color, 0.5f));
     }
   }
 

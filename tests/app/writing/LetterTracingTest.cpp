@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "TracingRig.h"
@@ -213,6 +214,111 @@ TEST(LetterTracingTest, AfterAResetAStrokeFinishedBeforeSavesOnRelease) {
   EXPECT_FALSE(log.contains("Undo"));
   EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 1)), Color::white());
   EXPECT_EQ(shownReceptors(rig.line(0)), (std::vector<bool>{false, false, false, true, true}));
+}
+
+TEST(LetterTracingTest, AStrokeIsFinishedAnywhereInsideItsEndRing) {
+  struct Case {
+    Vec2 fromEnd;  // where the finger stops; the stroke runs towards -x
+    bool finished;
+  };
+  for (const Case c : {Case{{35, 0}, true}, Case{{0, 38}, true}, Case{{-25, -25}, true},
+                       Case{{60, 0}, false}, Case{{0, 55}, false}}) {
+    TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+    start(rig);
+    GuidanceLine& line = rig.line(0);
+    traceStroke(*rig.player, line, false, 3);
+    rig.player->move(receptorAt(line, 4) + c.fromEnd);
+    rig.player->release();
+    EXPECT_EQ(rig.line(1).IsActive(), c.finished) << c.fromEnd.x << ", " << c.fromEnd.y;
+  }
+}
+
+// In one frame, however far: the way between the two points is what counts.
+TEST(LetterTracingTest, ASwipeOfAWholeStrokeInOneFrameFinishesIt) {
+  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  start(rig);
+  GuidanceLine& line = rig.line(0);
+  rig.player->press(receptorAt(line, 0));
+  rig.player->move(receptorAt(line, 4));
+  EXPECT_TRUE(rig.line(1).IsActive());
+  rig.player->release();
+  // The paint follows the same way.
+  EXPECT_NE(rig.paintAt(receptorAt(line, 2)), Color::white());
+}
+
+// Three dots 100 units apart over a body: tapped one by one in order, each in
+// a single frame or held a while, or dragged across in one go.
+class DotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig = std::make_unique<TracingRig>(strokes({across(0.3f), {"", {{0.75f, 0.75f}}},
+                                                {"", {{0.5f, 0.75f}}}, {"", {{0.25f, 0.75f}}}}));
+    start(*rig);
+    traceStroke(*rig->player, rig->line(0));
+    rig->player->stepSeconds(0.1);
+  }
+  Vec2 dot(int k) const { return receptorAt(rig->line(k), 0); }
+  bool done() const { return !rig->line(3).IsActive() && !rig->line(1).IsActive(); }
+
+  std::unique_ptr<TracingRig> rig;
+};
+
+TEST_F(DotsTest, TappedEachInOneFrame) {
+  LogCapture log;
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_TRUE(rig->line(k).IsActive()) << k;
+    rig->player->queueInput({InputEvent::Kind::Press, dot(k)});
+    rig->player->queueInput({InputEvent::Kind::Release, dot(k)});
+    rig->player->step();
+  }
+  EXPECT_TRUE(log.contains("All Complete!"));
+  EXPECT_FALSE(log.contains("Undo"));
+}
+
+TEST_F(DotsTest, TappedEachWithAFingerThatRestsAndWobbles) {
+  LogCapture log;
+  for (int k = 1; k <= 3; ++k) {
+    // Near the dot's edge, towards the next one, for a tenth of a second.
+    const Vec2 at = dot(k) + Vec2{-20, 12};
+    rig->player->press(at);
+    for (int frame = 0; frame < 6; ++frame) rig->player->move(at + Vec2{frame % 2 ? -8.0f : 8.0f, 0});
+    if (k < 3) EXPECT_TRUE(rig->line(k + 1).IsActive()) << "the touch on dot " << k << " ends it alone";
+    rig->player->release();
+  }
+  EXPECT_TRUE(log.contains("All Complete!"));
+  EXPECT_FALSE(log.contains("Undo"));
+}
+
+TEST_F(DotsTest, DraggedAcrossInOneGo) {
+  LogCapture log;
+  rig->player->press(dot(1));
+  rig->player->move(dot(2));
+  rig->player->move(dot(3));
+  rig->player->release();
+  EXPECT_TRUE(log.contains("All Complete!"));
+}
+
+TEST_F(DotsTest, TheWrongDotFirstIsAMissThatPaintsNothing) {
+  LogCapture log;
+  const Color before = rig->paintAt(dot(2));
+  rig->player->tap(dot(2));
+  EXPECT_TRUE(rig->line(1).IsActive());
+  EXPECT_EQ(linesLogged(log, "Undo"), 1);
+  EXPECT_EQ(rig->paintAt(dot(2)), before);
+}
+
+// The finger that finishes a stroke may rest on where the next one starts;
+// lifting it there is no try at the next stroke, so nothing is undone.
+TEST(LetterTracingTest, LiftingAtTheNextStrokesStartIsNoMiss) {
+  TracingRig rig(strokes({across(0.8f), {"", {{0.1f, 0.8f}, {0.1f, 0.2f}}}}));
+  start(rig);
+  LogCapture log;
+  traceStroke(*rig.player, rig.line(0), false);
+  rig.player->stepFrames(5);
+  rig.player->release();
+  EXPECT_FALSE(log.contains("Undo"));
+  EXPECT_TRUE(rig.line(1).IsActive());
+  EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
 }
 
 }  // namespace

@@ -163,7 +163,8 @@ TEST(StrokeCheckTest, ATouchEndsTwoStrokesExactlyWhereTheCheckSaysSo) {
     bool twice;
   };
   const Case cases[] = {
-      {"dots 120 apart", {{"", {{0.65f, 0.5f}}}, {"", {{0.35f, 0.5f}}}}, true},
+      {"dots 120 apart", {{"", {{0.65f, 0.5f}}}, {"", {{0.35f, 0.5f}}}}, false},
+      {"dots 40 apart", {{"", {{0.55f, 0.5f}}}, {"", {{0.45f, 0.5f}}}}, false},
       {"dots 320 apart", {{"", {{0.9f, 0.5f}}}, {"", {{0.1f, 0.5f}}}}, false},
       {"a line from the end of a line",
        {{"", {{0.9f, 0.5f}, {0.5f, 0.5f}}}, {"", {{0.5f, 0.5f}, {0.1f, 0.5f}}}},
@@ -188,11 +189,12 @@ TEST(StrokeCheckTest, ATouchEndsTwoStrokesExactlyWhereTheCheckSaysSo) {
     rig.latihan->SetCurrentIndex(0);
     rig.player->stepSeconds(0.6);
     // The first stroke traced, the finger resting where it ends: on a dot,
-    // as near the next stroke as the dot's receptor reaches.
+    // as near the next stroke as the dot's zone reaches.
     const GuidanceLine& first = rig.line(0);
     if (first.lines.size() == 1) {
       const Vec2 from = receptorAt(first, 0), toward = receptorAt(rig.line(1), 0) - from;
-      rig.player->press(from + toward * (75 / toward.length()));
+      const float reach = first.lines[0]->rect().sizeDelta.x / 2 - 1;
+      rig.player->press(from + toward * (reach / toward.length()));
     } else {
       traceStroke(*rig.player, first, false);
     }
