@@ -1,5 +1,6 @@
 #include "app/writing/LatihanMenulis2.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,12 @@ void LatihanMenulis2::awake() {
 
 void LatihanMenulis2::SayCurrentForm() {
   if (speaker && currentSubIndex < LetterTracingCollection::kFormCount)
-    speaker->speak({currentIndex, static_cast<Huruf::TandaBaca>(currentSubIndex), false});
+    speaker->speak({currentIndex, CurrentForm(), false});
+}
+
+Huruf::TandaBaca LatihanMenulis2::CurrentForm() const {
+  return static_cast<Huruf::TandaBaca>((firstForm + currentSubIndex) %
+                                       LetterTracingCollection::kFormCount);
 }
 
 void LatihanMenulis2::update() { adCadence.update(); }
@@ -35,9 +41,10 @@ bool LatihanMenulis2::CanTrace(int idx) const {
          letterTracingCollections[idx].complete();
 }
 
-void LatihanMenulis2::SetCurrentIndex(int idx) {
+void LatihanMenulis2::SetCurrentIndex(int idx, Huruf::TandaBaca first) {
   currentIndex = idx;
   currentSubIndex = 0;
+  firstForm = std::clamp(static_cast<int>(first), 0, LetterTracingCollection::kFormCount - 1);
   if (!ShowCurrentForm()) return;
   if (pageManager) pageManager->ShowPaintingCanvas();
 }
@@ -74,14 +81,13 @@ bool LatihanMenulis2::ShowCurrentForm() {
   }
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
   const LetterTracing& form =
-      *letterTracingCollections[currentIndex].letterTracing[currentSubIndex];
+      *letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(CurrentForm())];
   engine::Node& copy = engine::instantiate(form.node(), drawContainer.get());
   currentLetterTracing = copy.getComponent<LetterTracing>();
   copy.rect().setLocalPosition({0, 0, 0});
   if (latinText && hurufCollections &&
       currentIndex < static_cast<int>(hurufCollections->collection.size()))
-    latinText->text = hurufCollections->collection[currentIndex].latinFor(
-        static_cast<Huruf::TandaBaca>(currentSubIndex));
+    latinText->text = hurufCollections->collection[currentIndex].latinFor(CurrentForm());
   SayCurrentForm();
   return true;
 }
@@ -99,4 +105,5 @@ void LatihanMenulis2::visitFields(engine::FieldVisitor& visitor) {
   visitor.shown("letterTracingCollections", collections);
   visitor.field("currentIndex", currentIndex);
   visitor.field("currentSubIndex", currentSubIndex);
+  visitor.field("firstForm", firstForm);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ads/InterstitialCadence.h"
+#include "app/reading/Huruf.h"
 #include "app/writing/LetterTracingCollection.h"
 #include "engine/core/Component.h"
 
@@ -16,9 +17,10 @@ class Text;
 }  // namespace engine
 
 // The tracing practice: a letter picked in the grid is traced in six forms,
-// one per vowel mark (FATAH to DOMMAHTAIN), each a fresh instance of the
-// letter's exercise template under drawContainer; after the sixth the picker
-// comes back. Every finished form is a step of the advert cadence
+// one per vowel mark, each a fresh instance of the letter's exercise template
+// under drawContainer; after the sixth the picker comes back. The forms start
+// at the one the child picked and run on through the rest in the marks' order
+// (FATAH to DOMMAHTAIN, then round from the start). Every finished form is a step of the advert cadence
 // (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
@@ -32,7 +34,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   void update() override;
   void onDestroy() override;
 
-  void SetCurrentIndex(int idx);
+  // Letter IDX from form FIRST (FATAH to DOMMAHTAIN) on.
+  void SetCurrentIndex(int idx, Huruf::TandaBaca first = Huruf::TandaBaca::FATAH);
   void OnComplete();
   void Reset();
   // The advert cadence's step, counted once per finished form.
@@ -52,11 +55,15 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   // Replaces the live exercise with the current form's; false, with an error
   // line, when there is no template for it.
   bool ShowCurrentForm();
+  // The mark of the form being traced.
+  Huruf::TandaBaca CurrentForm() const;
 
   engine::Ref<LetterTracing> currentLetterTracing;
   engine::Ref<HurufCollections> hurufCollections;
   int currentIndex = 0;
+  // How many forms of the letter came before this one (6 or more: all done).
   int currentSubIndex = 0;
+  int firstForm = 0;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<SyllableSpeaker> speaker;  // none: the practice is silent
 };
