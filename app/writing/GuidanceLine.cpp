@@ -146,6 +146,7 @@ void GuidanceLine::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("pointerStart", pointerStart);
   visitor.field("pointerEnd", pointerEnd);
   visitor.field("lines", lines);
+  visitor.field("path", path);
   visitor.field("isActive", isActive);
   visitor.field("isComplete", isComplete);
   visitor.field("currentIndex", currentIndex);

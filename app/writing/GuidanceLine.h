@@ -24,6 +24,9 @@ class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
   engine::Ref<engine::Node> pointerStart;
   engine::Ref<engine::Node> pointerEnd;
   std::vector<engine::Ref<LineTouchReceptor>> lines;
+  // The stroke's way from its start to its end, a few units apart, in this
+  // node's units (a dot: its one point): what a demonstration follows.
+  std::vector<engine::Vec2> path;
 
   void awake() override;
   // The release check.

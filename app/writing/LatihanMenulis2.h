@@ -47,6 +47,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   bool CanTrace(int idx) const;
   // Says the syllable of the form being traced (its stars are popping).
   void SayCurrentForm();
+  // The exercise being traced, if any.
+  LetterTracing* CurrentExercise() const { return currentLetterTracing.get(); }
 
   void visitFields(engine::FieldVisitor& visitor) override;
 

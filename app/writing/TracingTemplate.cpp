@@ -27,6 +27,8 @@ using T = Huruf::TandaBaca;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Between the points of a stroke's way that its guidance line keeps.
+constexpr float kPathSpacing = 12;
 constexpr const char* kMarkNodes[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
                                       "kasrahtain", "dommahtain", "sukun"};
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
@@ -186,6 +188,7 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   Node& node = root.addChild("guidanceLines" + std::to_string(index));
   node.rect().stretch();
   GuidanceLine& line = node.addComponent<GuidanceLine>();
+  for (float along : stroke.path.stations(kPathSpacing)) line.path.push_back(stroke.path.at(along));
 
   // Later receptors lie under earlier ones, so where two overlap the one to
   // reach next takes the pointer.

@@ -2,6 +2,7 @@
 // and draws them over the glyphs for authors.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -15,7 +16,9 @@
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
 #include "tools/strokes/StrokeCheck.h"
+#include "tools/strokes/TraceTrials.h"
 #include "app/writing/TracingStrokes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
 
@@ -34,6 +37,10 @@ const char* const kUsage =
     "                               or with --write put back into the --strokes folder's file\n"
     "  landmarks LETTER [FORM]      the ends and forks of the glyph's skeleton, piece by\n"
     "                               piece, in its unit box (to write waypoints by)\n"
+    "  traces [LETTER [FORM]]       a child's traces, generated, through the exercises in a\n"
+    "          [--rounds N]         headless player: the shares taken at each jitter and of\n"
+    "          [--seed S]           traces off or against the stroke; exit status 1 below\n"
+    "                               the limits (N rounds of each form, 2 by default)\n"
     "LETTER is a name of the letter table (ba) or the letter itself; FORM a mark name\n"
     "(fatah kasrah dommah fatahtain kasrahtain dommahtain) or huruf for the letter alone.\n"
     "--strokes DIR reads the strokes from DIR instead of the app's content/tracing.\n";
@@ -56,7 +63,25 @@ struct Arguments {
   bool grid = false;
   bool write = false;
   float scale = 1;
+  int rounds = 2;
+  uint64_t seed = 1;
 };
+
+// A whole number from MIN to MAX given for OPTION.
+long long wholeNumber(const std::string& option, const std::string& text, long long min,
+                      long long max) {
+  size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < min || value > max)
+    throw UsageError(option + " must be a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max));
+  return value;
+}
 
 Arguments parse(int argc, char** argv) {
   Arguments args;
@@ -81,7 +106,10 @@ Arguments parse(int argc, char** argv) {
       }
       if (!(args.scale >= 0.1f && args.scale <= 4))
         throw UsageError("--scale must be from 0.1 to 4");
-    } else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
+    } else if (arg == "--rounds") args.rounds = static_cast<int>(wholeNumber(arg, value(), 1, 100));
+    else if (arg == "--seed")
+      args.seed = static_cast<uint64_t>(wholeNumber(arg, value(), 0, 1LL << 53));
+    else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
     else args.words.push_back(arg);
   }
   if (args.words.empty()) throw UsageError("no verb given");
@@ -347,6 +375,46 @@ int landmarks(Workbench& bench, const Arguments& args) {
   return 0;
 }
 
+std::string share(const TraceTrials::Tally& tally) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%5d of %5d  %5.1f %%", tally.accepted, tally.tried,
+                100 * tally.share());
+  return text;
+}
+
+int traces(Workbench& bench, const Arguments& args) {
+  if (args.words.size() > 3) throw UsageError("traces takes at most LETTER FORM");
+  const bool one = args.words.size() > 1;
+  const size_t letter = one ? bench.letterIndex(args.words[1]) : 0;
+  const int form = args.words.size() > 2 ? Workbench::formIndex(args.words[2]) : kLetterOnly;
+  TraceTrials::Options options;
+  options.seed = args.seed;
+  options.rounds = args.rounds;
+  options.strokes = args.strokes;
+  options.which = [&](size_t l, int f) {
+    return (!one || l == letter) && (form == kLetterOnly || f == form);
+  };
+  // Every stroke's receptors would log; the figures are what this prints.
+  engine::Log::setEcho(false);
+  const TraceTrials::Results r = TraceTrials::run(options);
+  engine::Log::setEcho(true);
+  for (const std::string& line : r.misjudged) std::printf("  %s\n", line.c_str());
+  std::printf("%d forms, %d strokes, %d rounds, seed %llu; traces the exercises took:\n", r.forms,
+              r.strokes, args.rounds, static_cast<unsigned long long>(args.seed));
+  const bool held15 = r.jitter15.share() >= TraceTrials::kLeast15 || !r.jitter15.tried;
+  const bool held25 = r.jitter25.share() >= TraceTrials::kLeast25 || !r.jitter25.tried;
+  const bool heldOff = r.displaced.accepted == 0 && r.backwards.accepted == 0;
+  std::printf("  jittered up to 15 pixels     %s   at least %.0f %%\n", share(r.jitter15).c_str(),
+              100 * TraceTrials::kLeast15);
+  std::printf("  jittered up to 25 pixels     %s   at least %.0f %%\n", share(r.jitter25).c_str(),
+              100 * TraceTrials::kLeast25);
+  std::printf("  displaced 100 pixels or more %s   none\n", share(r.displaced).c_str());
+  std::printf("  traced backwards             %s   none\n", share(r.backwards).c_str());
+  const bool held = held15 && held25 && heldOff;
+  std::printf("%s\n", held ? "all hold" : "below the limits");
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,7 +422,7 @@ int main(int argc, char** argv) {
     const Arguments args = parse(argc, argv);
     const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
         {"check", check}, {"preview", preview}, {"sheet", sheet},
-        {"forms", forms}, {"snap", snap},       {"landmarks", landmarks}};
+        {"forms", forms}, {"snap", snap},       {"landmarks", landmarks}, {"traces", traces}};
     const auto verb = verbs.find(args.words[0]);
     if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
     Workbench bench(args.strokes);

@@ -282,7 +282,9 @@ TEST_F(DotsTest, TappedEachWithAFingerThatRestsAndWobbles) {
     const Vec2 at = dot(k) + Vec2{-20, 12};
     rig->player->press(at);
     for (int frame = 0; frame < 6; ++frame) rig->player->move(at + Vec2{frame % 2 ? -8.0f : 8.0f, 0});
-    if (k < 3) EXPECT_TRUE(rig->line(k + 1).IsActive()) << "the touch on dot " << k << " ends it alone";
+    if (k < 3) {
+      EXPECT_TRUE(rig->line(k + 1).IsActive()) << "the touch on dot " << k << " ends it alone";
+    }
     rig->player->release();
   }
   EXPECT_TRUE(log.contains("All Complete!"));

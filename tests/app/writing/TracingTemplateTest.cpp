@@ -132,11 +132,12 @@ TEST(TracingTemplateTest, DotZonesKeepToTheirOwnDot) {
     const auto& dot = layout.strokes[s];
     ASSERT_EQ(dot.receptors.size(), 1u);
     EXPECT_TRUE(dot.receptors[0].round);
-    for (size_t other = 1; other < layout.strokes.size(); ++other)
-      if (other != s)
-        EXPECT_LE(dot.receptors[0].length / 2 + layout.strokes[other].receptors[0].length / 2,
-                  (dot.path.start() - layout.strokes[other].path.start()).length() + 1e-3f)
-            << s << " " << other;
+    for (size_t other = 1; other < layout.strokes.size(); ++other) {
+      if (other == s) continue;
+      EXPECT_LE(dot.receptors[0].length / 2 + layout.strokes[other].receptors[0].length / 2,
+                (dot.path.start() - layout.strokes[other].path.start()).length() + 1e-3f)
+          << s << " " << other;
+    }
   }
   // The first dot's nearest is the top one.
   EXPECT_NEAR(layout.strokes[1].receptors[0].length, std::hypot(0.1f, 0.15f) * kLetterSize.x,
