@@ -92,6 +92,13 @@ void GuidanceLine::Reset() {
   ShowReceptor(currentIndex + 2);
 }
 
+void GuidanceLine::PlaceStartMarker(engine::Vec2 centre) {
+  if (!pointerStart || path.empty()) return;
+  pointerStart->rect().anchoredPosition = centre;
+  if (engine::Node* guide = pointerStart->find("guide"))
+    guide->rect().anchoredPosition = path.front() - centre;
+}
+
 void GuidanceLine::SetActiveLines(bool bActive) {
   for (const auto& line : lines)
     if (line) line->SetAsRaycastTarget(bActive);

@@ -37,6 +37,8 @@ class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
   bool IsActive() const { return isActive; }
   void SetCurrentLine(LineTouchReceptor& ltr);
   void SetActiveLines(bool bActive);
+  // Moves the start marker to CENTRE (this node's units); its guide stays on the way.
+  void PlaceStartMarker(engine::Vec2 centre);
 
   // Takes the snapshot that finishing this stroke scheduled, if it has not been
   // taken yet; true if it was pending.

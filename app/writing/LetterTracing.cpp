@@ -3,16 +3,20 @@
 #include "engine/core/Node.h"
 
 #include "app/writing/GuidanceLine.h"
+#include "app/writing/GlyphInk.h"
 #include "app/writing/LatihanMenulis2.h"
+#include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
 #include "tween/Tweens.h"
 
 void LetterTracing::start() {
   rawImageDrawer = getComponentInChildren<RawImageDrawer>();
   latihanMenulis = engine::findObjectOfType<LatihanMenulis2>();
+  PlaceStartMarkers();
   if (!guidanceLines.empty() && guidanceLines[currentIndex])
     guidanceLines[currentIndex]->SetActive(true);
   for (const auto& star : {star1, star2, star3})
@@ -69,6 +73,22 @@ void LetterTracing::Reset() {
   if (rawImageDrawer) rawImageDrawer->ResetCanvas();
 }
 
+void LetterTracing::PlaceStartMarkers() {
+  if (!letterImage || !markImage) return;
+  MarkerPlacement::Form form;
+  for (const auto& line : guidanceLines) {
+    if (!line || !line->pointerEnd || !line->pointerStart) return;
+    const engine::RectTransform& end = line->pointerEnd->rect();
+    form.strokes.push_back({line->path, end.anchoredPosition, end.sizeDelta.x});
+  }
+  form.letter = {GlyphInk::of(letterImage->sprite), letterMin, letterMax};
+  form.mark = {GlyphInk::of(markImage->sprite), markMin, markMax};
+  form.markerSize = guidanceLines.empty() ? 0 : guidanceLines[0]->pointerStart->rect().sizeDelta.x;
+  form.area = rect().sizeDelta;
+  const std::vector<engine::Vec2> centres = MarkerPlacement::startMarkers(form);
+  for (size_t i = 0; i < guidanceLines.size(); ++i) guidanceLines[i]->PlaceStartMarker(centres[i]);
+}
+
 void LetterTracing::SavePendingState() {
   for (const auto& line : guidanceLines)
     if (line) line->SavePendingState();
@@ -80,5 +100,11 @@ void LetterTracing::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("star3", star3);
   visitor.field("guidanceLines", guidanceLines);
   visitor.field("letterShape", letterShape);
+  visitor.field("letterImage", letterImage);
+  visitor.field("markImage", markImage);
+  visitor.field("letterMin", letterMin);
+  visitor.field("letterMax", letterMax);
+  visitor.field("markMin", markMin);
+  visitor.field("markMax", markMax);
   visitor.field("currentIndex", currentIndex);
 }

@@ -8,6 +8,10 @@ class GuidanceLine;
 class LatihanMenulis2;
 class RawImageDrawer;
 
+namespace engine {
+class Image;
+}  // namespace engine
+
 // One tracing exercise: one letter with one vowel mark, traced stroke by
 // stroke on its own canvas. After the last stroke the canvas is filled, three
 // stars pop up one after another, and a second later the tracing practice
@@ -21,6 +25,11 @@ class LetterTracing : public engine::ComponentOf<LetterTracing> {
   // The faint letter under the canvas: hidden once the canvas is filled, so
   // the finished letter shows in the brush colour alone. Optional.
   engine::Ref<engine::Node> letterShape;
+  // The glyphs of the form and where their unit boxes lie, for placing the
+  // start markers off their dots and marks when the exercise wakes.
+  engine::Ref<engine::Image> letterImage;
+  engine::Ref<engine::Image> markImage;
+  engine::Vec2 letterMin, letterMax, markMin, markMax;
 
   void start() override;
 
@@ -30,6 +39,8 @@ class LetterTracing : public engine::ComponentOf<LetterTracing> {
 
   // Takes any snapshot that a finished stroke still has due; see GuidanceLine.
   void SavePendingState();
+  // Puts each stroke's start marker where it hides no dot or mark (MarkerPlacement).
+  void PlaceStartMarkers();
 
   void visitFields(engine::FieldVisitor& visitor) override;
 

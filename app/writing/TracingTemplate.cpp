@@ -6,9 +6,11 @@
 
 #include "app/reading/TandaBacaLayout.h"
 #include "app/writing/GuidanceLine.h"
+#include "app/writing/GlyphInk.h"
 #include "app/writing/GuidePath.h"
 #include "app/writing/LetterTracing.h"
 #include "app/writing/LineTouchReceptor.h"
+#include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
 #include "app/writing/ShapeMask.h"
 #include "app/writing/TracingSprites.h"
@@ -121,7 +123,7 @@ TracingTemplate::PlacedStroke place(const TracingStroke& stroke, const Box& box,
                                     const TracingLook& look) {
   std::vector<Vec2> points;
   for (Vec2 unit : stroke.points) points.push_back(box.at(unit));
-  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}};
+  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}, {}};
   const std::vector<float> stations = placed.path.stations(static_cast<float>(look.brushSize));
   if (stations.size() < 2) {
     placed.receptors.push_back({0, look.receptorWidth, true});
@@ -176,9 +178,13 @@ void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
   drawn.color = look.guideColor;
   for (float along : path.stations(look.guideDotSpacing))
     drawn.dots.push_back(path.at(along) - origin);
-  const int arrows = std::max(1, static_cast<int>(std::floor(path.length() / look.arrowSpacing)));
+  // Along the stretch the markers leave in sight: past a start marker on the
+  // start, short of the end ring.
+  const float from = std::min(look.startSize / 2, path.length() / 3);
+  const float to = std::max(from, path.length() - stroke.receptors.back().length / 2);
+  const int arrows = std::max(1, static_cast<int>(std::floor((to - from) / look.arrowSpacing)));
   for (int i = 0; i < arrows; ++i) {
-    const float along = path.length() * (i + 0.5f) / arrows;
+    const float along = to > from ? from + (to - from) * (i + 0.5f) / arrows : path.length() / 2;
     drawn.arrows.push_back({path.at(along) - origin, degreesOf(path.directionAt(along))});
   }
 }
@@ -188,7 +194,7 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   Node& node = root.addChild("guidanceLines" + std::to_string(index));
   node.rect().stretch();
   GuidanceLine& line = node.addComponent<GuidanceLine>();
-  for (float along : stroke.path.stations(kPathSpacing)) line.path.push_back(stroke.path.at(along));
+  line.path = TracingTemplate::wayOf(stroke.path);
 
   // Later receptors lie under earlier ones, so where two overlap the one to
   // reach next takes the pointer.
@@ -222,12 +228,12 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   text.fontSize = look.numberFontSize;
   text.color = Color::white();
 
-  // The ring is the stroke's last zone, a dot's only one: touch here.
-  const float endSize = stroke.receptors.back().length;
+  // The ring is the stroke's last zone; on a dot, where to touch.
+  const TracingTemplate::EndMarker marker = TracingTemplate::endMarker(stroke, look);
   Node& end = node.addChild("pointerEnd");
-  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {endSize, endSize});
+  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {marker.size, marker.size});
   const auto ring =
-      TracingSprites::ring(static_cast<int>(endSize), static_cast<int>(look.endThickness));
+      TracingSprites::ring(static_cast<int>(marker.size), static_cast<int>(marker.thickness));
   SceneWidgets::picture(end, "endRing", ring, look.endColor).rect().stretch();
 
   line.pointerStart = &start;
@@ -267,6 +273,18 @@ Node& addStar(Node& root, const char* name, Vec2 at, const TracingTemplate::Glyp
 
 }  // namespace
 
+TracingTemplate::EndMarker TracingTemplate::endMarker(const PlacedStroke& stroke,
+                                                     const TracingLook& look) {
+  if (isDot(stroke)) return {look.dotMarkSize, look.dotMarkThickness};
+  return {stroke.receptors.back().length, look.endThickness};
+}
+
+std::vector<Vec2> TracingTemplate::wayOf(const StrokePath& path) {
+  std::vector<Vec2> way;
+  for (float along : path.stations(kPathSpacing)) way.push_back(path.at(along));
+  return way;
+}
+
 TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
                                                 const TracingStrokeList& letter,
                                                 const TracingStrokeList& mark,
@@ -274,10 +292,21 @@ TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
   const std::unique_ptr<Node> scratch = Node::create("scratch");
   scratch->rect().place({0.5f, 0.5f}, {0, 0}, look.area);
   const LetterView view = addLetterView(*scratch, glyphs, form, look);
-  return {view.penOrigin,
-          {view.letter.min, view.letter.max},
-          {view.mark.min, view.mark.max},
-          placeStrokes(view, letter, mark, look)};
+  Layout laid{view.penOrigin,
+              {view.letter.min, view.letter.max},
+              {view.mark.min, view.mark.max},
+              placeStrokes(view, letter, mark, look)};
+  MarkerPlacement::Form markers;
+  for (const PlacedStroke& stroke : laid.strokes)
+    markers.strokes.push_back({wayOf(stroke.path), stroke.path.end(), endMarker(stroke, look).size});
+  markers.letter = {GlyphInk::of(glyphs.letter), view.letter.min, view.letter.max};
+  markers.mark = {GlyphInk::of(glyphs.marks[static_cast<size_t>(form)]), view.mark.min,
+                  view.mark.max};
+  markers.markerSize = look.startSize;
+  markers.area = look.area;
+  const std::vector<Vec2> centres = MarkerPlacement::startMarkers(markers);
+  for (size_t i = 0; i < laid.strokes.size(); ++i) laid.strokes[i].startMarker = centres[i];
+  return laid;
 }
 
 std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyphs& glyphs,
@@ -296,6 +325,14 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
 
   const LetterView view = addLetterView(*root, glyphs, form, look);
   tracing.letterShape = &view.huruf->node();
+  engine::Image& markImage =
+      *view.huruf->node().find(kMarkNodes[static_cast<int>(form)])->getComponent<engine::Image>();
+  tracing.letterImage = view.huruf->hurufImage;
+  tracing.markImage = &markImage;
+  tracing.letterMin = view.letter.min;
+  tracing.letterMax = view.letter.max;
+  tracing.markMin = view.mark.min;
+  tracing.markMax = view.mark.max;
 
   // Paint and cover only need to span the ink that can be opened, not the
   // whole exercise: a full-size pair of textures costs megabytes per form.
@@ -313,9 +350,7 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
   cover.rect().place({0.5f, 0.5f}, (inkBox.min + inkBox.max) * 0.5f, inkBox.size());
   cover.addComponent<engine::RawImage>().raycastTarget = false;
   auto& mask = cover.addComponent<ShapeMask>();
-  mask.shapes = {
-      view.huruf->hurufImage,
-      view.huruf->node().find(kMarkNodes[static_cast<int>(form)])->getComponent<engine::Image>()};
+  mask.shapes = {view.huruf->hurufImage, &markImage};
   mask.widen = look.widen;
   mask.color = look.paper;
 

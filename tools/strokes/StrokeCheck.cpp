@@ -141,6 +141,16 @@ float commonArea(const StrokeCheck::Receptor& finished,
   return region.size() < 3 ? 0 : area(region);
 }
 
+// The area two discs share, of radii A and B with centres DISTANCE apart.
+float lensArea(float a, float b, float distance) {
+  constexpr float kPi = 3.14159265f;
+  if (distance >= a + b) return 0;
+  if (distance <= std::abs(a - b)) return kPi * std::min(a, b) * std::min(a, b);
+  const float alpha = std::acos(std::clamp((distance * distance + a * a - b * b) / (2 * distance * a), -1.0f, 1.0f));
+  const float beta = std::acos(std::clamp((distance * distance + b * b - a * a) / (2 * distance * b), -1.0f, 1.0f));
+  return a * a * (alpha - std::sin(2 * alpha) / 2) + b * b * (beta - std::sin(2 * beta) / 2);
+}
+
 std::string strokeLabel(int stroke) {
   return stroke < 0 ? "" : " (stroke " + std::to_string(stroke + 1) + ")";
 }
@@ -249,6 +259,22 @@ std::vector<Vec2> StrokeCheck::Part::skeleton(std::vector<int>* pieces) const {
   return cells;
 }
 
+std::vector<std::vector<Vec2>> StrokeCheck::Part::smallPieces(bool bodyToo) const {
+  std::vector<std::vector<Vec2>> pieces(static_cast<size_t>(ink->pieceCount));
+  const int margin = Ink::kMargin, largest = body();
+  const InkMap& grid = ink->grid;
+  for (int y = 0; y < grid.height(); ++y)
+    for (int x = 0; x < grid.width(); ++x) {
+      const int piece = ink->pieces[static_cast<size_t>(y) * grid.width() + x];
+      if (piece == 0 || (piece == largest && !bodyToo)) continue;
+      const Vec2 unit{(x - margin + 0.5f) / (grid.width() - 2 * margin),
+                      (y - margin + 0.5f) / (grid.height() - 2 * margin)};
+      pieces[static_cast<size_t>(piece - 1)].push_back(fromUnit(unit));
+    }
+  std::erase_if(pieces, [](const auto& piece) { return piece.empty(); });
+  return pieces;
+}
+
 Vec2 StrokeCheck::Part::fromUnit(Vec2 unit) const { return box.min + (box.max - box.min) * unit; }
 
 Vec2 StrokeCheck::Part::toUnit(Vec2 point) const {
@@ -278,6 +304,14 @@ void StrokeCheck::Figures::merge(const Figures& other) {
   if (other.twice > twice) {
     twice = other.twice;
     twiceStroke = other.twiceStroke;
+  }
+  if (other.markerOverInk > markerOverInk) {
+    markerOverInk = other.markerOverInk;
+    markerOverInkStroke = other.markerOverInkStroke;
+  }
+  if (other.markerOverRing > markerOverRing) {
+    markerOverRing = other.markerOverRing;
+    markerOverRingStroke = other.markerOverRingStroke;
   }
   if (bodyAfterDotStroke < 0) bodyAfterDotStroke = other.bodyAfterDotStroke;
   if (backwardsStroke < 0) backwardsStroke = other.backwardsStroke;
@@ -387,8 +421,40 @@ int StrokeCheck::backwards(const Form& form) {
   return -1;
 }
 
+void StrokeCheck::measureMarkers(const Form& form, Figures& figures) const {
+  std::vector<std::vector<Vec2>> pieces = form.letter.smallPieces(false);
+  for (auto& piece : form.mark.smallPieces(true)) pieces.push_back(std::move(piece));
+  const float start = look_.startSize / 2;
+  for (size_t s = 0; s < form.layout.strokes.size(); ++s) {
+    const TracingTemplate::PlacedStroke& stroke = form.layout.strokes[s];
+    const Vec2 marker = stroke.startMarker, ring = stroke.path.end();
+    const TracingTemplate::EndMarker end = TracingTemplate::endMarker(stroke, look_);
+    const float outer = end.size / 2;
+    const float inner = std::max(0.0f, outer - end.thickness);
+    for (const auto& piece : pieces) {
+      int hidden = 0;
+      for (const Vec2& cell : piece) {
+        const float fromRing = (cell - ring).length();
+        hidden += (cell - marker).length() <= start || (fromRing <= outer && fromRing >= inner);
+      }
+      const float share = static_cast<float>(hidden) / piece.size();
+      if (share > figures.markerOverInk) {
+        figures.markerOverInk = share;
+        figures.markerOverInkStroke = static_cast<int>(s);
+      }
+    }
+    const float under =
+        lensArea(start, outer, (marker - ring).length()) / (3.14159265f * start * start);
+    if (under > figures.markerOverRing) {
+      figures.markerOverRing = under;
+      figures.markerOverRingStroke = static_cast<int>(s);
+    }
+  }
+}
+
 StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
   Figures figures;
+  measureMarkers(form, figures);
   const auto& strokes = form.layout.strokes;
   for (size_t s = 0; s < strokes.size(); ++s)
     for (const Vec2& point : samples(strokes[s].path)) {
@@ -497,6 +563,14 @@ std::vector<std::string> StrokeCheck::faults(const Figures& f) const {
                     strokeLabel(f.bodyAfterDotStroke));
   if (f.backwardsStroke >= 0)
     lines.push_back("a stroke runs left to right and upwards" + strokeLabel(f.backwardsStroke));
+  if (f.markerOverInk > limits_.markerHides)
+    lines.push_back("the markers hide " + format("%.1f", 100 * f.markerOverInk) +
+                    " % of a dot or a mark" + strokeLabel(f.markerOverInkStroke) + ", more than " +
+                    format("%.0f", 100 * limits_.markerHides) + " %");
+  if (f.markerOverRing > limits_.markerHides)
+    lines.push_back("the end ring covers " + format("%.1f", 100 * f.markerOverRing) +
+                    " % of the start marker" + strokeLabel(f.markerOverRingStroke) +
+                    ", more than " + format("%.0f", 100 * limits_.markerHides) + " %");
   if (f.twice > 0)
     lines.push_back("the touch that ends a stroke" + strokeLabel(f.twiceStroke) +
                     " also ends the next one, over " + format("%.0f", f.twice) +
@@ -514,5 +588,8 @@ std::string StrokeCheck::describe(const Figures& f) {
          format("%.1f", f.receptorGap) + strokeLabel(f.gapStroke) + ", catch " +
          orNone(f.receptorCatch) + strokeLabel(f.catchStroke) + "; ending two strokes " +
          format("%.0f", f.twice) + strokeLabel(f.twiceStroke) + "; next start from last end " +
-         orNone(f.separation) + strokeLabel(f.separationStroke);
+         orNone(f.separation) + strokeLabel(f.separationStroke) + "; markers hide " +
+         format("%.1f %%", 100 * f.markerOverInk) + strokeLabel(f.markerOverInkStroke) +
+         " of a dot or mark, " + format("%.1f %%", 100 * f.markerOverRing) +
+         strokeLabel(f.markerOverRingStroke) + " of the start marker";
 }

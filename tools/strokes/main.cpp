@@ -233,6 +233,10 @@ int check(Workbench& bench, const Arguments& args) {
       {"area where a touch ends two strokes", &F::twice, &F::twiceStroke, false, "none"},
       {"next stroke's start from the last end", &F::separation, &F::separationStroke, true,
        "may overlap"},
+      {"dot or mark hidden by markers", &F::markerOverInk, &F::markerOverInkStroke, false,
+       "at most " + amount(100 * limits.markerHides) + " %"},
+      {"start marker under the end ring", &F::markerOverRing, &F::markerOverRingStroke, false,
+       "at most " + amount(100 * limits.markerHides) + " %"},
   };
   Worst worst[std::size(figures)];
   int faults = 0;
@@ -257,7 +261,8 @@ int check(Workbench& bench, const Arguments& args) {
   std::printf("\nworst of %zu forms:\n", verdicts.size());
   for (size_t i = 0; i < std::size(figures); ++i) {
     const Figure& f = figures[i];
-    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage;
+    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage ||
+                       f.value == &F::markerOverInk || f.value == &F::markerOverRing;
     const std::string value = worst[i].value == F::kNone ? "none"
                               : share                    ? amount(100 * worst[i].value) + " %"
                                                          : amount(worst[i].value);

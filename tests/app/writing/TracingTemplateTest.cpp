@@ -114,11 +114,12 @@ TEST(TracingTemplateTest, ReceptorsLieAlongThePathABrushApartAndFingerWide) {
   EXPECT_EQ(line.lines.back()->getComponent<Image>()->raycastShape, Graphic::RaycastShape::Ellipse);
   // Later receptors lie under earlier ones.
   EXPECT_GT(line.lines[0]->node().siblingIndex(), line.lines[1]->node().siblingIndex());
-  // A dot is one round zone a finger wide, ringed by its end marker.
+  // A dot is one round zone a finger wide, its end marker small in its middle.
   const GuidanceLine& dot = *root->getComponent<LetterTracing>()->guidanceLines[1];
   ASSERT_EQ(dot.lines.size(), 1u);
   EXPECT_EQ(dot.lines[0]->rect().sizeDelta, (Vec2{look.receptorWidth, look.receptorWidth}));
-  EXPECT_EQ(dot.pointerEnd->rect().sizeDelta, dot.lines[0]->rect().sizeDelta);
+  EXPECT_EQ(dot.pointerEnd->rect().anchoredPosition, dot.lines[0]->rect().anchoredPosition);
+  EXPECT_EQ(dot.pointerEnd->rect().sizeDelta, (Vec2{look.dotMarkSize, look.dotMarkSize}));
 }
 
 // Dots close together each reach halfway to the nearest, so a touch on one is

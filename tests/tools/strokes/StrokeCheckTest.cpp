@@ -77,7 +77,10 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
   TracingLook smallBrush;
   smallBrush.brushSize = 20;  // receptors a quarter of a frame's drag long
   TracingLook hugeBrush;
-  hugeBrush.brushSize = 240;  // the last receptor, half as long, leaves a stretch uncovered
+  hugeBrush.brushSize = 240;  // receptors so long the path runs out of them at the bends
+  TracingLook broadRing;
+  broadRing.endSize = 160;  // an end ring whose line covers the end of the bar it ends
+  broadRing.endThickness = 60;
   const TracingStroke acrossTheHole{"", {{0.95f, 0.92f}, {0.5f, 0.5f}, {0.05f, 0.08f}}};
   const TracingStroke topHalf{"", {{0.95f, 0.92f}, {0.05f, 0.92f}}};
   struct Case {
@@ -96,6 +99,7 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
        {kAlongTheBar},
        hugeBrush,
        "between two receptors (stroke 1)"},
+      {"an end ring over the mark", {kRound}, {kAlongTheBar}, broadRing, "of a dot or a mark (stroke 2)"},
   };
   for (const Case& c : cases) {
     const Checked checked = check(c.letter, c.mark, c.look);
@@ -105,12 +109,13 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
   }
 }
 
-// The ring with a dot over it, and the ring's stroke in its lower 240 of 320 rows.
+// The ring with a dot over it as large as the font's, and the ring's stroke
+// in its lower 240 of 320 rows.
 TracingTemplate::Glyphs dottedRingGlyphs() {
   TracingTemplate::Glyphs glyphs = ringGlyphs();
   glyphs.letter = glyph(400, 320, [](int x, int y) {
     const bool ring = y < 240 && (x < 40 || x >= 360 || y < 40 || y >= 200);
-    const bool dot = y >= 280 && x >= 180 && x < 220;
+    const bool dot = y >= 250 && x >= 165 && x < 235;
     return ring || dot;
   });
   return glyphs;
@@ -126,7 +131,7 @@ TracingStroke lowerRound() {
 // without a stroke, or traced before the body, it fails; so does a stroke
 // written left to right and upwards.
 TEST(StrokeCheckTest, DotsAfterTheBodyAndStrokesRightToLeftOrDown) {
-  const TracingStroke dot{"dot", {{0.5f, 0.94f}}};
+  const TracingStroke dot{"dot", {{0.5f, 0.89f}}};
   const TracingStroke upwards{"", {{0.05f, 0.1f}, {0.95f, 0.9f}}};
   struct Case {
     const char* name;
