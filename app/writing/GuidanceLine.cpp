@@ -116,6 +116,7 @@ void GuidanceLine::SetCurrentLine(LineTouchReceptor& ltr) {
   engine::Log::info("Current Index " + std::to_string(a));
   if (a + 1 == static_cast<int>(lines.size())) {
     isComplete = true;
+    if (manager && path.size() == 1) manager->PaintDot(*this);
     if (manager) manager->GuidanceComplete();
     pendingSave = startRoutine(SaveAfterStroke());
     engine::Log::info("Save");

@@ -7,6 +7,7 @@
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
+#include "app/writing/ShapeMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -87,6 +88,15 @@ void LetterTracing::PlaceStartMarkers() {
   form.area = rect().sizeDelta;
   const std::vector<engine::Vec2> centres = MarkerPlacement::startMarkers(form);
   for (size_t i = 0; i < guidanceLines.size(); ++i) guidanceLines[i]->PlaceStartMarker(centres[i]);
+}
+
+void LetterTracing::PaintDot(const GuidanceLine& line) {
+  const ShapeMask* mask = getComponentInChildren<ShapeMask>();
+  if (!mask || !rawImageDrawer || line.path.empty()) return;
+  const engine::Vec2 dot = line.path.front();
+  const engine::Vec2 screen = line.rect().worldMatrix().transformPoint({dot.x, dot.y, 0}).xy();
+  const RawImageDrawer::Pixel at = rawImageDrawer->CanvasPixel(screen);
+  rawImageDrawer->PaintPixels(mask->openRegion(at.x, at.y));
 }
 
 void LetterTracing::SavePendingState() {

@@ -41,6 +41,9 @@ class LetterTracing : public engine::ComponentOf<LetterTracing> {
   void SavePendingState();
   // Puts each stroke's start marker where it hides no dot or mark (MarkerPlacement).
   void PlaceStartMarkers();
+  // Paints the whole of the dot that LINE, a dot's stroke, was finished on:
+  // a brush stamp leaves the corners of a large dot bare.
+  void PaintDot(const GuidanceLine& line);
 
   void visitFields(engine::FieldVisitor& visitor) override;
 
