@@ -48,6 +48,10 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   engine::Application::configureFromSettings();
+  // The tracing practice shows a letter's strokes before the child traces; a
+  // script's taps and drags were timed without, so it skips them unless asked.
+  engine::Settings& settings = engine::Settings::global();
+  if (!settings.isConfigured("tracing.demo")) settings.set("tracing.demo", options.script.empty());
   const SoundDevice sound(options.headless);
   registerAppScenes();
 

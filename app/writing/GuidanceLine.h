@@ -39,6 +39,13 @@ class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
   void SetActiveLines(bool bActive);
   // Moves the start marker to CENTRE (this node's units); its guide stays on the way.
   void PlaceStartMarker(engine::Vec2 centre);
+  // Pops the markers in, or shrinks them away, as SetActive does, but
+  // leaving the stroke as it is: for a demonstration.
+  void ShowMarkers(bool shown);
+  // The start marker beats a few times: start here.
+  void Pulse();
+  // Tries at the stroke undone since it came up.
+  int Misses() const { return misses; }
 
   // Takes the snapshot that finishing this stroke scheduled, if it has not been
   // taken yet; true if it was pending.
@@ -49,7 +56,16 @@ class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
  private:
   static constexpr double kSaveDelay = 0.01;
   static constexpr float kMarkerSeconds = 0.5f;
+  static constexpr float kWobbleDegrees = 14;
+  static constexpr float kWobbleSeconds = 0.5f;
+  static constexpr int kPulses = 4;
+  static constexpr float kPulseSeconds = 0.7f;
+  static constexpr float kPulseGrowth = 0.25f;
 
+  void Missed();
+  // The start marker sways side to side: not like that.
+  void Wobble();
+  void StopPulse();
   void ShowReceptor(int index);
   void HideReceptors();
   void PopIn(engine::Node& marker);
@@ -65,6 +81,12 @@ class GuidanceLine : public engine::ComponentOf<GuidanceLine> {
   // The press under way is a try at this stroke: it began while the stroke was
   // up, or went on past its first receptor. Lifted unfinished, it is undone.
   bool attempt = false;
+  // The try's press was on the exercise (not on a button beside it), or it
+  // went on past the first receptor: lifted unfinished, it is a miss.
+  bool onTheLetter = false;
+  bool wentOn = false;
+  int misses = 0;
+  bool pulsing = false;
   uint64_t activeSince = 0;  // the frame SetActive last ran in
   engine::Ref<LetterTracing> manager;
   engine::Ref<RawImageDrawer> rawImageDrawer;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/SyllableSpeaker.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
@@ -13,18 +14,53 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Text.h"
+#include "tween/Tweens.h"
 
 void LatihanMenulis2::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>();
   hurufCollections = engine::findObjectOfType<HurufCollections>();
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  feedback = engine::findObjectOfType<FeedbackSpeaker>(true);
+  HidePraise();
   adCadence.attach(*this);
 }
 
 void LatihanMenulis2::SayCurrentForm() {
   if (speaker && currentSubIndex < LetterTracingCollection::kFormCount)
     speaker->speak({currentIndex, CurrentForm(), false});
+}
+
+void LatihanMenulis2::Praise() {
+  if (praising) stopRoutine(praising);
+  praising = startRoutine(PraiseLater());
+}
+
+engine::Routine LatihanMenulis2::PraiseLater() {
+  co_await engine::waitSeconds(kPraiseDelay);
+  praising = {};
+  const std::string word = feedback ? feedback->Praise() : "";
+  if (!praiseText || word.empty()) co_return;
+  praiseText->text = word;
+  engine::Node& shown = praiseText->node();
+  shown.setActive(true);
+  shown.rect().localScale = {0, 0, 0};
+  tween::scale(shown.rect(), engine::Vec3::one(), kPraiseSeconds).setEase(tween::Ease::OutBounce);
+}
+
+void LatihanMenulis2::HidePraise() {
+  if (praising) stopRoutine(praising);
+  praising = {};
+  if (praiseText) praiseText->node().setActive(false);
+}
+
+void LatihanMenulis2::Demonstrate() {
+  if (currentLetterTracing) currentLetterTracing->Demonstrate();
+}
+
+bool LatihanMenulis2::DemonstrationWanted() {
+  return engine::Settings::global().getBool("tracing.demo");
 }
 
 Huruf::TandaBaca LatihanMenulis2::CurrentForm() const {
@@ -71,6 +107,7 @@ void LatihanMenulis2::NextHuruf() {
   if (pageManager) pageManager->ShowPilihanHuruf();
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
   if (speaker) speaker->forget();
+  HidePraise();
 }
 
 bool LatihanMenulis2::ShowCurrentForm() {
@@ -85,6 +122,9 @@ bool LatihanMenulis2::ShowCurrentForm() {
   engine::Node& copy = engine::instantiate(form.node(), drawContainer.get());
   currentLetterTracing = copy.getComponent<LetterTracing>();
   copy.rect().setLocalPosition({0, 0, 0});
+  // A letter's first form shows its strokes before it waits for the finger.
+  currentLetterTracing->demonstrateOnStart = currentSubIndex == 0 && DemonstrationWanted();
+  HidePraise();
   if (latinText && hurufCollections &&
       currentIndex < static_cast<int>(hurufCollections->collection.size()))
     latinText->text = hurufCollections->collection[currentIndex].latinFor(CurrentForm());
@@ -95,6 +135,7 @@ bool LatihanMenulis2::ShowCurrentForm() {
 void LatihanMenulis2::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("drawContainer", drawContainer);
   visitor.field("latinText", latinText);
+  visitor.field("praiseText", praiseText);
   visitor.field("clickCountToTriggerAd", adCadence.clickCountToTriggerAd);
   nlohmann::json collections = nlohmann::json::array();
   for (const LetterTracingCollection& letter : letterTracingCollections) {

@@ -7,6 +7,7 @@
 #include "app/writing/LetterTracingCollection.h"
 #include "engine/core/Component.h"
 
+class FeedbackSpeaker;
 class HurufCollections;
 class LatihanMenulisPageManager;
 class LetterTracing;
@@ -26,6 +27,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
   engine::Ref<engine::Node> drawContainer;
   engine::Ref<engine::Text> latinText;
+  // Shows the word of praise a finished form gets. Optional.
+  engine::Ref<engine::Text> praiseText;
   // One entry per letter of the scene's table, in its order.
   std::vector<LetterTracingCollection> letterTracingCollections;
   InterstitialCadence adCadence;
@@ -47,6 +50,17 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   bool CanTrace(int idx) const;
   // Says the syllable of the form being traced (its stars are popping).
   void SayCurrentForm();
+  // The form is done: after its syllable, a word of praise, said and shown.
+  void Praise();
+  // Shows how the live form's strokes go (the Contoh button).
+  void Demonstrate();
+  // Whether a letter's first form shows its strokes before the finger's turn:
+  // the setting tracing.demo.
+  static bool DemonstrationWanted();
+
+  // The praise comes once the syllable has been said, and pops up this fast.
+  static constexpr double kPraiseDelay = 0.8;
+  static constexpr float kPraiseSeconds = 0.4f;
   // The exercise being traced, if any.
   LetterTracing* CurrentExercise() const { return currentLetterTracing.get(); }
 
@@ -57,6 +71,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   // Replaces the live exercise with the current form's; false, with an error
   // line, when there is no template for it.
   bool ShowCurrentForm();
+  engine::Routine PraiseLater();
+  void HidePraise();
   // The mark of the form being traced.
   Huruf::TandaBaca CurrentForm() const;
 
@@ -68,4 +84,7 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   int firstForm = 0;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<SyllableSpeaker> speaker;  // none: the practice is silent
+  engine::Ref<FeedbackSpeaker> feedback;
+  engine::RoutineHandle praising;
+
 };

@@ -1,13 +1,16 @@
 #include "app/writing/LetterTracing.h"
 
-#include "engine/core/Node.h"
+#include <algorithm>
 
+#include "engine/core/Node.h"
+#include "app/audio/FeedbackSpeaker.h"
 #include "app/writing/GuidanceLine.h"
 #include "app/writing/GlyphInk.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
 #include "app/writing/ShapeMask.h"
+#include "app/writing/StrokeDemo.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -17,11 +20,54 @@
 void LetterTracing::start() {
   rawImageDrawer = getComponentInChildren<RawImageDrawer>();
   latihanMenulis = engine::findObjectOfType<LatihanMenulis2>();
+  demo = getComponentInChildren<StrokeDemo>();
+  feedback = engine::findObjectOfType<FeedbackSpeaker>(true);
   PlaceStartMarkers();
-  if (!guidanceLines.empty() && guidanceLines[currentIndex])
-    guidanceLines[currentIndex]->SetActive(true);
   for (const auto& star : {star1, star2, star3})
     if (star) star->rect().localScale = {0, 0, 0};
+  if (demonstrateOnStart && demo && !guidanceLines.empty()) Demonstrate();
+  else if (!guidanceLines.empty() && guidanceLines[currentIndex])
+    guidanceLines[currentIndex]->SetActive(true);
+}
+
+void LetterTracing::Demonstrate() {
+  const int count = static_cast<int>(guidanceLines.size());
+  if (!demo || demo->IsPlaying() || currentIndex >= count) return;
+  if (guidanceLines[currentIndex] && guidanceLines[currentIndex]->IsActive())
+    guidanceLines[currentIndex]->SetActive(false);
+  showingAll = true;
+  demo->Play(guidanceLines, true);
+}
+
+void LetterTracing::InterruptDemonstration() {
+  if (demo && demo->IsPlaying()) demo->Stop();
+}
+
+void LetterTracing::DemonstrationEnded(bool stopped) {
+  // The pen's paint goes: the canvas is the child's again.
+  if (rawImageDrawer) rawImageDrawer->Undo();
+  if (showingAll) {
+    showingAll = false;
+    if (currentIndex < static_cast<int>(guidanceLines.size()) && guidanceLines[currentIndex])
+      guidanceLines[currentIndex]->SetActive(true);
+  } else if (helping && !stopped) {
+    helping->Pulse();
+  }
+  helping = {};
+}
+
+void LetterTracing::StrokeMissed(GuidanceLine& line, int misses) {
+  if (feedback) feedback->Miss();
+  if (misses % kHelpAfterMisses != 0 || !demo || demo->IsPlaying()) return;
+  helping = &line;
+  demo->Play({&line}, false);
+}
+
+bool LetterTracing::Covers(engine::Vec2 screen) const {
+  const auto corners = rect().worldCorners();
+  const engine::Vec3 low = corners[0], high = corners[2];
+  return screen.x >= std::min(low.x, high.x) && screen.x <= std::max(low.x, high.x) &&
+         screen.y >= std::min(low.y, high.y) && screen.y <= std::max(low.y, high.y);
 }
 
 void LetterTracing::GuidanceComplete() {
@@ -40,7 +86,10 @@ void LetterTracing::AllComplete() {
   engine::Log::info("All Complete!");
   if (rawImageDrawer) rawImageDrawer->Fill();
   if (letterShape) letterShape->setActive(false);
-  if (latihanMenulis) latihanMenulis->SayCurrentForm();
+  if (latihanMenulis) {
+    latihanMenulis->SayCurrentForm();
+    latihanMenulis->Praise();
+  }
   PopStar(0);
 }
 
@@ -67,6 +116,10 @@ engine::Routine LetterTracing::HandOver() {
 }
 
 void LetterTracing::Reset() {
+  // Whatever was being shown gives way to a fresh start.
+  showingAll = false;
+  helping = {};
+  InterruptDemonstration();
   currentIndex = 0;
   for (const auto& line : guidanceLines)
     if (line) line->SetActive(false);

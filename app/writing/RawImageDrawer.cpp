@@ -154,6 +154,14 @@ RawImageDrawer::Pixel RawImageDrawer::CanvasPixel(engine::Vec2 screen) const {
   return geometry.convert(screen);
 }
 
+void RawImageDrawer::PaintStroke(engine::Vec2 from, engine::Vec2 to) {
+  if (!paintingCanvas) return;
+  const Pixel a = CanvasPixel(from), b = CanvasPixel(to);
+  if (!MouseIsInBounds(a) || !MouseIsInBounds(b)) return;
+  if (a != b) DrawLine(a, b, brushColor);
+  PaintTexture(b);
+}
+
 void RawImageDrawer::PaintPixels(const std::vector<int>& indices) {
   if (!paintingCanvas || indices.empty()) return;
   const Color c = brushColor;

@@ -41,6 +41,9 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
   Pixel CanvasPixel(engine::Vec2 screen) const;
   // Paints the pixels at INDICES (y * width + x) in the brush colour.
   void PaintPixels(const std::vector<int>& indices);
+  // Paints from one screen point to another as a finger dragged there would,
+  // the end stamped too (a demonstration's pen).
+  void PaintStroke(engine::Vec2 from, engine::Vec2 to);
 
  private:
   void GetWorldCorner();

@@ -13,6 +13,7 @@
 #include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
 #include "app/writing/ShapeMask.h"
+#include "app/writing/StrokeDemo.h"
 #include "app/writing/TracingSprites.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -243,6 +244,22 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   return line;
 }
 
+// The demonstration and its pen, over the strokes' markers.
+void addDemo(Node& root, const TracingLook& look) {
+  Node& pen = root.addChild("pen");
+  pen.rect().place({0.5f, 0.5f}, {0, 0}, {look.penSize, look.penSize});
+  SceneWidgets::picture(pen, "rim", TracingSprites::disc(static_cast<int>(look.penSize)),
+                        Color::white())
+      .rect()
+      .stretch();
+  SceneWidgets::picture(pen, "tip", TracingSprites::disc(static_cast<int>(look.penSize * 0.75f)),
+                        look.penColor)
+      .rect()
+      .stretch(look.penSize * 0.125f);
+  pen.setActive(false);
+  root.addComponent<StrokeDemo>().pen = &pen;
+}
+
 // The height of the row of stars: near the top of the exercise, or near its
 // bottom where a tall letter leaves more room there, and if the room is
 // short, in its middle, so that the stars keep off the letter they reward.
@@ -357,6 +374,8 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
   const std::vector<PlacedStroke> strokes = placeStrokes(view, letter, mark, look);
   for (size_t i = 0; i < strokes.size(); ++i)
     tracing.guidanceLines.push_back(&addGuidanceLine(*root, static_cast<int>(i), strokes[i], look));
+
+  addDemo(*root, look);
 
   const float gap = look.starSize * 1.1f;
   const float row = starRowY(view, look);

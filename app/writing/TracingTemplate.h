@@ -46,6 +46,9 @@ struct TracingLook {
   // hide it if it went round it, and its neighbours too.
   float dotMarkSize = 26;
   float dotMarkThickness = 6;
+  // The pen of a demonstration: a dot with a white rim, a fingertip wide.
+  engine::Color penColor = engine::Color::hex(0x264653);
+  float penSize = 64;
   engine::Color starColor = engine::Color::hex(0xFFC933);
   engine::Color starOutline = engine::Color::hex(0xE08E0B);
   float starSize = 190;

@@ -55,6 +55,8 @@ const std::vector<Settings::Spec>& Settings::schema() {
       {"ads.network.loadSeconds", Type::Number, 1.0, nullptr, false},
       {"ads.network.failMessage", Type::String, "", nullptr, false},
       {"ads.network.autoCloseSeconds", Type::Number, 0.0, nullptr, false},
+      // Unset, the program decides: on, unless a script drives the run.
+      {"tracing.demo", Type::Bool, nullptr, nullptr, false},
       {"crypto.passPhrase", Type::String, "", "HIJAIYAH_PASS_PHRASE", true},
       {"crypto.saltText", Type::String, "", "HIJAIYAH_SALT_TEXT", true},
       {"crypto.stringSalt", Type::String, "", "HIJAIYAH_STRING_SALT", true},

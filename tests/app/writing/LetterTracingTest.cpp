@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "TracingRig.h"
+#include "engine/core/Settings.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -321,6 +323,135 @@ TEST(LetterTracingTest, LiftingAtTheNextStrokesStartIsNoMiss) {
   EXPECT_FALSE(log.contains("Undo"));
   EXPECT_TRUE(rig.line(1).IsActive());
   EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
+}
+
+// Runs frames until DONE holds, for at most SECONDS; whether it came.
+bool stepUntil(Player& player, const std::function<bool()>& done, double seconds) {
+  for (int frame = Player::framesFor(seconds, 60); frame > 0 && !done(); --frame) player.step();
+  return done();
+}
+
+// Three tries at a stroke undone on the letter: each sways the start marker,
+// and the third shows the stroke again, then the marker beats. Tracing it is
+// as it ever was.
+TEST(LetterTracingTest, AMissSwaysTheMarkerAndEveryThirdShowsTheStrokeAgain) {
+  TracingRig rig;
+  start(rig);
+  LogCapture log;
+  GuidanceLine& line = rig.line(0);
+  const Node& pen = *rig.live()->node().find("pen");
+  for (int miss = 1; miss <= 3; ++miss) {
+    traceStroke(*rig.player, line, true, 2);
+    EXPECT_EQ(line.Misses(), miss);
+    rig.player->step();
+    EXPECT_NE(line.pointerStart->rect().localEulerAngles.z, 0) << miss;
+    EXPECT_EQ(pen.activeSelf(), miss == 3) << miss;
+    if (miss < 3) rig.player->stepSeconds(0.6);
+  }
+  const Vec2 middle = receptorAt(line, 2);
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.paintAt(middle) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return !pen.activeSelf(); }, 3));
+  EXPECT_EQ(rig.paintAt(middle), Color::white());
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return line.pointerStart->rect().localScale.x > 1.15f; }, 1));
+  EXPECT_FALSE(log.contains("All Complete!"));
+  traceStroke(*rig.player, line);
+  EXPECT_TRUE(log.contains("All Complete!"));
+}
+
+// The finger wants to trace: the stroke being shown gives way, and what the
+// finger does counts and stays.
+TEST(LetterTracingTest, APressWhileAStrokeIsShownAgainTakesOver) {
+  TracingRig rig;
+  start(rig);
+  GuidanceLine& line = rig.line(0);
+  for (int miss = 0; miss < 3; ++miss) traceStroke(*rig.player, line, true, 2);
+  rig.player->stepSeconds(0.8);
+  ASSERT_TRUE(rig.live()->node().find("pen")->activeSelf());
+  LogCapture log;
+  traceStroke(*rig.player, line, false);
+  EXPECT_TRUE(log.contains("All Complete!"));
+  EXPECT_FALSE(rig.live()->node().find("pen")->activeSelf());
+  rig.player->release();
+}
+
+TEST(LetterTracingTest, ATapOnAButtonBesideTheExerciseIsNoMiss) {
+  TracingRig rig;
+  start(rig);
+  LogCapture log;
+  rig.player->tap(rig.buttonCentre);
+  EXPECT_TRUE(log.contains("Undo"));
+  EXPECT_EQ(rig.line(0).Misses(), 0);
+  EXPECT_EQ(rig.line(0).pointerStart->rect().localEulerAngles.z, 0);
+}
+
+// With the setting tracing.demo on, a letter's first form shows its strokes
+// one by one before the finger's turn.
+class DemonstrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Settings::global().set("tracing.demo", true); }
+  void TearDown() override { engine::Settings::global().reset(); }
+
+  const Node& pen(const TracingRig& rig) const { return *rig.live()->node().find("pen"); }
+};
+
+TEST_F(DemonstrationTest, ALettersFirstFormShowsEachStrokeThenWaitsForTheFinger) {
+  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  rig.latihan->SetCurrentIndex(0);
+  rig.player->stepSeconds(0.6);
+  EXPECT_FALSE(rig.line(0).IsActive());
+  EXPECT_TRUE(pen(rig).activeSelf());
+  // Each stroke's markers while the pen is on it, its way painted behind the pen.
+  EXPECT_TRUE(rig.line(0).pointerStart->activeSelf());
+  EXPECT_FALSE(rig.line(1).pointerStart->activeSelf());
+  const Vec2 first = receptorAt(rig.line(0), 2), second = receptorAt(rig.line(1), 2);
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.paintAt(first) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.line(1).pointerStart->activeSelf(); }, 2));
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.paintAt(second) != Color::white(); }, 2));
+  // Then the paint goes and the first stroke is up.
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return !pen(rig).activeSelf(); }, 3));
+  EXPECT_TRUE(rig.line(0).IsActive());
+  EXPECT_FALSE(rig.line(1).IsActive());
+  EXPECT_EQ(rig.paintAt(first), Color::white());
+  EXPECT_EQ(rig.paintAt(second), Color::white());
+
+  // The next form waits for the finger at once.
+  rig.latihan->OnComplete();
+  rig.player->step();
+  EXPECT_TRUE(rig.line(0).IsActive());
+  EXPECT_FALSE(pen(rig).activeSelf());
+}
+
+TEST_F(DemonstrationTest, APressStopsItAndTheFingerTracesOn) {
+  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  rig.latihan->SetCurrentIndex(0);
+  rig.player->stepSeconds(1.2);
+  ASSERT_TRUE(pen(rig).activeSelf());
+  rig.player->press(receptorAt(rig.line(0), 0));
+  EXPECT_FALSE(pen(rig).activeSelf());
+  EXPECT_TRUE(rig.line(0).IsActive());
+  traceStroke(*rig.player, rig.line(0), true, -1, true);
+  EXPECT_TRUE(rig.line(1).IsActive());
+  EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
+  EXPECT_EQ(rig.paintAt(receptorAt(rig.line(1), 2)), Color::white());
+}
+
+// Contoh, halfway through a form: every stroke is shown again, then the one
+// being traced is up; what was traced before stays.
+TEST_F(DemonstrationTest, ShownAgainHalfwayItKeepsWhatIsDone) {
+  engine::Settings::global().set("tracing.demo", false);
+  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  start(rig);
+  ASSERT_TRUE(rig.line(0).IsActive());
+  traceStroke(*rig.player, rig.line(0));
+  rig.player->stepSeconds(0.1);
+  rig.latihan->Demonstrate();
+  rig.player->step();
+  EXPECT_TRUE(pen(rig).activeSelf());
+  EXPECT_FALSE(rig.line(1).IsActive());
+  EXPECT_TRUE(stepUntil(*rig.player, [&] { return !pen(rig).activeSelf(); }, 8));
+  EXPECT_TRUE(rig.line(1).IsActive());
+  EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
+  EXPECT_EQ(rig.paintAt(receptorAt(rig.line(1), 2)), Color::white());
 }
 
 }  // namespace
