@@ -208,7 +208,7 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   auto& praiseText = praise.addComponent<engine::Text>();
   praiseText.font = "latin-bold";
   praiseText.fontSize = 76;
-  praiseText.color = kRestartColor;
+  praiseText.color = Palette::kMarkInk;
   latihan.praiseText = &praiseText;
 
   const Vec2 buttonSize{330, 180};

@@ -157,7 +157,8 @@ TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
           " --screenshot-dir " + quoted(shots));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
-                           "10-copy-picker", "14-animation-popup", "16-leave-popup"})
+                           "10-tracing-example", "11-tracing-help", "12-tracing-praise",
+                           "13-copy-picker", "17-animation-popup", "19-leave-popup"})
     EXPECT_TRUE(std::filesystem::exists(shots / (std::string(shot) + ".png"))) << shot;
   // "Ya" quit the app: the line after it never ran.
   EXPECT_FALSE(std::filesystem::exists(shots / "never-taken.png"));
