@@ -45,8 +45,9 @@ PraiseWords PraiseWords::parse(const std::string& text, const std::string& sourc
     const json clip = entry.value("clip", json()), say = entry.value("say", json());
     if (!clip.is_string() || !std::regex_match(clip.get<std::string>(), std::regex("[a-z0-9_]+")))
       fail(where + ".clip is not a file name of lower-case letters, digits and _");
-    // Words as written, which the voice reads as spelt: no markup, nothing it could take for a command.
-    if (!say.is_string() || !std::regex_match(say.get<std::string>(), std::regex("[A-Za-z][A-Za-z !,.]*")))
+    // Plain words, which the voice reads as spelt: no markup it would act on.
+    if (!say.is_string() ||
+        !std::regex_match(say.get<std::string>(), std::regex("[A-Za-z][A-Za-z !,.]*")))
       fail(where + ".say is not a few plain words");
     if (!clips.insert(clip.get<std::string>()).second)
       fail(where + ".clip \"" + clip.get<std::string>() + "\" names an earlier word too");

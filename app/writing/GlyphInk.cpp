@@ -19,7 +19,8 @@ std::vector<uint8_t> inkedCells(const engine::Sprite& sprite, int columns, int r
   const engine::Sprite::PixelRect& rect = sprite.rect();
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
-      const int x = rect.x + std::min(column * GlyphInk::kCell + GlyphInk::kCell / 2, rect.width - 1);
+      const int x =
+          rect.x + std::min(column * GlyphInk::kCell + GlyphInk::kCell / 2, rect.width - 1);
       const int y = rect.y + std::min(row * GlyphInk::kCell + GlyphInk::kCell / 2, rect.height - 1);
       cells[static_cast<size_t>(row) * columns + column] =
           texture->bytes()[(static_cast<size_t>(y) * texture->width() + x) * 4 + 3] >= 128;
@@ -37,9 +38,8 @@ std::vector<GlyphInk::Piece> piecesOf(const std::vector<uint8_t>& cells, int col
       if (const int label = labels[static_cast<size_t>(row) * columns + column])
         pieces[static_cast<size_t>(label - 1)].cells.push_back(
             {(column + 0.5f) / columns, (row + 0.5f) / rows});
-  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
-    return a.cells.size() > b.cells.size();
-  });
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const auto& a, const auto& b) { return a.cells.size() > b.cells.size(); });
   return pieces;
 }
 

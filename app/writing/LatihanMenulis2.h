@@ -21,8 +21,9 @@ class Text;
 // one per vowel mark, each a fresh instance of the letter's exercise template
 // under drawContainer; after the sixth the picker comes back. The forms start
 // at the one the child picked and run on through the rest in the marks' order
-// (FATAH to DOMMAHTAIN, then round from the start). Every finished form is a step of the advert cadence
-// (adCadence.clickCountToTriggerAd is set by the scene).
+// (FATAH to DOMMAHTAIN, then round from the start). Every finished form is a
+// step of the advert cadence (adCadence.clickCountToTriggerAd is set by the
+// scene).
 class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
   engine::Ref<engine::Node> drawContainer;
@@ -86,5 +87,4 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   engine::Ref<SyllableSpeaker> speaker;  // none: the practice is silent
   engine::Ref<FeedbackSpeaker> feedback;
   engine::RoutineHandle praising;
-
 };

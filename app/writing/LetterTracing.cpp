@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/core/Node.h"
 #include "app/audio/FeedbackSpeaker.h"
-#include "app/writing/GuidanceLine.h"
 #include "app/writing/GlyphInk.h"
+#include "app/writing/GuidanceLine.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
 #include "app/writing/ShapeMask.h"
 #include "app/writing/StrokeDemo.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"

@@ -65,8 +65,8 @@ class Judge {
     const float ringGap = (centre - stroke_.end).length() - radius_ - stroke_.endSize / 2;
     if (ringGap < 0) fault += -ringGap / radius_;
     const Vec2 half = form_.area * 0.5f;
-    const float outside = std::max(std::abs(centre.x) + radius_ - half.x,
-                                   std::abs(centre.y) + radius_ - half.y);
+    const float outside =
+        std::max(std::abs(centre.x) + radius_ - half.x, std::abs(centre.y) + radius_ - half.y);
     if (outside > 0) fault += outside / radius_;
     return std::max(0.0f, fault);
   }
@@ -77,8 +77,7 @@ class Judge {
     int inside = 0;
     for (const Vec2& cell : keep_.body) inside += (cell - centre).length() <= radius_ ? 1 : 0;
     const Vec2 size = form_.letter.max - form_.letter.min;
-    const float cellArea =
-        size.x / form_.letter.ink->columns * (size.y / form_.letter.ink->rows);
+    const float cellArea = size.x / form_.letter.ink->columns * (size.y / form_.letter.ink->rows);
     return inside * cellArea / (kPi * radius_ * radius_);
   }
 
@@ -97,7 +96,8 @@ Vec2 normalised(Vec2 v, Vec2 otherwise) {
 // Behind the start; for a dot, away from the middle of the letter.
 Vec2 preferredWay(const MarkerPlacement::Form& form, const MarkerPlacement::Stroke& stroke) {
   const Vec2 start = stroke.way.front();
-  if (stroke.way.size() < 2) return normalised(start - (form.letter.min + form.letter.max) * 0.5f, {0, 1});
+  if (stroke.way.size() < 2)
+    return normalised(start - (form.letter.min + form.letter.max) * 0.5f, {0, 1});
   const Vec2 ahead = stroke.way[std::min<size_t>(2, stroke.way.size() - 1)];
   return normalised(start - ahead, {1, 0});
 }

@@ -180,10 +180,11 @@ void openShape(engine::Texture& texture, const InkGrid& grid, const Box& ink, fl
       float covered = squared <= inner * inner ? 0 : d - inner;
       // The ink itself always shows; round it, a seam's soft edge.
       if (squared > 0 && nearest.second[at] < DistanceTransform::kFar)
-        covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(nearest.second[at]) - d),
-                                               0.0f, 1.0f));
+        covered = std::max(
+            covered, std::clamp(seam + 0.5f - (std::sqrt(nearest.second[at]) - d), 0.0f, 1.0f));
       if (covered >= 1) continue;
-      bytes[(static_cast<size_t>(y) * width + x) * 4 + 3] = engine::Texture::toByte(covered * cover);
+      bytes[(static_cast<size_t>(y) * width + x) * 4 + 3] =
+          engine::Texture::toByte(covered * cover);
     }
 }
 

@@ -92,7 +92,8 @@ engine::Routine StrokeDemo::Run(std::vector<engine::Ref<GuidanceLine>> lines, bo
     const float length = lengthOf(way);
     for (float travelled = 0; travelled < length;) {
       co_await engine::waitFrame();
-      travelled = std::min(length, travelled + unitsPerSecond * static_cast<float>(engine::Time::deltaTime()));
+      travelled = std::min(
+          length, travelled + unitsPerSecond * static_cast<float>(engine::Time::deltaTime()));
       const Vec2 at = along(way, travelled);
       MovePen(at);
       if (rawImageDrawer) rawImageDrawer->PaintStroke(last, screen(at));

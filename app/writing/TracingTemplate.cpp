@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "app/reading/TandaBacaLayout.h"
-#include "app/writing/GuidanceLine.h"
 #include "app/writing/GlyphInk.h"
+#include "app/writing/GuidanceLine.h"
 #include "app/writing/GuidePath.h"
 #include "app/writing/LetterTracing.h"
 #include "app/writing/LineTouchReceptor.h"
@@ -291,7 +291,7 @@ Node& addStar(Node& root, const char* name, Vec2 at, const TracingTemplate::Glyp
 }  // namespace
 
 TracingTemplate::EndMarker TracingTemplate::endMarker(const PlacedStroke& stroke,
-                                                     const TracingLook& look) {
+                                                      const TracingLook& look) {
   if (isDot(stroke)) return {look.dotMarkSize, look.dotMarkThickness};
   return {stroke.receptors.back().length, look.endThickness};
 }
@@ -315,7 +315,8 @@ TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
               placeStrokes(view, letter, mark, look)};
   MarkerPlacement::Form markers;
   for (const PlacedStroke& stroke : laid.strokes)
-    markers.strokes.push_back({wayOf(stroke.path), stroke.path.end(), endMarker(stroke, look).size});
+    markers.strokes.push_back(
+        {wayOf(stroke.path), stroke.path.end(), endMarker(stroke, look).size});
   markers.letter = {GlyphInk::of(glyphs.letter), view.letter.min, view.letter.max};
   markers.mark = {GlyphInk::of(glyphs.marks[static_cast<size_t>(form)]), view.mark.min,
                   view.mark.max};

@@ -146,8 +146,10 @@ float lensArea(float a, float b, float distance) {
   constexpr float kPi = 3.14159265f;
   if (distance >= a + b) return 0;
   if (distance <= std::abs(a - b)) return kPi * std::min(a, b) * std::min(a, b);
-  const float alpha = std::acos(std::clamp((distance * distance + a * a - b * b) / (2 * distance * a), -1.0f, 1.0f));
-  const float beta = std::acos(std::clamp((distance * distance + b * b - a * a) / (2 * distance * b), -1.0f, 1.0f));
+  const float alpha = std::acos(
+      std::clamp((distance * distance + a * a - b * b) / (2 * distance * a), -1.0f, 1.0f));
+  const float beta = std::acos(
+      std::clamp((distance * distance + b * b - a * a) / (2 * distance * b), -1.0f, 1.0f));
   return a * a * (alpha - std::sin(2 * alpha) / 2) + b * b * (beta - std::sin(2 * beta) / 2);
 }
 
@@ -347,8 +349,8 @@ StrokeCheck::Form StrokeCheck::lay(const TracingTemplate::Glyphs& glyphs,
   for (const TracingTemplate::PlacedStroke& stroke : laid.layout.strokes) {
     std::vector<Receptor>& receptors = laid.receptors.emplace_back();
     for (const TracingTemplate::Receptor& r : stroke.receptors) {
-      const Vec2 half = r.round ? Vec2{r.length / 2, r.length / 2}
-                                : Vec2{r.length / 2, look_.receptorWidth / 2};
+      const Vec2 half =
+          r.round ? Vec2{r.length / 2, r.length / 2} : Vec2{r.length / 2, look_.receptorWidth / 2};
       receptors.push_back(
           {stroke.path.at(r.along), stroke.path.directionAt(r.along), half, r.round});
     }

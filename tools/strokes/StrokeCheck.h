@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/reading/Huruf.h"
-#include "tools/strokes/InkMap.h"
 #include "app/writing/TracingStrokes.h"
 #include "app/writing/TracingTemplate.h"
 #include "engine/core/Math.h"
+#include "tools/strokes/InkMap.h"
 
 class LetterTable;
 
@@ -105,7 +105,7 @@ class StrokeCheck {
   struct Limits {
     float offInk = 0;  // exercise units
     float coverage = 0.9f;
-    float frameDrag = 0;  // how far a finger moves in one frame of a normal drag
+    float frameDrag = 0;        // how far a finger moves in one frame of a normal drag
     float markerHides = 0.15f;  // of a dot's or mark's ink, or of the start marker
   };
 

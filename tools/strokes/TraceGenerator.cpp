@@ -120,7 +120,8 @@ TraceGenerator::Trace TraceGenerator::line(const std::vector<Vec2>& points,
 }
 
 TraceGenerator::Trace TraceGenerator::tap(Vec2 dot, const Options& options) {
-  const Vec2 off{uniform(-options.jitter, options.jitter), uniform(-options.jitter, options.jitter)};
+  const Vec2 off{uniform(-options.jitter, options.jitter),
+                 uniform(-options.jitter, options.jitter)};
   // From a press and release within one frame to a tenth of a second held.
   return {{dot + off + displacement(options)}, static_cast<int>(uniform(0, 7))};
 }

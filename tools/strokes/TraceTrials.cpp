@@ -137,9 +137,10 @@ TraceTrials::Results TraceTrials::run(const Options& options) {
             ++tally.tried;
             finished = tracer.play(line, trace(jittered));
             if (finished) ++tally.accepted;
-            else results.misjudged.push_back(where + ": a trace within " +
-                                             std::to_string(static_cast<int>(jittered.jitter)) +
-                                             " pixels refused");
+            else
+              results.misjudged.push_back(where + ": a trace within " +
+                                          std::to_string(static_cast<int>(jittered.jitter)) +
+                                          " pixels refused");
           }
           if (!finished && !tracer.careful(line))
             throw std::runtime_error(where + " cannot be finished even along its way");

@@ -15,12 +15,12 @@
 #include "StrokePreview.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
-#include "tools/strokes/StrokeCheck.h"
-#include "tools/strokes/TraceTrials.h"
 #include "app/writing/TracingStrokes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
+#include "tools/strokes/StrokeCheck.h"
+#include "tools/strokes/TraceTrials.h"
 
 namespace {
 
@@ -426,8 +426,8 @@ int main(int argc, char** argv) {
   try {
     const Arguments args = parse(argc, argv);
     const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
-        {"check", check}, {"preview", preview}, {"sheet", sheet},
-        {"forms", forms}, {"snap", snap},       {"landmarks", landmarks}, {"traces", traces}};
+        {"check", check}, {"preview", preview},     {"sheet", sheet},  {"forms", forms},
+        {"snap", snap},   {"landmarks", landmarks}, {"traces", traces}};
     const auto verb = verbs.find(args.words[0]);
     if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
     Workbench bench(args.strokes);

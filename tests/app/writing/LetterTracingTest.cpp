@@ -253,8 +253,8 @@ TEST(LetterTracingTest, ASwipeOfAWholeStrokeInOneFrameFinishesIt) {
 class DotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rig = std::make_unique<TracingRig>(strokes({across(0.3f), {"", {{0.75f, 0.75f}}},
-                                                {"", {{0.5f, 0.75f}}}, {"", {{0.25f, 0.75f}}}}));
+    rig = std::make_unique<TracingRig>(strokes(
+        {across(0.3f), {"", {{0.75f, 0.75f}}}, {"", {{0.5f, 0.75f}}}, {"", {{0.25f, 0.75f}}}}));
     start(*rig);
     traceStroke(*rig->player, rig->line(0));
     rig->player->stepSeconds(0.1);
@@ -283,7 +283,8 @@ TEST_F(DotsTest, TappedEachWithAFingerThatRestsAndWobbles) {
     // Near the dot's edge, towards the next one, for a tenth of a second.
     const Vec2 at = dot(k) + Vec2{-20, 12};
     rig->player->press(at);
-    for (int frame = 0; frame < 6; ++frame) rig->player->move(at + Vec2{frame % 2 ? -8.0f : 8.0f, 0});
+    for (int frame = 0; frame < 6; ++frame)
+      rig->player->move(at + Vec2{frame % 2 ? -8.0f : 8.0f, 0});
     if (k < 3) {
       EXPECT_TRUE(rig->line(k + 1).IsActive()) << "the touch on dot " << k << " ends it alone";
     }
@@ -349,10 +350,13 @@ TEST(LetterTracingTest, AMissSwaysTheMarkerAndEveryThirdShowsTheStrokeAgain) {
     if (miss < 3) rig.player->stepSeconds(0.6);
   }
   const Vec2 middle = receptorAt(line, 2);
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.paintAt(middle) != Color::white(); }, 2));
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return !pen.activeSelf(); }, 3));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.paintAt(middle) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return !pen.activeSelf(); }, 3));
   EXPECT_EQ(rig.paintAt(middle), Color::white());
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return line.pointerStart->rect().localScale.x > 1.15f; }, 1));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return line.pointerStart->rect().localScale.x > 1.15f; }, 1));
   EXPECT_FALSE(log.contains("All Complete!"));
   traceStroke(*rig.player, line);
   EXPECT_TRUE(log.contains("All Complete!"));
@@ -404,11 +408,15 @@ TEST_F(DemonstrationTest, ALettersFirstFormShowsEachStrokeThenWaitsForTheFinger)
   EXPECT_TRUE(rig.line(0).pointerStart->activeSelf());
   EXPECT_FALSE(rig.line(1).pointerStart->activeSelf());
   const Vec2 first = receptorAt(rig.line(0), 2), second = receptorAt(rig.line(1), 2);
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.paintAt(first) != Color::white(); }, 2));
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.line(1).pointerStart->activeSelf(); }, 2));
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return rig.paintAt(second) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.paintAt(first) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.line(1).pointerStart->activeSelf(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.paintAt(second) != Color::white(); }, 2));
   // Then the paint goes and the first stroke is up.
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return !pen(rig).activeSelf(); }, 3));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return !pen(rig).activeSelf(); }, 3));
   EXPECT_TRUE(rig.line(0).IsActive());
   EXPECT_FALSE(rig.line(1).IsActive());
   EXPECT_EQ(rig.paintAt(first), Color::white());
@@ -448,7 +456,8 @@ TEST_F(DemonstrationTest, ShownAgainHalfwayItKeepsWhatIsDone) {
   rig.player->step();
   EXPECT_TRUE(pen(rig).activeSelf());
   EXPECT_FALSE(rig.line(1).IsActive());
-  EXPECT_TRUE(stepUntil(*rig.player, [&] { return !pen(rig).activeSelf(); }, 8));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return !pen(rig).activeSelf(); }, 8));
   EXPECT_TRUE(rig.line(1).IsActive());
   EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
   EXPECT_EQ(rig.paintAt(receptorAt(rig.line(1), 2)), Color::white());

@@ -30,7 +30,8 @@ MarkerPlacement::Glyph glyph(Vec2 min, Vec2 max, const std::vector<std::pair<Vec
 MarkerPlacement::Form form(std::vector<MarkerPlacement::Stroke> strokes) {
   MarkerPlacement::Form f;
   f.strokes = std::move(strokes);
-  f.letter = glyph({-200, -200}, {200, 200}, {{{0, 0}, {1, 0.5f}}, {{0.45f, 0.75f}, {0.55f, 0.85f}}});
+  f.letter =
+      glyph({-200, -200}, {200, 200}, {{{0, 0}, {1, 0.5f}}, {{0.45f, 0.75f}, {0.55f, 0.85f}}});
   f.mark = glyph({-60, 260}, {60, 300}, {{{0, 0}, {1, 1}}});
   f.markerSize = kMarker;
   f.area = {1040, 1300};
@@ -58,8 +59,8 @@ TEST(MarkerPlacementTest, AMarkerStaysOnItsStartWhereItHidesNothingSmall) {
 
 TEST(MarkerPlacementTest, AMarkerMovesOffADotOrAMarkNearestBehindTheStart) {
   // Strokes along the mark bar and past the dot: their starts are on the ink.
-  const MarkerPlacement::Form f = form({line({55, 280}, {-55, 280}), line({40, 120}, {-180, 120}),
-                                        {{{0, 120}}, {0, 120}, 26}});
+  const MarkerPlacement::Form f =
+      form({line({55, 280}, {-55, 280}), line({40, 120}, {-180, 120}), {{{0, 120}}, {0, 120}, 26}});
   const std::vector<Vec2> at = MarkerPlacement::startMarkers(f);
   ASSERT_EQ(at.size(), 3u);
   for (size_t s = 0; s < at.size(); ++s) {

@@ -77,9 +77,9 @@ TEST(ShapeMaskTest, TwoPiecesCloseTogetherStayTwo) {
     int x, y;
     bool open;
   };
-  for (const Case& c : {Case{150, 200, true}, Case{193, 200, true}, Case{199, 200, false},
-                        Case{200, 200, false}, Case{206, 200, true}, Case{88, 200, true},
-                        Case{312, 200, true}, Case{200, 255, false}})
+  for (const Case& c :
+       {Case{150, 200, true}, Case{193, 200, true}, Case{199, 200, false}, Case{200, 200, false},
+        Case{206, 200, true}, Case{88, 200, true}, Case{312, 200, true}, Case{200, 255, false}})
     EXPECT_EQ(rig.mask->open(c.x, c.y), c.open) << c.x << ", " << c.y;
   // Each piece is a region of its own: a dot painted whole paints only itself.
   const std::vector<int> left = rig.mask->openRegion(150, 200);
@@ -102,7 +102,8 @@ TEST(ShapeMaskTest, ATappedDotIsPaintedToItsCorners) {
   const Color brush = canvas.getComponent<RawImageDrawer>()->brushColor;
   const auto paintAt = [&](Vec2 screen) {
     const Vec3 corner = canvas.rect().worldCorners()[0];
-    return paint.getPixel(static_cast<int>(screen.x - corner.x), static_cast<int>(screen.y - corner.y));
+    return paint.getPixel(static_cast<int>(screen.x - corner.x),
+                          static_cast<int>(screen.y - corner.y));
   };
   const float brushRadius = canvas.getComponent<RawImageDrawer>()->brushSize / 2.0f;
   const Vec2 tips[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};  // the dot is a diamond

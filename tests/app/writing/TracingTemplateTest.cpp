@@ -126,8 +126,8 @@ TEST(TracingTemplateTest, ReceptorsLieAlongThePathABrushApartAndFingerWide) {
 // never on the next.
 TEST(TracingTemplateTest, DotZonesKeepToTheirOwnDot) {
   const TracingLook look;
-  const TracingStrokeList letter{across(0.3f), {"", {{0.6f, 0.8f}}}, {"", {{0.4f, 0.8f}}},
-                                 {"", {{0.5f, 0.95f}}}};
+  const TracingStrokeList letter{
+      across(0.3f), {"", {{0.6f, 0.8f}}}, {"", {{0.4f, 0.8f}}}, {"", {{0.5f, 0.95f}}}};
   const auto layout = TracingTemplate::layout(blockGlyphs(), letter, {}, T::FATAH, look);
   for (size_t s = 1; s < layout.strokes.size(); ++s) {
     const auto& dot = layout.strokes[s];

@@ -10,8 +10,8 @@
 
 #include "../audio/FakeClips.h"
 #include "PracticeScene.h"
-#include "app/scenes/AppScenes.h"
 #include "app/audio/PraiseWords.h"
+#include "app/scenes/AppScenes.h"
 #include "app/writing/GuidanceLine.h"
 #include "app/writing/LatihanMenulis.h"
 #include "app/writing/LatihanMenulis2.h"

@@ -42,7 +42,9 @@ class Listener : public ComponentOf<Listener>,
 
 // Shows NEXT when the held pointer goes down on it or enters it, as a tracing
 // receptor shows the one after it.
-class Revealer : public ComponentOf<Revealer>, public PointerDownHandler, public PointerEnterHandler {
+class Revealer : public ComponentOf<Revealer>,
+                 public PointerDownHandler,
+                 public PointerEnterHandler {
  public:
   Ref<Node> next;
   void onPointerDown(const PointerEventData& event) override { reach(event); }
@@ -229,8 +231,8 @@ TEST_F(PointerEventsTest, ASweepReachesWhatAHandlerShowsOnTheWay) {
   }
   player->press({150, 600});
   player->move({1000, 600});
-  EXPECT_EQ(g_events, (std::vector<std::string>{"step0 reached", "step1 reached",
-                                                "step2 reached", "step3 reached"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"step0 reached", "step1 reached", "step2 reached",
+                                                "step3 reached"}));
 }
 
 TEST_F(PointerEventsTest, AnEllipseTakesThePointerOnlyInsideItsCurve) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/writing/TracingRig.h"
-#include "tools/strokes/StrokeCheck.h"
 #include "support/LogCapture.h"
+#include "tools/strokes/StrokeCheck.h"
 
 using namespace engine;
 using namespace tracing_test;
@@ -99,7 +99,11 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
        {kAlongTheBar},
        hugeBrush,
        "between two receptors (stroke 1)"},
-      {"an end ring over the mark", {kRound}, {kAlongTheBar}, broadRing, "of a dot or a mark (stroke 2)"},
+      {"an end ring over the mark",
+       {kRound},
+       {kAlongTheBar},
+       broadRing,
+       "of a dot or a mark (stroke 2)"},
   };
   for (const Case& c : cases) {
     const Checked checked = check(c.letter, c.mark, c.look);

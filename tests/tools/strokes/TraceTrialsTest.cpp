@@ -19,7 +19,8 @@ std::pair<float, float> nearest(const std::vector<Vec2>& way, Vec2 point) {
   for (size_t i = 1; i < way.size(); ++i) {
     const Vec2 a = way[i - 1], ab = way[i] - way[i - 1];
     const float span = ab.length();
-    const float t = std::clamp(((point - a).x * ab.x + (point - a).y * ab.y) / (span * span), 0.f, 1.f);
+    const float t =
+        std::clamp(((point - a).x * ab.x + (point - a).y * ab.y) / (span * span), 0.f, 1.f);
     const float d = (point - (a + ab * t)).length();
     if (d < best) {
       best = d;
@@ -114,10 +115,11 @@ TEST(TraceTrialsTest, TheExercisesTakeAChildsTracesAndRefuseTracesOffOrAgainstTh
   EXPECT_EQ(r.displaced.accepted, 0) << misjudged;
   EXPECT_GT(r.backwards.tried, 100);
   EXPECT_EQ(r.backwards.accepted, 0) << misjudged;
-  std::printf("[ traces   ] taken: %.1f %% at 15 px, %.1f %% at 25 px, %d of %d displaced, %d of %d "
-              "backwards\n",
-              100 * r.jitter15.share(), 100 * r.jitter25.share(), r.displaced.accepted,
-              r.displaced.tried, r.backwards.accepted, r.backwards.tried);
+  std::printf(
+      "[ traces   ] taken: %.1f %% at 15 px, %.1f %% at 25 px, %d of %d displaced, %d of %d "
+      "backwards\n",
+      100 * r.jitter15.share(), 100 * r.jitter25.share(), r.displaced.accepted, r.displaced.tried,
+      r.backwards.accepted, r.backwards.tried);
 }
 
 }  // namespace
