@@ -62,6 +62,7 @@ class InkGrid {
   int width() const { return width_; }
   int height() const { return height_; }
   bool inked(int x, int y) const { return ink_[static_cast<size_t>(y) * width_ + x] != 0; }
+  const std::vector<uint8_t>& cells() const { return ink_; }
   const Box& inkBox() const { return inkBox_; }
 
  private:
@@ -109,36 +110,63 @@ struct NearestPieces {
   std::vector<float> first, second;
 };
 
+// The cells of each piece of ink but the largest (the letter's body), in
+// BOX's coordinates, with the box of each, widened by MARGIN within BOX.
+struct SmallPieces {
+  std::vector<std::vector<int>> cells;
+  std::vector<Box> around;
+};
+
+SmallPieces smallPieces(const InkGrid& grid, const Box& box, int margin) {
+  int count = 0;
+  std::vector<InkPieces::Extent> extents;
+  const std::vector<int> labels =
+      InkPieces::label(grid.cells(), grid.width(), grid.height(), &count, &extents);
+  SmallPieces small;
+  if (count < 2) return small;
+  const auto body =
+      std::max_element(extents.begin(), extents.end(),
+                       [](const auto& a, const auto& b) { return a.cells < b.cells; });
+  const int w = box.right - box.left, h = box.top - box.bottom;
+  for (int piece = 1; piece <= count; ++piece) {
+    const InkPieces::Extent& e = extents[static_cast<size_t>(piece - 1)];
+    if (&e == &*body) continue;
+    std::vector<int>& cells = small.cells.emplace_back();
+    for (int y = e.bottom; y < e.top; ++y)
+      for (int x = e.left; x < e.right; ++x)
+        if (labels[static_cast<size_t>(y) * grid.width() + x] == piece)
+          cells.push_back((y - box.bottom) * w + (x - box.left));
+    small.around.push_back(
+        {std::max(0, e.left - box.left - margin), std::max(0, e.bottom - box.bottom - margin),
+         std::min(w, e.right - box.left + margin), std::min(h, e.top - box.bottom + margin)});
+  }
+  return small;
+}
+
 NearestPieces nearestPieces(const InkGrid& grid, const Box& box, float reach) {
   const int w = box.right - box.left, h = box.top - box.bottom;
-  std::vector<uint8_t> ink(static_cast<size_t>(w) * h);
+  // The pieces are told apart first, so that their labels are gone before the
+  // distances, twice the size, are made.
+  const SmallPieces small = smallPieces(grid, box, static_cast<int>(std::ceil(reach)) + 1);
+  // The body spans about the whole box: its distances are the first guess
+  // everywhere, and the small pieces', worked out only as far as REACH from
+  // each, are merged in.
+  NearestPieces nearest{std::vector<float>(static_cast<size_t>(w) * h),
+                        std::vector<float>(static_cast<size_t>(w) * h, kFar)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      ink[static_cast<size_t>(y) * w + x] = grid.inked(box.left + x, box.bottom + y);
-  int count = 0;
-  const std::vector<int> labels = InkPieces::label(ink, w, h, &count);
-  // Each piece's own box, and its distances out to REACH from it.
-  std::vector<Box> boxes(static_cast<size_t>(count), Box{w, h, 0, 0});
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (const int label = labels[static_cast<size_t>(y) * w + x]) {
-        Box& b = boxes[static_cast<size_t>(label - 1)];
-        b = {std::min(b.left, x), std::min(b.bottom, y), std::max(b.right, x + 1),
-             std::max(b.top, y + 1)};
-      }
-  NearestPieces nearest{std::vector<float>(ink.size(), kFar), std::vector<float>(ink.size(), kFar)};
-  const int margin = static_cast<int>(std::ceil(reach)) + 1;
+      nearest.first[static_cast<size_t>(y) * w + x] =
+          grid.inked(box.left + x, box.bottom + y) ? 0 : kFar;
+  for (const auto& cells : small.cells)
+    for (const int at : cells) nearest.first[static_cast<size_t>(at)] = kFar;
+  DistanceTransform::squared(nearest.first, w, h);
   std::vector<float> field;
-  for (int piece = 1; piece <= count; ++piece) {
-    const Box& b = boxes[static_cast<size_t>(piece - 1)];
-    const Box around{std::max(0, b.left - margin), std::max(0, b.bottom - margin),
-                     std::min(w, b.right + margin), std::min(h, b.top + margin)};
+  for (size_t piece = 0; piece < small.cells.size(); ++piece) {
+    const Box& around = small.around[piece];
     const int aw = around.right - around.left, ah = around.top - around.bottom;
     field.assign(static_cast<size_t>(aw) * ah, kFar);
-    for (int y = 0; y < ah; ++y)
-      for (int x = 0; x < aw; ++x)
-        if (labels[static_cast<size_t>(around.bottom + y) * w + around.left + x] == piece)
-          field[static_cast<size_t>(y) * aw + x] = 0;
+    for (const int at : small.cells[piece])
+      field[static_cast<size_t>(at / w - around.bottom) * aw + (at % w - around.left)] = 0;
     DistanceTransform::squared(field, aw, ah);
     for (int y = 0; y < ah; ++y)
       for (int x = 0; x < aw; ++x) {
@@ -160,8 +188,8 @@ void openShape(engine::Texture& texture, const InkGrid& grid, const Box& ink, fl
                float seam, float cover) {
   const int width = texture.width(), height = texture.height();
   // Past the widened edge the distance only grows, so the box around the ink
-  // is all that needs working out.
-  const int reach = static_cast<int>(std::ceil(widen + seam)) + 2;
+  // is all that needs working out; the seams lie inside it too.
+  const int reach = static_cast<int>(std::ceil(widen)) + 2;
   const Box box{std::max(0, ink.left - reach), std::max(0, ink.bottom - reach),
                 std::min(width, ink.right + reach), std::min(height, ink.top + reach)};
   const NearestPieces nearest = nearestPieces(grid, box, widen + seam + 1);
