@@ -45,9 +45,6 @@ bool contains(const std::vector<Ref<Node>>& chain, const Node* node) {
   return std::any_of(chain.begin(), chain.end(), [&](auto& r) { return r.raw() == node; });
 }
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-
 // A drawn rect in its own terms: a screen point's place across it (u, from its
 // left edge) and up it (v, from its bottom edge), 0 to 1 inside. The UI is
 // projected orthographically, so every rect is drawn as a parallelogram.
@@ -69,18 +66,15 @@ struct RectFrame {
   }
 };
 
-bool insideShape(Vec2 local, Graphic::RaycastShape shape) {
-  if (shape == Graphic::RaycastShape::Ellipse) {
-    const Vec2 fromCentre{2 * local.x - 1, 2 * local.y - 1};
-    return dot(fromCentre, fromCentre) <= 1;
-  }
-  return local.x >= 0 && local.x <= 1 && local.y >= 0 && local.y <= 1;
-}
-
 // Whether POINT lies inside the graphic's shape as drawn.
 bool containsPoint(const UiTree::Item& item, Vec2 point) {
+  if (item.graphic->raycastShape == Graphic::RaycastShape::Rect)
+    return quadContains(item.corners, point);
   const RectFrame frame(item.corners);
-  return !frame.flat() && insideShape(frame.local(point), item.graphic->raycastShape);
+  if (frame.flat()) return false;
+  const Vec2 local = frame.local(point);
+  const Vec2 fromCentre{2 * local.x - 1, 2 * local.y - 1};
+  return dot(fromCentre, fromCentre) <= 1;
 }
 
 // Adds to OUT every t after AFTER and before 1 at which the segment from FROM

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::runProgram;
 using testing_support::TempDir;
@@ -34,6 +34,35 @@ TEST(ProgramTest, ScriptedDemoRunsEndToEndAndDumpsTheTree) {
       EXPECT_EQ(node["components"][2]["type"], "Button");
     }
   EXPECT_TRUE(sawButton);
+}
+
+// A script's taps were timed without the tracing's demonstration: a scripted
+// run shows a letter's strokes first only when a settings file asks for it.
+TEST(ProgramTest, AScriptedRunShowsTheStrokesFirstOnlyWhenTheSettingsAsk) {
+  struct Case {
+    const char* settings;  // none: no file
+    bool shown;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{R"({"tracing": {"demo": true}})", true},
+                        Case{R"({"tracing.demo": false})", false}}) {
+    TempDir dir;
+    const auto dump = dir.path() / "tree.json";
+    const auto script =
+        dir.file("pick.txt", "wait 0.2\ntap huruf1\nwait 1\ndump " + dump.string() + "\n");
+    std::string arguments = "--headless --scene TracingPractice --script " + quoted(script);
+    if (c.settings) arguments += " --settings " + quoted(dir.file("s.json", c.settings));
+    const auto result = runProgram("hijaiyah", arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::ifstream in(dump);
+    const nlohmann::json tree = nlohmann::json::parse(in);
+    int pens = 0;
+    for (const auto& node : tree["nodes"])
+      if (node["name"] == "pen") {
+        ++pens;
+        EXPECT_EQ(node["activeSelf"], c.shown) << (c.settings ? c.settings : "no settings");
+      }
+    EXPECT_EQ(pens, 1);
+  }
 }
 
 TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {

@@ -12,6 +12,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/host/Player.h"
 #include "tools/strokes/TraceGenerator.h"
 
@@ -79,6 +80,15 @@ TraceTrials::Results TraceTrials::run(const Options& options) {
   engine::SceneManager::registerScene(
       kScene, [strokes](engine::Scene& scene) { TracingPracticeScene::buildFrom(scene, strokes); });
   const LetterTable table = LetterTable::load(LetterTable::defaultPath());
+  // The traces are the child's from the start: no form shows its strokes first.
+  engine::Settings& settings = engine::Settings::global();
+  const bool demo = settings.getBool("tracing.demo");
+  settings.set("tracing.demo", false);
+  struct Restore {
+    engine::Settings& settings;
+    bool demo;
+    ~Restore() { settings.set("tracing.demo", demo); }
+  } restore{settings, demo};
   engine::Player player;
   if (!player.loadScene(kScene)) throw std::runtime_error("the tracing practice cannot be loaded");
   player.step();
@@ -103,7 +113,7 @@ TraceTrials::Results TraceTrials::run(const Options& options) {
           const GuidanceLine& line = *tracing->guidanceLines[s];
           if (round == 0) ++results.strokes;
           const std::string where = table.letters[letter].name + " " +
-                                    TracingStrokes::markNames()[static_cast<size_t>(form)] +
+                                    Huruf::kTandaBacaNames[static_cast<size_t>(form)] +
                                     ", stroke " + std::to_string(s + 1);
           const std::vector<Vec2> way = screenWay(line);
           const bool dot = way.size() < 2;

@@ -7,8 +7,8 @@
 #include "app/audio/PhonemeTable.h"
 #include "app/audio/PraiseWords.h"
 #include "engine/core/Assets.h"
-#include "support/AudioFixtures.h"
-#include "support/Program.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/Program.h"
 
 namespace audio_test {
 

@@ -6,7 +6,7 @@
 
 #include "TracingRig.h"
 #include "engine/core/Settings.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using namespace tracing_test;
@@ -392,14 +392,18 @@ TEST(LetterTracingTest, ATapOnAButtonBesideTheExerciseIsNoMiss) {
 // one by one before the finger's turn.
 class DemonstrationTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Settings::global().set("tracing.demo", true); }
   void TearDown() override { engine::Settings::global().reset(); }
 
+  static RigSetup twoStrokes(bool demo = true) {
+    RigSetup setup = strokes({across(0.8f), across(0.2f)});
+    setup.demo = demo;
+    return setup;
+  }
   const Node& pen(const TracingRig& rig) const { return *rig.live()->node().find("pen"); }
 };
 
 TEST_F(DemonstrationTest, ALettersFirstFormShowsEachStrokeThenWaitsForTheFinger) {
-  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  TracingRig rig(twoStrokes());
   rig.latihan->SetCurrentIndex(0);
   rig.player->stepSeconds(0.6);
   EXPECT_FALSE(rig.line(0).IsActive());
@@ -430,7 +434,7 @@ TEST_F(DemonstrationTest, ALettersFirstFormShowsEachStrokeThenWaitsForTheFinger)
 }
 
 TEST_F(DemonstrationTest, APressStopsItAndTheFingerTracesOn) {
-  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  TracingRig rig(twoStrokes());
   rig.latihan->SetCurrentIndex(0);
   rig.player->stepSeconds(1.2);
   ASSERT_TRUE(pen(rig).activeSelf());
@@ -446,8 +450,7 @@ TEST_F(DemonstrationTest, APressStopsItAndTheFingerTracesOn) {
 // Contoh, halfway through a form: every stroke is shown again, then the one
 // being traced is up; what was traced before stays.
 TEST_F(DemonstrationTest, ShownAgainHalfwayItKeepsWhatIsDone) {
-  engine::Settings::global().set("tracing.demo", false);
-  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  TracingRig rig(twoStrokes(false));
   start(rig);
   ASSERT_TRUE(rig.line(0).IsActive());
   traceStroke(*rig.player, rig.line(0));

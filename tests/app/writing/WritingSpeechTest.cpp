@@ -16,7 +16,7 @@
 #include "app/writing/LatihanMenulis.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "engine/host/Player.h"
-#include "support/AudioFixtures.h"
+#include "support/audio/AudioFixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/writing/TracingRig.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 #include "tools/strokes/StrokeCheck.h"
 
 using namespace engine;
