@@ -62,6 +62,21 @@ if(fault OR letter_count EQUAL 0)
 endif()
 
 hijaiyah_clip_tools(clip_tools)
+
+# Has SpeakLetter.cmake make OUTPUTS from the lines of TEXT ("VOICE SPEED",
+# then "NAME TEXT" a clip), kept in clips/NAME.txt, which is rewritten only
+# when it changes, so that only changed clips are made again.
+function(hijaiyah_speak name text outputs comment)
+  set(input ${CMAKE_BINARY_DIR}/clips/${name}.txt)
+  file(CONFIGURE OUTPUT ${input} CONTENT "${text}" @ONLY)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -DESPEAK_NG=${HIJAIYAH_ESPEAK_NG} -DSOX=${HIJAIYAH_SOX}
+            -DINPUT=${input} -DOUTPUT_DIR=${HIJAIYAH_CLIP_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/clips
+            -P ${CMAKE_SOURCE_DIR}/cmake/SpeakLetter.cmake
+    DEPENDS ${input} ${clip_tools}
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()
 set(marks fatah kasrah dommah fatahtain kasrahtain dommahtain sukun)
 set(all_clips "")
 set(clip_names "")
@@ -101,15 +116,8 @@ foreach(i RANGE ${last})
     endforeach()
   endforeach()
 
-  set(input ${CMAKE_BINARY_DIR}/clips/${clip}.txt)
-  file(CONFIGURE OUTPUT ${input} CONTENT "${voice} ${speed}\n${entries}" @ONLY)
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -DESPEAK_NG=${HIJAIYAH_ESPEAK_NG} -DSOX=${HIJAIYAH_SOX}
-            -DINPUT=${input} -DOUTPUT_DIR=${HIJAIYAH_CLIP_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/clips
-            -P ${CMAKE_SOURCE_DIR}/cmake/SpeakLetter.cmake
-    DEPENDS ${input} ${clip_tools}
-    COMMENT "Speaking the syllables of ${clip}"
-    VERBATIM)
+  hijaiyah_speak(${clip} "${voice} ${speed}\n${entries}" "${outputs}"
+                 "Speaking the syllables of ${clip}")
   list(APPEND all_clips ${outputs})
 endforeach()
 
@@ -142,15 +150,7 @@ function(hijaiyah_praise_clips out)
     string(APPEND entries "praise-${clip} ${say}\n")
     list(APPEND outputs ${HIJAIYAH_CLIP_DIR}/praise-${clip}.wav)
   endforeach()
-  set(input ${CMAKE_BINARY_DIR}/clips/praise.txt)
-  file(CONFIGURE OUTPUT ${input} CONTENT "${voice} ${speed}\n${entries}" @ONLY)
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -DESPEAK_NG=${HIJAIYAH_ESPEAK_NG} -DSOX=${HIJAIYAH_SOX}
-            -DINPUT=${input} -DOUTPUT_DIR=${HIJAIYAH_CLIP_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/clips
-            -P ${CMAKE_SOURCE_DIR}/cmake/SpeakLetter.cmake
-    DEPENDS ${input} ${clip_tools}
-    COMMENT "Speaking the words of praise"
-    VERBATIM)
+  hijaiyah_speak(praise "${voice} ${speed}\n${entries}" "${outputs}" "Speaking the words of praise")
   set(${out} ${outputs} PARENT_SCOPE)
 endfunction()
 hijaiyah_praise_clips(praise_clips)
