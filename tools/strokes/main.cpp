@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
+#include "tools/common/ToolArguments.h"
 #include "tools/strokes/StrokeCheck.h"
 #include "tools/strokes/TraceTrials.h"
 
@@ -50,10 +50,7 @@ const char* const kUsage =
     "the letter alone.\n"
     "--strokes DIR reads the strokes from DIR instead of the app's content/tracing.\n";
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using UsageError = ToolArguments::UsageError;
 
 constexpr int kLetterOnly = -1;
 constexpr float kSheetScale = 0.4f;
@@ -72,51 +69,19 @@ struct Arguments {
   uint64_t seed = 1;
 };
 
-// A whole number from MIN to MAX given for OPTION.
-long long wholeNumber(const std::string& option, const std::string& text, long long min,
-                      long long max) {
-  size_t used = 0;
-  long long value = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || value < min || value > max)
-    throw UsageError(option + " must be a whole number from " + std::to_string(min) + " to " +
-                     std::to_string(max));
-  return value;
-}
+const ToolArguments::Syntax kSyntax = {{"--grid", "--write"},
+                                       {"--strokes", "--scale", "--rounds", "--seed"}};
 
-Arguments parse(int argc, char** argv) {
+Arguments arguments(const ToolArguments& given) {
   Arguments args;
-  args.strokes = TracingStrokes::defaultDirectory();
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw UsageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--strokes") {
-      args.strokes = value();
-      args.strokesGiven = true;
-    } else if (arg == "--grid") args.grid = true;
-    else if (arg == "--write") args.write = true;
-    else if (arg == "--scale") {
-      const std::string text = value();
-      try {
-        args.scale = std::stof(text);
-      } catch (const std::exception&) {
-        throw UsageError("--scale \"" + text + "\" is not a number");
-      }
-      if (!(args.scale >= 0.1f && args.scale <= 4))
-        throw UsageError("--scale must be from 0.1 to 4");
-    } else if (arg == "--rounds") args.rounds = static_cast<int>(wholeNumber(arg, value(), 1, 100));
-    else if (arg == "--seed")
-      args.seed = static_cast<uint64_t>(wholeNumber(arg, value(), 0, 1LL << 53));
-    else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
-    else args.words.push_back(arg);
-  }
+  args.words = given.words();
+  args.strokesGiven = given.has("--strokes");
+  args.strokes = given.text("--strokes", TracingStrokes::defaultDirectory());
+  args.grid = given.has("--grid");
+  args.write = given.has("--write");
+  args.scale = static_cast<float>(given.number("--scale", 1, 0.1, 4));
+  args.rounds = static_cast<int>(given.whole("--rounds", 2, 1, 100));
+  args.seed = static_cast<uint64_t>(given.whole("--seed", 1, 0, 1L << 40));
   if (args.words.empty()) throw UsageError("no verb given");
   return args;
 }
@@ -434,20 +399,16 @@ int traces(Workbench& bench, const Arguments& args) {
 
 int main(int argc, char** argv) {
   AppStartup::prepare();
-  try {
-    const Arguments args = parse(argc, argv);
-    const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
-        {"check", check}, {"preview", preview},     {"sheet", sheet},  {"forms", forms},
-        {"snap", snap},   {"landmarks", landmarks}, {"traces", traces}};
-    const auto verb = verbs.find(args.words[0]);
-    if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
-    Workbench bench(args.strokes);
-    return verb->second(bench, args);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "hijaiyah-strokes: %s\n%s", e.what(), kUsage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "hijaiyah-strokes: %s\n", e.what());
-    return 1;
-  }
+  return ToolArguments::run(
+      "hijaiyah-strokes", kUsage, argc, argv, kSyntax, [](const ToolArguments& given) {
+        const Arguments args = arguments(given);
+        const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
+            {"check", check}, {"preview", preview}, {"sheet", sheet},
+            {"forms", forms}, {"snap", snap},       {"landmarks", landmarks},
+            {"traces", traces}};
+        const auto verb = verbs.find(args.words[0]);
+        if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
+        Workbench bench(args.strokes);
+        return verb->second(bench, args);
+      });
 }
