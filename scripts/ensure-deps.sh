@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libutfcpp-dev
   libmicrohttpd-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-dejavu-core
+  fonts-noto-core fonts-sil-andika
   espeak-ng sox
   chromium nodejs
 )

@@ -11,12 +11,17 @@
 #include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/FormStars.h"
+#include "app/progress/LetterProgress.h"
+#include "app/progress/PickerProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
+#include "app/shell/Icon.h"
+#include "app/shell/IconButton.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/LetterTracing.h"
@@ -44,7 +49,6 @@ const Color kRestartColor = Palette::kAccent;
 // The colour of the demonstration's pen, which the button sets going.
 const Color kExampleColor = Palette::kInk;
 
-constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
 
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
@@ -111,7 +115,7 @@ Content loadContent(const std::string& tracingDirectory) {
   Content content;
   content.table = LetterTable::load(LetterTable::defaultPath());
   content.strokes = TracingStrokes::load(tracingDirectory);
-  content.cells = LetterGrid::pictures(content.table);
+  content.cells = LetterGrid::pictures(content.table, FormStars::kStripHeight);
   for (size_t i = 0; i < content.table.letters.size(); ++i)
     content.exerciseGlyphs.push_back(TracingPracticeScene::exerciseGlyphs(content.table, i));
   return content;
@@ -155,7 +159,10 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
       LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
 
   auto& picker = canvas.addComponent<PilihanHuruf>();
-  picker.hurufTemplate = shelf.keep(LetterGrid::cell(content.cells)).getComponent<Huruf>();
+  Node& cell = shelf.keep(LetterGrid::cell(content.cells));
+  FormStars::build(cell, Palette::kAccent, Palette::kFaint, Palette::kCard);
+  picker.hurufTemplate = cell.getComponent<Huruf>();
+  canvas.addComponent<PickerProgress>();
   picker.hurufContainer = &container;
   picker.themeColor = kThemeColor;
   const Vec2 bottom{0.5f, 0};
@@ -212,7 +219,8 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
 
   const Vec2 buttonSize{330, 180};
   engine::Button& back =
-      SceneWidgets::boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 60, Color::white());
+      IconButton::build(canvas, "kembaliBtn", kThemeColor, "Kembali", 46, Color::white(),
+                        Icon::Kind::Grid, IconButton::Layout::Above);
   back.rect().place({0.5f, 0}, {-350, 175}, buttonSize);
   engine::Button& example =
       SceneWidgets::boldButton(canvas, "contohBtn", kExampleColor, "Contoh", 60, Color::white());
@@ -253,7 +261,7 @@ TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& 
                                                        kExerciseGlyphPixels);
   glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
   glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
-  glyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  glyphs.star = Icon::sprite(Icon::Kind::Star, kStarPixels);
   return glyphs;
 }
 
@@ -279,6 +287,7 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   Node& practice = root.addChild("TracingPractice");
   auto& shelf = practice.addComponent<TracingTemplates>();
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis2>();
   latihan.letterTracingCollections = buildExercises(content, shelf);
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();

@@ -7,6 +7,7 @@
 
 #include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -24,6 +25,7 @@ void LatihanMenulis2::awake() {
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
   feedback = engine::findObjectOfType<FeedbackSpeaker>(true);
   HidePraise();
+  progress = engine::findObjectOfType<LetterProgress>(true);
   adCadence.attach(*this);
 }
 
@@ -87,6 +89,9 @@ void LatihanMenulis2::SetCurrentIndex(int idx, Huruf::TandaBaca first) {
 
 void LatihanMenulis2::OnComplete() {
   TriggerAd();
+  // A form traced to its end earns all its stars, and is saved at once.
+  if (progress && currentSubIndex < LetterTracingCollection::kFormCount)
+    progress->recordTraced(currentIndex, currentSubIndex, ProgressRecord::kMaxStars);
   NextHuruf();
 }
 

@@ -9,6 +9,7 @@
 
 class FeedbackSpeaker;
 class HurufCollections;
+class LetterProgress;
 class LatihanMenulisPageManager;
 class LetterTracing;
 class SyllableSpeaker;
@@ -21,9 +22,9 @@ class Text;
 // one per vowel mark, each a fresh instance of the letter's exercise template
 // under drawContainer; after the sixth the picker comes back. The forms start
 // at the one the child picked and run on through the rest in the marks' order
-// (FATAH to DOMMAHTAIN, then round from the start). Every finished form is a
-// step of the advert cadence (adCadence.clickCountToTriggerAd is set by the
-// scene).
+// (FATAH to DOMMAHTAIN, then round from the start). Every finished form is saved
+// in the scene's LetterProgress and is a step of the advert cadence
+// (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
   engine::Ref<engine::Node> drawContainer;
@@ -87,4 +88,5 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   engine::Ref<SyllableSpeaker> speaker;  // none: the practice is silent
   engine::Ref<FeedbackSpeaker> feedback;
   engine::RoutineHandle praising;
+  engine::Ref<LetterProgress> progress;  // none: nothing is saved
 };

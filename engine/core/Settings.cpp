@@ -175,4 +175,11 @@ void Settings::set(const std::string& key, nlohmann::json value) {
   given_.insert(key);
 }
 
+bool Settings::setUnlessGiven(const std::string& key, nlohmann::json value) {
+  if (given_.count(key)) return false;
+  set(key, std::move(value));
+  given_.erase(key);
+  return true;
+}
+
 }  // namespace engine

@@ -72,6 +72,10 @@ class Settings {
   bool isSecret(const std::string& key) const;
 
   void set(const std::string& key, nlohmann::json value);
+  // Sets KEY unless a file or set() gave it a value, as if it were the key's
+  // default: choices saved by the app itself sit under the settings file. Throws
+  // SettingsError for a value of the wrong type; false when KEY was given.
+  bool setUnlessGiven(const std::string& key, nlohmann::json value);
 
  private:
   Settings() = default;
@@ -82,7 +86,7 @@ class Settings {
 
   std::vector<Spec> specs_;
   std::map<std::string, nlohmann::json> values_;
-  std::set<std::string> given_;
+  std::set<std::string> given_;  // keys a file or set() gave
 };
 
 }  // namespace engine

@@ -21,9 +21,12 @@ class Graphic : public Component {
   RaycastShape raycastShape = RaycastShape::Rect;
   Blend blend = Blend::Normal;
 
-  // A tint that widgets lay over the colour for a moment (a pressed button); not a field.
+  // Looks that widgets lay over the colour for a while (a pressed button, a
+  // disabled one); not fields. Greyed draws the colour's lightness in grey, so
+  // whatever the colours were, a disabled button reads as grey on grey.
   Color stateTint = Color::white();
-  Color drawColor() const { return color * stateTint; }
+  bool stateGreyed = false;
+  Color drawColor() const;
 
   void visitFields(FieldVisitor& visitor) override;
 };

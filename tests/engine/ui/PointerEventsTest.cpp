@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "support/core/SceneFixture.h"
 
 using namespace engine;
@@ -248,6 +249,30 @@ TEST_F(PointerEventsTest, AnEllipseTakesThePointerOnlyInsideItsCurve) {
   EXPECT_TRUE(g_events.empty());
   player->move({300, 500});
   EXPECT_EQ(g_events, (std::vector<std::string>{"round enter+", "round exit"}));
+}
+
+// Disabled is grey on grey, the button and everything on it, whatever its colours.
+TEST_F(PointerEventsTest, ADisabledButtonGreysItselfAndItsLabel) {
+  int clicks = 0;
+  Button& b = button("greyed", {500, 500}, clicks);
+  b.image()->color = Color::hex(0x2A9D8F);
+  Text& label = b.node().addChild("label").addComponent<Text>();
+  label.color = Color::white();
+  player->step();
+  EXPECT_EQ(b.image()->drawColor(), Color::hex(0x2A9D8F));
+  b.interactable = false;
+  player->step();
+  for (const Graphic* graphic : {static_cast<Graphic*>(b.image()), static_cast<Graphic*>(&label)}) {
+    const Color shown = graphic->drawColor();
+    EXPECT_TRUE(graphic->stateGreyed);
+    EXPECT_FLOAT_EQ(shown.r, shown.g);
+    EXPECT_FLOAT_EQ(shown.g, shown.b);
+  }
+  EXPECT_GT(label.drawColor().r, b.image()->drawColor().r) << "the label stays lighter";
+  b.interactable = true;
+  player->step();
+  EXPECT_FALSE(label.stateGreyed);
+  EXPECT_EQ(label.drawColor(), Color::white());
 }
 
 TEST_F(PointerEventsTest, GridLayoutPlacesCellsFromItsStartCorner) {
