@@ -75,6 +75,11 @@ int runProgram(int argc, char** argv) {
   const std::optional<engine::TemporaryFolder> scratchData = chooseDataFolder(options);
   ParentChoices::applySaved();
   AppStartup::configureApplication();
+  // The tracing practice shows a letter's strokes before the child traces; a
+  // script's taps and drags were timed without, so it skips them unless asked.
+  engine::Settings& settings = engine::Settings::global();
+  if (!options.script.empty() && !settings.isGiven("tracing.demo"))
+    settings.set("tracing.demo", false);
   const SoundDevice sound(options.headless);
   registerAppScenes();
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads/SceneAds.h"
+#include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
 #include "app/progress/FormStars.h"
@@ -45,6 +46,8 @@ using T = Huruf::TandaBaca;
 const Color kThemeColor = Palette::kTheme;
 const Color kBackground = Palette::kPaper;
 const Color kRestartColor = Palette::kAccent;
+// The colour of the demonstration's pen, which the button sets going.
+const Color kExampleColor = Palette::kInk;
 
 constexpr int kStarPixels = 200;
 
@@ -66,21 +69,24 @@ class TracingTemplates : public engine::ComponentOf<TracingTemplates> {
   }
 };
 
-// The painting canvas's two buttons.
+// The painting canvas's buttons: back to the picker, show the strokes, start again.
 class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons> {
  public:
   engine::Ref<engine::Button> kembaliBtn;
+  engine::Ref<engine::Button> contohBtn;
   engine::Ref<engine::Button> ulangiBtn;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<LatihanMenulis2> latihanMenulis;
 
   void start() override {
     if (kembaliBtn) kembaliBtn->onClick.addListener(*this, [this] { KembaliClick(); });
+    if (contohBtn) contohBtn->onClick.addListener(*this, [this] { ContohClick(); });
     if (ulangiBtn) ulangiBtn->onClick.addListener(*this, [this] { UlangiClick(); });
   }
 
   void visitFields(engine::FieldVisitor& visitor) override {
     visitor.field("kembaliBtn", kembaliBtn);
+    visitor.field("contohBtn", contohBtn);
     visitor.field("ulangiBtn", ulangiBtn);
     visitor.field("pageManager", pageManager);
     visitor.field("latihanMenulis", latihanMenulis);
@@ -89,6 +95,9 @@ class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons
  private:
   void KembaliClick() {
     if (pageManager) pageManager->ShowPilihanHuruf();
+  }
+  void ContohClick() {
+    if (latihanMenulis) latihanMenulis->Demonstrate();
   }
   void UlangiClick() {
     if (latihanMenulis) latihanMenulis->Reset();
@@ -199,14 +208,28 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   area.rect().place({0.5f, 0}, {0, 360 + look.area.y / 2}, look.area);
   latihan.drawContainer = &area;
 
+  // Between the exercise and the buttons: the word of praise for a finished form.
+  Node& praise = canvas.addChild("praiseText");
+  praise.rect().place({0.5f, 0}, {0, 313}, {SceneWidgets::kBetweenCornersWidth, 96});
+  auto& praiseText = praise.addComponent<engine::Text>();
+  praiseText.font = "latin-bold";
+  praiseText.fontSize = 76;
+  praiseText.color = Palette::kMarkInk;
+  latihan.praiseText = &praiseText;
+
+  const Vec2 buttonSize{330, 180};
   engine::Button& back =
-      IconButton::build(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white(),
-                        Icon::Kind::Grid, IconButton::Layout::Beside);
-  back.rect().place({0.5f, 0}, {-265, 175}, {480, 180});
+      IconButton::build(canvas, "kembaliBtn", kThemeColor, "Kembali", 46, Color::white(),
+                        Icon::Kind::Grid, IconButton::Layout::Above);
+  back.rect().place({0.5f, 0}, {-350, 175}, buttonSize);
+  engine::Button& example =
+      SceneWidgets::boldButton(canvas, "contohBtn", kExampleColor, "Contoh", 60, Color::white());
+  example.rect().place({0.5f, 0}, {0, 175}, buttonSize);
   engine::Button& again =
-      SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());
-  again.rect().place({0.5f, 0}, {265, 175}, {480, 180});
+      SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 60, Color::white());
+  again.rect().place({0.5f, 0}, {350, 175}, buttonSize);
   buttons.kembaliBtn = &back;
+  buttons.contohBtn = &example;
   buttons.ulangiBtn = &again;
 
   // Says the form's syllable again, beside its reading.
@@ -214,6 +237,7 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
       SpeakerButton::build(canvas, "speakerBtn", kThemeColor, Color::white());
   speakerBtn.rect().place({1, 1}, {-130, -135}, {170, 170});
   latihan.node().addComponent<SyllableSpeaker>().speakerBtn = &speakerBtn;
+  latihan.node().addComponent<FeedbackSpeaker>();
   return canvas;
 }
 

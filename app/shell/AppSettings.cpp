@@ -27,6 +27,7 @@ void AppSettings::declare() {
       {"ads.interstitial.ios", Type::String, ""},
       {"ads.banner.android", Type::String, ""},
       {"ads.banner.ios", Type::String, ""},
+      {"tracing.demo", Type::Bool, true},
       {"crypto.passPhrase", Type::String, "", "HIJAIYAH_PASS_PHRASE", kSecret},
       {"crypto.saltText", Type::String, "", "HIJAIYAH_SALT_TEXT", kSecret},
       {"crypto.stringSalt", Type::String, "", "HIJAIYAH_STRING_SALT", kSecret},

@@ -153,7 +153,32 @@ void RawImageDrawer::HandleInput() {
 }
 
 RawImageDrawer::Pixel RawImageDrawer::ConvertMousePosition() const {
-  return geometry.convert(engine::Input::pointerPosition());
+  return CanvasPixel(engine::Input::pointerPosition());
+}
+
+RawImageDrawer::Pixel RawImageDrawer::CanvasPixel(engine::Vec2 screen) const {
+  return geometry.convert(screen);
+}
+
+void RawImageDrawer::PaintStroke(engine::Vec2 from, engine::Vec2 to) {
+  if (!paintingCanvas) return;
+  const Pixel a = CanvasPixel(from), b = CanvasPixel(to);
+  if (!MouseIsInBounds(a) || !MouseIsInBounds(b)) return;
+  if (a != b) DrawLine(a, b, brushColor);
+  PaintTexture(b);
+}
+
+void RawImageDrawer::PaintPixels(const std::vector<int>& indices) {
+  if (!paintingCanvas || indices.empty()) return;
+  const Color c = brushColor;
+  const uint8_t rgba[4] = {Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b),
+                           Texture::toByte(c.a)};
+  const size_t pixels = static_cast<size_t>(paintingCanvas->width()) * paintingCanvas->height();
+  uint8_t* bytes = paintingCanvas->bytes();
+  for (const int index : indices)
+    if (index >= 0 && static_cast<size_t>(index) < pixels)
+      std::memcpy(bytes + static_cast<size_t>(index) * 4, rgba, sizeof rgba);
+  paintingCanvas->apply();
 }
 
 bool RawImageDrawer::MouseIsInBounds(Pixel p) const { return geometry.inBounds(p); }

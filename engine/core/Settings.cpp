@@ -158,6 +158,13 @@ bool Settings::getBool(const std::string& key) const {
 
 bool Settings::isConfigured(const std::string& key) const { return !isEmptyValue(value(key)); }
 
+bool Settings::isGiven(const std::string& key) const {
+  const Spec& s = spec(key);
+  if (!s.environment.empty())
+    if (const char* env = std::getenv(s.environment.c_str()); env && *env) return true;
+  return given_.count(key) > 0;
+}
+
 bool Settings::isSecret(const std::string& key) const { return spec(key).secret; }
 
 void Settings::set(const std::string& key, nlohmann::json value) {

@@ -66,6 +66,9 @@ class Settings {
   bool getBool(const std::string& key) const;
   // True when the file, a set() or the environment gave the key a non-empty value.
   bool isConfigured(const std::string& key) const;
+  // True when the file, a set() or the environment gave the key any value,
+  // its default included: it was chosen, not left to the program.
+  bool isGiven(const std::string& key) const;
   bool isSecret(const std::string& key) const;
 
   void set(const std::string& key, nlohmann::json value);

@@ -12,6 +12,7 @@ Color Graphic::drawColor() const {
 void Graphic::visitFields(FieldVisitor& visitor) {
   visitor.field("color", color);
   visitor.field("raycastTarget", raycastTarget);
+  visitor.field("raycastShape", raycastShape);
   visitor.field("blend", blend);
 }
 

@@ -12,10 +12,13 @@ class Graphic : public Component {
   // under it by its colour and leaves it as it is where it is white, like ink on
   // tracing paper; its alpha is not used.
   enum class Blend { Normal, Multiply };
+  // The part of its rect that takes the pointer: all of it, or the ellipse inside it.
+  enum class RaycastShape { Rect, Ellipse };
 
   Graphic() { addTrait(kGraphic); }
   Color color = Color::white();
   bool raycastTarget = true;
+  RaycastShape raycastShape = RaycastShape::Rect;
   Blend blend = Blend::Normal;
 
   // Looks that widgets lay over the colour for a while (a pressed button, a

@@ -36,6 +36,35 @@ TEST(ProgramTest, ScriptedDemoRunsEndToEndAndDumpsTheTree) {
   EXPECT_TRUE(sawButton);
 }
 
+// A script's taps were timed without the tracing's demonstration: a scripted
+// run shows a letter's strokes first only when a settings file asks for it.
+TEST(ProgramTest, AScriptedRunShowsTheStrokesFirstOnlyWhenTheSettingsAsk) {
+  struct Case {
+    const char* settings;  // none: no file
+    bool shown;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{R"({"tracing": {"demo": true}})", true},
+                        Case{R"({"tracing.demo": false})", false}}) {
+    TempDir dir;
+    const auto dump = dir.path() / "tree.json";
+    const auto script =
+        dir.file("pick.txt", "wait 0.2\ntap huruf1\nwait 1\ndump " + dump.string() + "\n");
+    std::string arguments = "--headless --scene TracingPractice --script " + quoted(script);
+    if (c.settings) arguments += " --settings " + quoted(dir.file("s.json", c.settings));
+    const auto result = runProgram("hijaiyah", arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::ifstream in(dump);
+    const nlohmann::json tree = nlohmann::json::parse(in);
+    int pens = 0;
+    for (const auto& node : tree["nodes"])
+      if (node["name"] == "pen") {
+        ++pens;
+        EXPECT_EQ(node["activeSelf"], c.shown) << (c.settings ? c.settings : "no settings");
+      }
+    EXPECT_EQ(pens, 1);
+  }
+}
+
 TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
   TempDir dir;
   struct Case {
@@ -161,8 +190,9 @@ TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
           " --screenshot-dir " + quoted(shots));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
-                           "10-tracing-picker-progress", "11-copy-picker", "15-animation-popup",
-                           "18-parents-gate", "21-parents-corner", "23-leave-popup"})
+                           "10-tracing-example", "11-tracing-help", "12-tracing-praise",
+                           "13-tracing-picker-progress", "14-copy-picker", "18-animation-popup",
+                           "21-parents-gate", "24-parents-corner", "26-leave-popup"})
     EXPECT_TRUE(std::filesystem::exists(shots / (std::string(shot) + ".png"))) << shot;
   EXPECT_NE(result.output.find("The parents' corner is open"), std::string::npos)
       << "the seeded sum was answered";

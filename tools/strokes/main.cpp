@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -17,10 +18,12 @@
 #include "app/scenes/TracingPracticeScene.h"
 #include "app/shell/AppStartup.h"
 #include "app/writing/TracingStrokes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
 #include "tools/common/ToolArguments.h"
 #include "tools/strokes/StrokeCheck.h"
+#include "tools/strokes/TraceTrials.h"
 
 namespace {
 
@@ -37,6 +40,10 @@ const char* const kUsage =
     "                               or with --write put back into the --strokes folder's file\n"
     "  landmarks LETTER [FORM]      the ends and forks of the glyph's skeleton, piece by\n"
     "                               piece, in its unit box (to write waypoints by)\n"
+    "  traces [LETTER [FORM]]       a child's traces, generated, through the exercises in a\n"
+    "          [--rounds N]         headless player: the shares taken at each jitter and of\n"
+    "          [--seed S]           traces off or against the stroke; exit status 1 below\n"
+    "                               the limits (N rounds of each form, 2 by default)\n"
     "LETTER is a name of the letter table (ba) or the letter itself; FORM a mark as the\n"
     "files name it (fatah kasrah dommah fatahtain kasrahtain dommahtain) or as the screens\n"
     "do (Fathah Kasrah Dhommah Fathatain Kasratain Dhommatain), in any case, or huruf for\n"
@@ -58,9 +65,12 @@ struct Arguments {
   bool grid = false;
   bool write = false;
   float scale = 1;
+  int rounds = 2;
+  uint64_t seed = 1;
 };
 
-const ToolArguments::Syntax kSyntax = {{"--grid", "--write"}, {"--strokes", "--scale"}};
+const ToolArguments::Syntax kSyntax = {{"--grid", "--write"},
+                                       {"--strokes", "--scale", "--rounds", "--seed"}};
 
 Arguments arguments(const ToolArguments& given) {
   Arguments args;
@@ -70,6 +80,8 @@ Arguments arguments(const ToolArguments& given) {
   args.grid = given.has("--grid");
   args.write = given.has("--write");
   args.scale = static_cast<float>(given.number("--scale", 1, 0.1, 4));
+  args.rounds = static_cast<int>(given.whole("--rounds", 2, 1, 100));
+  args.seed = static_cast<uint64_t>(given.whole("--seed", 1, 0, 1L << 40));
   if (args.words.empty()) throw UsageError("no verb given");
   return args;
 }
@@ -196,6 +208,10 @@ int check(Workbench& bench, const Arguments& args) {
       {"area where a touch ends two strokes", &F::twice, &F::twiceStroke, false, "none"},
       {"next stroke's start from the last end", &F::separation, &F::separationStroke, true,
        "may overlap"},
+      {"dot or mark hidden by markers", &F::markerOverInk, &F::markerOverInkStroke, false,
+       "at most " + amount(100 * limits.markerHides) + " %"},
+      {"start marker under the end ring", &F::markerOverRing, &F::markerOverRingStroke, false,
+       "at most " + amount(100 * limits.markerHides) + " %"},
   };
   Worst worst[std::size(figures)];
   int faults = 0;
@@ -220,7 +236,8 @@ int check(Workbench& bench, const Arguments& args) {
   std::printf("\nworst of %zu forms:\n", verdicts.size());
   for (size_t i = 0; i < std::size(figures); ++i) {
     const Figure& f = figures[i];
-    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage;
+    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage ||
+                       f.value == &F::markerOverInk || f.value == &F::markerOverRing;
     const std::string value = worst[i].value == F::kNone ? "none"
                               : share                    ? amount(100 * worst[i].value) + " %"
                                                          : amount(worst[i].value);
@@ -338,6 +355,46 @@ int landmarks(Workbench& bench, const Arguments& args) {
   return 0;
 }
 
+std::string share(const TraceTrials::Tally& tally) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%5d of %5d  %5.1f %%", tally.accepted, tally.tried,
+                100 * tally.share());
+  return text;
+}
+
+int traces(Workbench& bench, const Arguments& args) {
+  if (args.words.size() > 3) throw UsageError("traces takes at most LETTER FORM");
+  const bool one = args.words.size() > 1;
+  const size_t letter = one ? bench.letterIndex(args.words[1]) : 0;
+  const int form = args.words.size() > 2 ? Workbench::formIndex(args.words[2]) : kLetterOnly;
+  TraceTrials::Options options;
+  options.seed = args.seed;
+  options.rounds = args.rounds;
+  options.strokes = args.strokes;
+  options.which = [&](size_t l, int f) {
+    return (!one || l == letter) && (form == kLetterOnly || f == form);
+  };
+  // Every stroke's receptors would log; the figures are what this prints.
+  engine::Log::setEcho(false);
+  const TraceTrials::Results r = TraceTrials::run(options);
+  engine::Log::setEcho(true);
+  for (const std::string& line : r.misjudged) std::printf("  %s\n", line.c_str());
+  std::printf("%d forms, %d strokes, %d rounds, seed %llu; traces the exercises took:\n", r.forms,
+              r.strokes, args.rounds, static_cast<unsigned long long>(args.seed));
+  const bool held15 = r.jitter15.share() >= TraceTrials::kLeast15 || !r.jitter15.tried;
+  const bool held25 = r.jitter25.share() >= TraceTrials::kLeast25 || !r.jitter25.tried;
+  const bool heldOff = r.displaced.accepted == 0 && r.backwards.accepted == 0;
+  std::printf("  jittered up to 15 pixels     %s   at least %.0f %%\n", share(r.jitter15).c_str(),
+              100 * TraceTrials::kLeast15);
+  std::printf("  jittered up to 25 pixels     %s   at least %.0f %%\n", share(r.jitter25).c_str(),
+              100 * TraceTrials::kLeast25);
+  std::printf("  displaced 100 pixels or more %s   none\n", share(r.displaced).c_str());
+  std::printf("  traced backwards             %s   none\n", share(r.backwards).c_str());
+  const bool held = held15 && held25 && heldOff;
+  std::printf("%s\n", held ? "all hold" : "below the limits");
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,7 +404,8 @@ int main(int argc, char** argv) {
         const Arguments args = arguments(given);
         const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
             {"check", check}, {"preview", preview}, {"sheet", sheet},
-            {"forms", forms}, {"snap", snap},       {"landmarks", landmarks}};
+            {"forms", forms}, {"snap", snap},       {"landmarks", landmarks},
+            {"traces", traces}};
         const auto verb = verbs.find(args.words[0]);
         if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
         Workbench bench(args.strokes);

@@ -54,6 +54,7 @@ TEST_F(AppSettingsTest, EveryKeyIsDeclaredWithItsDefaultVariableAndSecrecy) {
       {"ads.interstitial.ios", Type::String, ""},
       {"ads.banner.android", Type::String, ""},
       {"ads.banner.ios", Type::String, ""},
+      {"tracing.demo", Type::Bool, true},
       {"ads.network.fill", Type::Number, 1.0},
       {"ads.network.loadSeconds", Type::Number, 1.0},
       {"ads.network.failMessage", Type::String, ""},

@@ -84,6 +84,25 @@ TEST_F(SettingsTest, KeysMayBeDottedOrNestedAndTheFileMayHaveComments) {
   EXPECT_FALSE(s.getBool("probe.loud"));
 }
 
+// Given is not the same as set apart from the default: a file may give the
+// default value on purpose, and the program may then leave it alone.
+TEST_F(SettingsTest, AKeyIsGivenByTheFileASetOrTheEnvironmentEvenAtItsDefault) {
+  TempDir dir;
+  Settings& s = Settings::global();
+  EXPECT_FALSE(s.isGiven("probe.loud"));
+  EXPECT_FALSE(s.isGiven("probe.endpoint"));
+  s.loadFile(dir.file("s.json", R"({"probe": {"loud": true}})").string());
+  EXPECT_TRUE(s.isGiven("probe.loud"));
+  EXPECT_FALSE(s.isGiven("probe.name"));
+  s.set("probe.name", "plain");
+  EXPECT_TRUE(s.isGiven("probe.name"));
+  setenv("ENGINE_PROBE_ENDPOINT", "http://127.0.0.1:1", 1);
+  EXPECT_TRUE(s.isGiven("probe.endpoint"));
+  s.reset();
+  EXPECT_FALSE(s.isGiven("probe.loud"));
+  EXPECT_FALSE(s.isGiven("probe.name"));
+}
+
 TEST_F(SettingsTest, EnvironmentWinsOverTheFile) {
   TempDir dir;
   Settings& s = Settings::global();

@@ -54,12 +54,12 @@ TEST(StrokesToolTest, FormsGoByTheFilesNamesOrTheScreensInAnyCase) {
   }
 }
 
-// Pixels in the green of the strokes' start markers.
+// Pixels in the green of the strokes' start markers, drawn see-through.
 int startMarkerPixels(const engine::Texture& picture) {
   int count = 0;
   const uint8_t* bytes = picture.bytes();
   for (int i = 0; i < picture.width() * picture.height(); ++i, bytes += 4)
-    count += bytes[0] == 0x2B && bytes[1] == 0xB6 && bytes[2] == 0x73 ? 1 : 0;
+    count += bytes[1] > bytes[0] + 50 && bytes[1] > bytes[2] + 20 ? 1 : 0;
   return count;
 }
 
