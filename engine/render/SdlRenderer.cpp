@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/core/RectTransform.h"
@@ -61,8 +62,27 @@ bool upright(const SDL_FPoint (&p)[4]) {
          near(p[1].x, p[2].x) && p[0].x < p[1].x && p[0].y < p[3].y;
 }
 
-// The first pixel whose centre lies at or past EDGE.
-int firstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+// Pixel edges this far out are as good as infinitely far, and the width
+// between two of them still fits an int.
+constexpr float kFarEdge = 1 << 24;
+
+// The largest side of a picture drawn scaled on a software renderer (a
+// quarter of a gigabyte at that size, four times a tall phone's screen).
+constexpr int kLargestScaledSide = 1 << 13;
+
+// The first pixel whose centre lies at or past EDGE (a node scaled or moved out
+// of all proportion saturates at kFarEdge; NaN counts as 0).
+int firstPixelFrom(float edge) {
+  if (std::isnan(edge)) return 0;
+  return static_cast<int>(std::ceil(std::clamp(edge, -kFarEdge, kFarEdge) - 0.5f));
+}
+
+// A whole VALUE as an int, saturated at the ends of the int's range; NaN gives 0.
+int saturatedInt(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(value, kLow, kHigh));
+}
 
 // The part of R in rows 0..ROWS.
 SDL_Rect rowsWithin(const SDL_Rect& r, int rows) {
@@ -138,6 +158,7 @@ void SdlRenderer::recordImage(const Image& image, const Mat4& world, Color color
     return;
   }
   const Sprite::PixelRect& pixels = sprite->rect();
+  if (pixels.width <= 0 || pixels.height <= 0) return;  // a rect with nothing of its texture
   const int textureHeight = sprite->texture()->height();
   const float width = static_cast<float>(sprite->texture()->width());
   const float height = static_cast<float>(textureHeight);
@@ -171,8 +192,8 @@ void SdlRenderer::recordText(const Text& text, const UiTree::Item& item, Color c
   const Rect area = rect.rect();
   TextCache::Request request;
   request.font = text.font;
-  request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
-  request.wrapWidth = std::max(0, static_cast<int>(std::floor(area.width * scale)));
+  request.pixelSize = saturatedInt(std::round(text.fontSize * scale));
+  request.wrapWidth = std::max(0, saturatedInt(std::floor(area.width * scale)));
   request.column = static_cast<int>(text.alignment) % 3;
   request.text = text.text;
   TextCache::Label* label = texts_.get(request);
@@ -395,6 +416,10 @@ SDL_Rect SdlRenderer::texelsOf(const Item& item) {
                     : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
 }
 
+bool SdlRenderer::runaway(const SDL_Rect& target) {
+  return target.w > kLargestScaledSide || target.h > kLargestScaledSide;
+}
+
 bool SdlRenderer::drawnFromCopy(const Item& item, const SDL_Rect& target) const {
   const SDL_Rect texels = texelsOf(item);
   const SDL_Color& color = item.color;
@@ -414,7 +439,7 @@ void SdlRenderer::keepCopiesOfUnpainted(const Strip& strip) {
     if (!item.texture && !item.label) continue;
     const Placed placed = place(item, strip);
     if (placed.upright && placed.pixels.w > 0 && placed.pixels.h > 0 &&
-        drawnFromCopy(item, placed.pixels))
+        drawnFromCopy(item, placed.pixels) && !runaway(placed.pixels))
       preparedCopy(item, placed.pixels);
   }
 }
@@ -429,6 +454,9 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
     return;
   }
   if (drawnFromCopy(item, target)) {
+    // SDL's software renderer scales through a picture of the target's size,
+    // and so does a prepared copy: past this a runaway scale, not drawn.
+    if (runaway(target)) return;
     const CopyCache::Copy ready = preparedCopy(item, target);
     if (ready.texture) {
       SDL_SetTextureBlendMode(ready.texture, blendOf(item, ready.opaque));

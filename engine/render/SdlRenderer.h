@@ -102,7 +102,7 @@ class SdlRenderer {
   struct Strip {
     Vec2 scale;
     float frameHeight;
-    int top, rows, width;
+    int top, rows, columns;
   };
   // An item's corners in the strip's pixels, and the pixels an upright one covers.
   struct Placed {
@@ -135,6 +135,8 @@ class SdlRenderer {
   static SDL_Rect extent(const Item& item, const Strip& strip);
   // The pixels the part of ITEM's picture changed since VERSION covers.
   static SDL_Rect changedPixels(const Item& item, uint64_t version, const Strip& strip);
+  // A picture drawn scaled this large is a runaway scale, not drawn.
+  static bool runaway(const SDL_Rect& target);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.

@@ -77,7 +77,8 @@ class UiTree::Builder {
                           {corners[0].xy(), corners[1].xy(), corners[2].xy(), corners[3].xy()},
                           here.alpha,
                           here.raycasts,
-                          graphic->raycastTarget});
+                          graphic->raycastTarget,
+                          graphic->raycastShape});
       }
     for (const auto& child : node.children()) collect(*child, here);
   }
@@ -112,7 +113,9 @@ bool UiTree::upToDate() const {
     if (seen.group->alpha != seen.alpha || seen.group->blocksRaycasts != seen.blocksRaycasts)
       return false;
   for (const Item& item : items_)
-    if (item.graphic->raycastTarget != item.raycastTarget) return false;
+    if (item.graphic->raycastTarget != item.raycastTarget ||
+        item.graphic->raycastShape != item.raycastShape)
+      return false;
   return true;
 }
 

@@ -6,12 +6,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Canvas;
 class CanvasGroup;
-class Graphic;
 class Node;
 class RectTransform;
 
@@ -21,8 +21,8 @@ class RectTransform;
 // Each runtime keeps one list (UiTree::of), shared by pointer events and the
 // renderer, and builds it again only when something it was built from changed:
 // the runtime's tree version (the tree's shape), the screen size, a root's
-// canvas, the values of a rect or a canvas group it passed through, or a
-// graphic's raycast target flag. Rects
+// canvas, the values of a rect or a canvas group it passed through, or how a
+// graphic takes the pointer (its raycast target flag and shape). Rects
 // are plain structs that code assigns directly, so instead of setters there is
 // a copy of each rect's fields, compared with the rect each time the list is
 // asked for: a few dozen bytes a node, where a rebuild multiplies matrices.
@@ -36,7 +36,9 @@ class UiTree : public FrameSystem {
         corners;  // its rect on the screen: lower-left, upper-left, upper-right, lower-right
     float alpha;  // canvas-group alpha from the root down
     bool raycastsAllowed;  // no group above turns raycasts off
-    bool raycastTarget;    // the graphic's own flag, as it was when the list was built
+    // How the graphic took the pointer when the list was built.
+    bool raycastTarget;
+    Graphic::RaycastShape raycastShape;
   };
 
   // The runtime's list, made on first use.
@@ -46,6 +48,11 @@ class UiTree : public FrameSystem {
   const std::vector<Item>& items();
   // Moves on whenever items() was built again, so users may keep what they work out from it.
   uint64_t generation() const { return generation_; }
+  // The generation of the list as it is now, built again first if it must be.
+  uint64_t upToDateGeneration() {
+    items();
+    return generation_;
+  }
 
   // A list built afresh, without a cache (tests, tools).
   static std::vector<Item> drawList(const Runtime& runtime);
