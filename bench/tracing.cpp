@@ -156,7 +156,9 @@ void BM_CrossingFrameUploadPerStamp(benchmark::State& state) {
   crossingFrames(state, Upload::PerStamp);
 }
 
-// The frame in which a finished form gives way to the next one.
+// The frame in which a finished form gives way to the next one, half a second
+// after the form came up (a letter's first form, after a tap in the picker,
+// is counted too).
 void BM_NextFormFrame(benchmark::State& state) {
   Practice practice;
   double worst = 0;
@@ -169,6 +171,8 @@ void BM_NextFormFrame(benchmark::State& state) {
     state.PauseTiming();
     if (!practice.player().find("Canvas/paintingCanvas")->activeSelf())
       practice.player().tap(practice.cell());
+    // The child traces the form a while, as the next one is made ready.
+    practice.player().stepSeconds(0.5);
     state.ResumeTiming();
   }
   state.counters["worst_ms"] = worst;

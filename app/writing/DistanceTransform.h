@@ -12,4 +12,9 @@ class DistanceTransform {
   static constexpr float kFar = 1e30f;
 
   static void squared(std::vector<float>& grid, int width, int height);
+
+  // The transform in parts, for work spread over frames: columnsOnly() first,
+  // then rows() over every row, in any number of ranges.
+  static void columnsOnly(std::vector<float>& grid, int width, int height);
+  static void rows(std::vector<float>& grid, int width, int height, int from, int to);
 };

@@ -65,12 +65,25 @@ bool LatihanMenulis2::DemonstrationWanted() {
   return engine::Settings::global().getBool("tracing.demo");
 }
 
-Huruf::TandaBaca LatihanMenulis2::CurrentForm() const {
-  return static_cast<Huruf::TandaBaca>((firstForm + currentSubIndex) %
+Huruf::TandaBaca LatihanMenulis2::CurrentForm(int skip) const {
+  return static_cast<Huruf::TandaBaca>((firstForm + currentSubIndex + skip) %
                                        LetterTracingCollection::kFormCount);
 }
 
-void LatihanMenulis2::update() { adCadence.update(); }
+void LatihanMenulis2::update() {
+  adCadence.update();
+  PrepareNextForm();
+}
+
+void LatihanMenulis2::PrepareNextForm() {
+  if (!currentLetterTracing || currentSubIndex + 1 >= LetterTracingCollection::kFormCount ||
+      !CanTrace(currentIndex))
+    return;
+  const auto next = CurrentForm(1);
+  upcoming.prepare(
+      letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(next)]->node(),
+      currentIndex, static_cast<int>(next));
+}
 
 void LatihanMenulis2::onDestroy() { adCadence.detach(); }
 
@@ -111,6 +124,7 @@ void LatihanMenulis2::NextHuruf() {
   }
   if (pageManager) pageManager->ShowPilihanHuruf();
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
+  upcoming.forget();
   if (speaker) speaker->forget();
   HidePraise();
 }
@@ -124,9 +138,12 @@ bool LatihanMenulis2::ShowCurrentForm() {
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
   const LetterTracing& form =
       *letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(CurrentForm())];
-  engine::Node& copy = engine::instantiate(form.node(), drawContainer.get());
-  currentLetterTracing = copy.getComponent<LetterTracing>();
-  copy.rect().setLocalPosition({0, 0, 0});
+  engine::Node* copy =
+      drawContainer ? upcoming.take(currentIndex, static_cast<int>(CurrentForm()), *drawContainer)
+                    : nullptr;
+  if (!copy) copy = &engine::instantiate(form.node(), drawContainer.get());
+  currentLetterTracing = copy->getComponent<LetterTracing>();
+  copy->rect().setLocalPosition({0, 0, 0});
   // A letter's first form shows its strokes before it waits for the finger.
   currentLetterTracing->demonstrateOnStart = currentSubIndex == 0 && DemonstrationWanted();
   HidePraise();

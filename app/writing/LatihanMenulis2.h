@@ -5,6 +5,7 @@
 #include "app/ads/InterstitialCadence.h"
 #include "app/reading/Huruf.h"
 #include "app/writing/LetterTracingCollection.h"
+#include "app/writing/UpcomingForm.h"
 #include "engine/core/Component.h"
 
 class FeedbackSpeaker;
@@ -20,7 +21,8 @@ class Text;
 
 // The tracing practice: a letter picked in the grid is traced in six forms,
 // one per vowel mark, each a fresh instance of the letter's exercise template
-// under drawContainer; after the sixth the picker comes back. The forms start
+// under drawContainer, the next one made ready while the child traces; after
+// the sixth the picker comes back. The forms start
 // at the one the child picked and run on through the rest in the marks' order
 // (FATAH to DOMMAHTAIN, then round from the start). Every finished form is saved
 // in the scene's LetterProgress and is a step of the advert cadence
@@ -75,8 +77,10 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   bool ShowCurrentForm();
   engine::Routine PraiseLater();
   void HidePraise();
-  // The mark of the form being traced.
-  Huruf::TandaBaca CurrentForm() const;
+  // The mark of the form being traced, or of the one SKIP forms on.
+  Huruf::TandaBaca CurrentForm(int skip = 0) const;
+  // The letter's next form is made ready while this one is traced.
+  void PrepareNextForm();
 
   engine::Ref<LetterTracing> currentLetterTracing;
   engine::Ref<HurufCollections> hurufCollections;
@@ -89,4 +93,5 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   engine::Ref<FeedbackSpeaker> feedback;
   engine::RoutineHandle praising;
   engine::Ref<LetterProgress> progress;  // none: nothing is saved
+  UpcomingForm upcoming;
 };

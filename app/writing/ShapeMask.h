@@ -6,8 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+class MaskPicture;
+
 namespace engine {
 class Image;
+class Node;
 class RawImage;
 class Texture;
 }  // namespace engine
@@ -15,9 +18,9 @@ class Texture;
 // Covers what lies under its rect, in COLOR, everywhere but the shape of the
 // images it follows widened by WIDEN: laid over a tracing canvas, it lets the
 // paint show only on the letter, and a fill colours just the letter. The
-// picture is worked out once, when it is created, from where the images sit
-// then, and shown by the RawImage on its own node; drawing it costs a frame
-// nothing more than any picture.
+// picture (MaskPicture) is worked out once, when it is created, from where the
+// images sit then, or ahead of that with prepare(), and shown by the RawImage
+// on its own node; drawing it costs a frame nothing more than any picture.
 class ShapeMask : public engine::ComponentOf<ShapeMask> {
  public:
   std::vector<engine::Ref<engine::Image>> shapes;
@@ -31,6 +34,11 @@ class ShapeMask : public engine::ComponentOf<ShapeMask> {
   void awake() override;
   void visitFields(engine::FieldVisitor& visitor) override;
 
+  // Works the picture out ahead, a step a call, while the mask's exercise is
+  // a copy kept switched off under SHOWNFROM until it is shown; true once it is
+  // ready. awake() shows it then, unless the mask has moved meanwhile.
+  bool prepare(const engine::Node& shownFrom);
+
   // Whether a pixel of the picture lets what lies under it show.
   bool open(int x, int y) const;
   // The open pixels that pixel (X, Y) is part of, row by row from the bottom
@@ -40,4 +48,5 @@ class ShapeMask : public engine::ComponentOf<ShapeMask> {
 
  private:
   std::shared_ptr<engine::Texture> texture;
+  std::shared_ptr<MaskPicture> work;  // a picture being made ahead
 };

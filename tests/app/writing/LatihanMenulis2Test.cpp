@@ -114,4 +114,40 @@ TEST(LatihanMenulis2Test, ResetWithoutAnExerciseDoesNothing) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+// The cover picture of the live exercise, as bytes.
+std::vector<uint8_t> coverOf(const TracingRig& rig) {
+  const Texture& cover = *rig.live()->node().find("shapeMask")->getComponent<RawImage>()->texture;
+  return {cover.bytes(), cover.bytes() + static_cast<size_t>(cover.width()) * cover.height() * 4};
+}
+
+// The next form is made ready while this one is traced, however few frames
+// that leaves it: it comes up with the cover a copy made on the spot gets.
+TEST(LatihanMenulis2Test, TheFormMadeAheadComesUpAsOneMadeOnTheSpot) {
+  TracingRig fresh;
+  fresh.latihan->SetCurrentIndex(1, Huruf::TandaBaca::KASRAH);
+  fresh.player->step();
+  const std::vector<uint8_t> expected = coverOf(fresh);
+  for (int frames : {0, 1, 2, 3, 60}) {
+    TracingRig rig;
+    rig.latihan->SetCurrentIndex(1);
+    for (int i = 0; i < frames; ++i) rig.player->step();
+    rig.latihan->OnComplete();
+    rig.player->step();
+    EXPECT_EQ(formOf(rig), "tracing1_1") << frames << " frames";
+    EXPECT_EQ(rig.exercisesAlive(), 1);
+    EXPECT_EQ(coverOf(rig), expected) << frames << " frames";
+  }
+}
+
+// A form made ready for one letter is not shown for another.
+TEST(LatihanMenulis2Test, AnotherLetterPickedDropsTheFormMadeAhead) {
+  TracingRig rig;
+  rig.latihan->SetCurrentIndex(1);
+  for (int i = 0; i < 60; ++i) rig.player->step();
+  rig.latihan->SetCurrentIndex(2, Huruf::TandaBaca::KASRAH);
+  rig.player->step();
+  EXPECT_EQ(formOf(rig), "tracing2_1");
+  EXPECT_EQ(rig.exercisesAlive(), 1);
+}
+
 }  // namespace
