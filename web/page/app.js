@@ -1,0 +1,116 @@
+"use strict";
+// The page's side of the app: the Module that emscripten's program runs in,
+// the offline copy (the service worker), sound after the first tap, the back
+// button as the app's Escape, and the spoken clips fetched in the background.
+
+const loading = document.getElementById("loading");
+const statusLine = document.getElementById("status");
+
+// The app's log lines ("info: ...", "error: ...") go to the console at their level.
+function logLine(text) {
+  if (/^(error|exception):/.test(text)) console.error(text);
+  else if (/^warning:/.test(text)) console.warn(text);
+  else console.log(text);
+}
+
+function showProblem(text) {
+  loading.hidden = false;
+  statusLine.hidden = false;
+  statusLine.textContent = text;
+}
+
+// A settings file that the site serves beside the page (error report
+// endpoints, say) is read before the program starts; there is none by default.
+function readSiteSettings() {
+  Module.addRunDependency("settings.json");
+  fetch("settings.json", { cache: "no-store" })
+    .then((response) => (response.ok ? response.text() : null))
+    .catch(() => null)
+    .then((text) => {
+      if (text !== null) Module.FS.writeFile("/settings.json", text);
+      Module.removeRunDependency("settings.json");
+    });
+}
+
+// Browsers start sound only after a gesture; a tap's end is the one that counts
+// on a phone. The context may be suspended again later (a call), so this stays.
+function resumeSound() {
+  const context = Module.SDL2 && Module.SDL2.audioContext;
+  if (context && context.state !== "running") context.resume().catch(() => {});
+}
+for (const type of ["pointerup", "touchend", "mousedown", "keydown"])
+  window.addEventListener(type, resumeSound, { capture: true, passive: true });
+
+// The browser's back button (Android's back gesture) is the app's Escape; the
+// page keeps one history entry of its own to catch it.
+function catchBack() {
+  history.pushState({ app: true }, "");
+  window.addEventListener("popstate", () => {
+    history.pushState({ app: true }, "");
+    Module._engine_back();
+  });
+}
+
+// Every clip is fetched once, one at a time, when the offline copy is in
+// charge (it keeps what passes through it), so they all sound offline later.
+// A data saver skips this; clips then come when first wanted.
+async function fetchClipsInBackground() {
+  if (navigator.connection && navigator.connection.saveData) return;
+  let names;
+  try {
+    names = new TextDecoder().decode(Module.FS.readFile("/assets/audio/clips.txt")).split("\n");
+  } catch (e) {
+    return;  // a build without clips
+  }
+  for (const name of names.filter((n) => n)) {
+    const url = "assets/audio/" + name + ".wav";
+    const file = "/" + url;
+    try {
+      if (self.caches && (await caches.match(url))) continue;
+      const response = await fetch(url, { priority: "low" });
+      if (!response.ok) continue;
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      if (!Module.FS.analyzePath(file).exists) Module.FS.writeFile(file, bytes);
+    } catch (e) {
+      return;  // offline: a later visit goes on
+    }
+  }
+}
+
+// A link may say where to start and how to seed the letters
+// (?scene=ReadingLesson&seed=7); nothing else of the address reaches the app.
+function linkArguments() {
+  const query = new URLSearchParams(location.search);
+  const given = [];
+  for (const name of ["scene", "seed"])
+    if (query.has(name)) given.push("--" + name, query.get(name));
+  return given;
+}
+
+// The offline copy is made once the app runs, so it does not slow the first
+// start; the clips follow once it is in charge of the page.
+function keepOfflineCopy() {
+  if (!("serviceWorker" in navigator)) return setTimeout(fetchClipsInBackground, 1000);
+  const workers = navigator.serviceWorker;
+  if (workers.controller) fetchClipsInBackground();
+  else workers.addEventListener("controllerchange", fetchClipsInBackground, { once: true });
+  workers.register("sw.js").catch((e) => console.warn("No offline copy: " + e));
+}
+
+var Module = {
+  canvas: document.getElementById("canvas"),
+  arguments: linkArguments(),
+  print: logLine,
+  printErr: logLine,
+  preRun: [readSiteSettings],
+  onFirstFrame() {
+    loading.hidden = true;
+    performance.mark("hijaiyah-first-frame");
+    catchBack();
+    keepOfflineCopy();
+  },
+  onAbort(what) {
+    showProblem("Aplikasi tidak dapat berjalan di peramban ini.");
+    console.error("The app stopped: " + what);
+  },
+};
