@@ -1,7 +1,7 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz clean
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz clean web test-web bench-web
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -32,9 +32,20 @@ test-tsan:
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/adsdk_tests --gtest_filter='$(TSAN_TESTS)'
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/app_tests --gtest_filter='$(TSAN_TESTS)'
 
+# The browser build: the page in build/web/ (CMake's tree is build-web/), its
+# toolchain built once into a cache folder (scripts/web-toolchain.sh).
+web:
+	scripts/build-web.sh
+
+# The page in Debian's Chromium (tests/browser/); the native program is built
+# too, for the screens the page must look like.
+test-web: web configure
+	cmake --build --preset default -j $(JOBS) --target hijaiyah
+	tests/browser/run.sh web-app.test.mjs
+
 # The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
 fuzz:
 	fuzz/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
-	rm -rf build build-sanitize build-tsan build-fuzz
+	rm -rf build build-sanitize build-tsan build-fuzz build-web

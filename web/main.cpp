@@ -1,5 +1,8 @@
 // The hijaiyah program in a browser page: the same app as app/main.cpp, on
 // the page's canvas, with the browser's loop, fetch and files.
+#include <emscripten.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +24,21 @@ namespace {
 constexpr const char* kSettingsFile = "/settings.json";
 // The clips' folder on the site, relative to the page.
 constexpr const char* kClipUrls = "assets/audio";
+
+// The browser's own name for itself, which says more of the device than the
+// wasm machine does; the caller frees it.
+EM_JS(char*, browser_user_agent, (), { return allocateUTF8(navigator.userAgent); });
+
+// The device an error report names: the browser, unless a setting says otherwise.
+void describeDevice() {
+  engine::Application::configureFromSettings();
+  if (engine::Settings::global().isConfigured("app.deviceModel")) return;
+  engine::Application::Info info = engine::Application::info();
+  char* agent = browser_user_agent();
+  info.deviceModel = agent;
+  std::free(agent);
+  engine::Application::configure(std::move(info));
+}
 
 bool loadSettings() {
   std::error_code error;
@@ -54,7 +72,7 @@ engine::ProgramOptions pageOptions(int argc, char** argv) {
 
 int startProgram(int argc, char** argv) {
   if (!loadSettings()) return 2;
-  engine::Application::configureFromSettings();
+  describeDevice();
   // Lives as long as the page: main returns while the browser runs the frames.
   static const SoundDevice sound(/*headless=*/false);
   registerAppScenes();

@@ -121,4 +121,9 @@ EMSCRIPTEN_KEEPALIVE void engine_reset_frame_stats() {
 EMSCRIPTEN_KEEPALIVE void engine_back() {
   if (engine::BrowserHost* host = engine::BrowserHost::current()) host->back();
 }
+
+// An error of the page's own script, into the app's log (and so its error reports).
+EMSCRIPTEN_KEEPALIVE void engine_log_page_error(const char* text) {
+  engine::Log::error(std::string("The page: ") + text);
+}
 }

@@ -5,7 +5,7 @@
 // with the network cut. Nothing may leave 127.0.0.1 meanwhile.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -191,6 +191,100 @@ describe("a child's first visit", () => {
   test("only the settings file, which this site has none of, is missing", () => {
     assert.deepEqual([...new Set(server.missing())], ["/settings.json"]);
   });
+
+  test("the second start has no network: the offline copy shows the menu, and speaks", async () => {
+    // The first visit's copy is complete once the service worker is in
+    // charge and has every clip.
+    const clips = readdirSync(join(pageDir, "assets/audio")).filter((f) => f.endsWith(".wav"));
+    await app.until("!!navigator.serviceWorker.controller", "the offline copy", 30000);
+    await app.until(`caches.keys().then((names) => Promise.all(names.filter((n) => n.includes("clips"))
+                       .map((n) => caches.open(n).then((c) => c.keys())))).then((kept) =>
+                       kept.flat().length >= ${clips.length})`, "every clip kept", 60000);
+    const asked = server.state.requests.length;
+    await server.close();
+    await app.page.setOfflineMode(true);
+    await app.reload();
+    await app.waitForScene("MainMenu", 10000);
+    await app.settled("menuGroup/membacaBtn");
+    await app.tap("membacaBtn");
+    await app.waitForScene("ReadingLesson");
+    await app.settled("satuHuruf/hurufImage");
+    const read = await app.run("Module._engine_clips_read()");
+    await app.tap("nextBtn");
+    await app.until(`Module._engine_clips_read() > ${read}`, "the syllable, offline", 5000);
+    assert.equal(server.state.requests.length, asked, "the site was asked while it was gone");
+    assert.ok(!app.logged("No sound for"), "a clip was missing offline");
+    assert.deepEqual(app.problems(), []);
+  });
+});
+
+describe("the same app as the native build", () => {
+  test("the reading lesson's screen matches the native program's, pixel for pixel within antialiasing", async () => {
+    const seed = 11;
+    const folder = mkdtempSync(join(tmpdir(), "hijaiyah-compare-"));
+    try {
+      writeFileSync(join(folder, "shot.txt"), "wait 2.5\nshot reading\n");
+      execFileSync(nativeProgram, ["--headless", "--scene", "ReadingLesson", "--seed", String(seed),
+                                   "--script", join(folder, "shot.txt"), "--screenshot-dir", folder]);
+      const native = decodePng(readFileSync(join(folder, "reading.png")));
+      const page = await startPageServer(pageDir);
+      // 360 x 640 at three pixels a point: the native 1080 x 1920.
+      const web = await AppPage.open(browser, `${page.url}?scene=ReadingLesson&seed=${seed}`, {
+        viewport: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+        userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile",
+      });
+      await web.settled("satuHuruf/hurufImage");
+      await sleep(500);
+      const shot = await web.screenshot();
+      await web.page.close();
+      await page.close();
+      assert.deepEqual([shot.width, shot.height], [native.width, native.height]);
+      // The same fonts, shaping and layout; antialiased edges may round apart.
+      const { share, worst } = difference(native, shot, 16);
+      assert.ok(share < 0.001,
+                `${(share * 100).toFixed(2)}% of the pixels differ by more than 16 (worst ${worst})`);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+});
+
+describe("error reports over the browser's fetch", () => {
+  test("an error in the page is posted as a form to the site's collector", async () => {
+    const reports = [];
+    const site = await startPageServer(pageDir, {
+      "/settings.json": (request, response) => {
+        response.writeHead(200, { "Content-Type": "application/json" });
+        response.end(JSON.stringify({ errorReport: { primary: site.url.replace(/\/$/, "") } }));
+      },
+      "/ErrorLogCollector/error_collector.php": (request, response, body) => {
+        reports.push({ type: request.headers["content-type"], form: new URLSearchParams(body.toString()) });
+        response.writeHead(200, { "Content-Type": "text/plain" });
+        response.end("ok");
+      },
+    });
+    try {
+      const page = await AppPage.open(browser, site.url);
+      await page.run('setTimeout(() => { throw new Error("a fault in the page") }, 0), true');
+      const ours = () => reports.find((r) => r.form.get("error_type")?.includes("a fault in the page"));
+      const until = Date.now() + 10000;
+      while (!ours() && Date.now() < until) await sleep(100);
+      const report = ours();
+      assert.ok(report, `no report of the fault came; ${reports.length} others did`);
+      assert.equal(report.type, "application/x-www-form-urlencoded");
+      assert.deepEqual([...report.form.keys()].sort(),
+                       ["bundle_id", "device_type", "error_text", "error_type", "object_caller", "url"]);
+      assert.ok(!page.logged("The browser could not fetch it"), "a report failed on the way");
+      await page.page.close();
+    } finally {
+      await site.close();
+    }
+  });
+});
+
+test("no request left 127.0.0.1", () => {
+  assert.ok(proxy.seen.length > 0, "the browser's traffic did not pass the proxy");
+  assert.deepEqual(proxy.refused, []);
 });
 
 // Each stroke's receptors in order, as points a finger passes: the exercise's
@@ -222,6 +316,19 @@ function alongLine(points, step) {
     for (let p = 1; p <= parts; ++p) out.push([x0 + ((x1 - x0) * p) / parts, y0 + ((y1 - y0) * p) / parts]);
   }
   return out;
+}
+
+// The share of pixels of two pictures of one size whose colours differ by more
+// than TOLERANCE in any channel, and the largest difference.
+function difference(a, b, tolerance) {
+  let differing = 0, worst = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    const d = Math.max(Math.abs(a.rgba[i] - b.rgba[i]), Math.abs(a.rgba[i + 1] - b.rgba[i + 1]),
+                       Math.abs(a.rgba[i + 2] - b.rgba[i + 2]));
+    worst = Math.max(worst, d);
+    if (d > tolerance) differing += 1;
+  }
+  return { share: differing / (a.rgba.length / 4), worst };
 }
 
 function changedShare(before, after, node) {

@@ -13,6 +13,18 @@ function logLine(text) {
   else console.log(text);
 }
 
+// The page's own errors join the app's log, and so its error reports; not
+// once the program has stopped, which cannot take them.
+let stopped = false;
+function tellApp(text) {
+  if (stopped || !Module.calledRun) return;
+  Module.ccall("engine_log_page_error", null, ["string"], [text]);
+}
+window.addEventListener("error", (e) =>
+  tellApp(`${e.message} (${e.filename || "page"}:${e.lineno || 0})`));
+window.addEventListener("unhandledrejection", (e) =>
+  tellApp(`a promise failed: ${e.reason && e.reason.message ? e.reason.message : e.reason}`));
+
 function showProblem(text) {
   loading.hidden = false;
   statusLine.hidden = false;
@@ -51,9 +63,10 @@ function catchBack() {
   });
 }
 
-// Every clip is fetched once, one at a time, when the offline copy is in
-// charge (it keeps what passes through it), so they all sound offline later.
-// A data saver skips this; clips then come when first wanted.
+// Every clip is fetched once when the offline copy is in charge (it keeps what
+// passes through it), a few at a time and after what the app asks for, so they
+// all sound offline later. A data saver skips this; clips then come when first
+// wanted.
 async function fetchClipsInBackground() {
   if (navigator.connection && navigator.connection.saveData) return;
   let names;
@@ -62,19 +75,19 @@ async function fetchClipsInBackground() {
   } catch (e) {
     return;  // a build without clips
   }
-  for (const name of names.filter((n) => n)) {
-    const url = "assets/audio/" + name + ".wav";
-    const file = "/" + url;
-    try {
-      if (self.caches && (await caches.match(url))) continue;
+  const waiting = names.filter((n) => n);
+  const fetchNext = async () => {
+    for (let name; (name = waiting.shift());) {
+      const url = "assets/audio/" + name + ".wav";
+      if (await caches.match(url)) continue;
       const response = await fetch(url, { priority: "low" });
       if (!response.ok) continue;
       const bytes = new Uint8Array(await response.arrayBuffer());
-      if (!Module.FS.analyzePath(file).exists) Module.FS.writeFile(file, bytes);
-    } catch (e) {
-      return;  // offline: a later visit goes on
+      if (!Module.FS.analyzePath("/" + url).exists) Module.FS.writeFile("/" + url, bytes);
     }
-  }
+  };
+  // Offline, each stops at its first failure; a later visit goes on.
+  await Promise.all([1, 2, 3, 4].map(() => fetchNext().catch(() => {})));
 }
 
 // A link may say where to start and how to seed the letters
@@ -90,7 +103,7 @@ function linkArguments() {
 // The offline copy is made once the app runs, so it does not slow the first
 // start; the clips follow once it is in charge of the page.
 function keepOfflineCopy() {
-  if (!("serviceWorker" in navigator)) return setTimeout(fetchClipsInBackground, 1000);
+  if (!("serviceWorker" in navigator)) return;  // no offline copy to fill
   const workers = navigator.serviceWorker;
   if (workers.controller) fetchClipsInBackground();
   else workers.addEventListener("controllerchange", fetchClipsInBackground, { once: true });
@@ -110,6 +123,7 @@ var Module = {
     keepOfflineCopy();
   },
   onAbort(what) {
+    stopped = true;
     showProblem("Aplikasi tidak dapat berjalan di peramban ini.");
     console.error("The app stopped: " + what);
   },

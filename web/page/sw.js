@@ -43,11 +43,24 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== "GET" || url.origin !== self.location.origin) return;
-  // The site's own settings are read fresh each start, never kept.
-  if (url.pathname.endsWith("/settings.json")) return;
+  if (url.pathname.endsWith("/settings.json")) return event.respondWith(fresh(request));
   const clip = url.pathname.includes("/assets/audio/");
   event.respondWith(answer(request, clip ? CLIP_STORE : PAGE_STORE));
 });
+
+// The site's settings as they are now; offline, the last ones it had (a site
+// without any answers 404 either way).
+async function fresh(request) {
+  const store = await caches.open(PAGE_STORE);
+  try {
+    const response = await fetch(request);
+    if (response.ok) await store.put(request, response.clone());
+    else await store.delete(request);
+    return response;
+  } catch (e) {
+    return (await store.match(request)) || new Response("", { status: 404, statusText: "Offline" });
+  }
+}
 
 async function answer(request, storeName) {
   const store = await caches.open(storeName);
