@@ -24,7 +24,7 @@ test-sanitize:
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The ad network's threaded tests under ThreadSanitizer, in build-tsan/ (not in CI).
+# The ad network's threaded tests under ThreadSanitizer, in build-tsan/ (CI runs them too).
 TSAN_TESTS = *Thread*:InterstitialAd*:BannerView*:MyInterstitialAd*:MyBannerAd*:*Cadence*
 test-tsan:
 	@test -f build-tsan/CMakeCache.txt || cmake --preset tsan

@@ -31,7 +31,19 @@ std::string NetworkSettings::noFillMessage() const {
   return failMessage.empty() ? "No fill." : failMessage;
 }
 
+void NetworkSettings::declare() {
+  using Type = engine::Settings::Type;
+  const NetworkSettings defaults;
+  engine::Settings::global().declare({
+      {"ads.network.fill", Type::Number, defaults.fill},
+      {"ads.network.loadSeconds", Type::Number, defaults.loadSeconds},
+      {"ads.network.failMessage", Type::String, defaults.failMessage},
+      {"ads.network.autoCloseSeconds", Type::Number, defaults.autoCloseSeconds},
+  });
+}
+
 NetworkSettings NetworkSettings::fromSettings() {
+  declare();
   const NetworkSettings defaults;
   const double forever = 24 * 60 * 60;
   NetworkSettings settings;

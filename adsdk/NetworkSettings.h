@@ -14,8 +14,11 @@ struct NetworkSettings {
   // The message of a request without an advert.
   std::string noFillMessage() const;
 
-  // Reads the global settings; a value out of range is reported as an error
-  // naming its key and replaced by the default.
+  // Puts the "ads.network" keys into the global settings' registry; a program
+  // does this before it reads a settings file. Doing it again does nothing.
+  static void declare();
+  // Reads the global settings (declaring the keys first); a value out of range
+  // is reported as an error naming its key and replaced by the default.
   static NetworkSettings fromSettings();
 };
 

@@ -5,7 +5,7 @@
 #include "app/audio/SoundDevice.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppIcon.h"
-#include "engine/core/Application.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -14,6 +14,8 @@
 #include "engine/host/WindowHost.h"
 
 namespace {
+
+constexpr const char* kProgram = "hijaiyah";
 
 std::shared_ptr<engine::Texture> windowIcon() {
   try {
@@ -25,6 +27,7 @@ std::shared_ptr<engine::Texture> windowIcon() {
 }
 
 int runProgram(int argc, char** argv) {
+  AppStartup::prepare();
   engine::ProgramOptions options;
   try {
     options = engine::CommandLine::parse(argc, argv);
@@ -47,7 +50,7 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "hijaiyah: %s\n", e.what());
     return 2;
   }
-  engine::Application::configureFromSettings();
+  AppStartup::configureApplication();
   const SoundDevice sound(options.headless);
   registerAppScenes();
 
@@ -57,7 +60,7 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   if (options.headless) return engine::HeadlessHost::run(options, firstScene);
-  return engine::WindowHost::run(options, firstScene, windowIcon().get());
+  return engine::WindowHost::run(options, firstScene, kProgram, windowIcon().get());
 }
 
 }  // namespace

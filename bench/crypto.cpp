@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/crypto/LumovaraHelper.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/Settings.h"
 
 namespace {
@@ -27,6 +28,7 @@ const unsigned char kSalt[13] = {0x3a, 0x7f, 0x0c, 0x91, 0xe2, 0xb4, 0x5d,
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 void configure() {
+  AppStartup::prepare();
   engine::Settings::global().set("crypto.passPhrase", kKey);
   engine::Settings::global().set("crypto.saltText", kSaltText);
   engine::Settings::global().set("crypto.stringSalt", "3a7f0c91e2b45d68a0c3f71e29");

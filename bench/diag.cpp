@@ -10,12 +10,13 @@
 
 #include "app/diag/ErrorLogCollector.h"
 #include "app/scenes/DiagnosticsServices.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/host/Player.h"
-#include "support/RefusingPort.h"
+#include "support/net/RefusingPort.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class ErrorBurst : public engine::ComponentOf<ErrorBurst> {
 
 // The microseconds of each burst frame, averaged over ITERATIONS bursts.
 double burstFrameMicros(const std::string& endpoint, int iterations) {
+  AppStartup::prepare();
   engine::Settings::global().set("errorReport.primary", endpoint);
   engine::SceneManager::registerScene("DiagBench", [](engine::Scene& scene) {
     DiagnosticsServices::build(scene);

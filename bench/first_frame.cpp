@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/scenes/AppScenes.h"
-#include "engine/core/Application.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/Log.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/HeadlessHost.h"
@@ -53,7 +53,8 @@ double secondsInChild(Fn fn) {
 
 void lessonFirstFrame() {
   engine::Log::setEcho(false);
-  engine::Application::configureFromSettings();
+  AppStartup::prepare();
+  AppStartup::configureApplication();
   registerAppScenes();
   engine::ProgramOptions options;
   options.headless = true;
@@ -65,7 +66,8 @@ void lessonFirstFrame() {
 // would paint it (a headless frame that nothing looks at is only recorded).
 void lessonFirstFramePainted() {
   engine::Log::setEcho(false);
-  engine::Application::configureFromSettings();
+  AppStartup::prepare();
+  AppStartup::configureApplication();
   registerAppScenes();
   engine::Player player;
   auto offscreen = std::make_unique<engine::OffscreenRenderer>(1080, 1920);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/scenes/AppScenes.h"
+#include "app/shell/AppStartup.h"
 #include "bench/AllocationCount.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -45,6 +46,7 @@ void idleFrames(benchmark::State& state, const std::string& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   registerAppScenes();
   for (const std::string& scene : engine::SceneManager::sceneNames())
     benchmark::RegisterBenchmark(("BM_IdleFrame/" + scene).c_str(),

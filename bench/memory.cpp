@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/scenes/AppScenes.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 
@@ -56,6 +57,7 @@ fs::path shotFolder() {
 
 // Every registered scene in turn: loaded, two seconds to settle, a shot.
 fs::path everySceneScript(const fs::path& folder) {
+  AppStartup::prepare();
   registerAppScenes();
   const fs::path script = folder / "every-scene.txt";
   std::ofstream out(script);

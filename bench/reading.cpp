@@ -11,6 +11,7 @@
 #include "app/reading/RozivorAdevudo.h"
 #include "app/reading/RozivorAdevudoPageManager.h"
 #include "app/scenes/ReadingLessonScene.h"
+#include "app/shell/AppStartup.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Player.h"
@@ -26,6 +27,7 @@ enum class Drawing { None, Record, RecordAndPaint };
 class LessonPlayer {
  public:
   explicit LessonPlayer(Drawing drawing) : drawing_(drawing) {
+    AppStartup::prepare();
     engine::SceneManager::registerScene("ReadingBench", ReadingLessonScene::build);
     if (drawing != Drawing::None) {
       auto offscreen = std::make_unique<engine::OffscreenRenderer>(1080, 1920);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/scenes/TracingPracticeScene.h"
+#include "app/shell/AppStartup.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LetterTracing.h"
 #include "bench/AllocationCount.h"
@@ -200,6 +201,7 @@ void printGoals(const FigureReporter& figures) {
 
 int main(int argc, char** argv) {
   engine::Log::setEcho(false);
+  AppStartup::prepare();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   FigureReporter reporter;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/scenes/AppScenes.h"
+#include "app/shell/AppStartup.h"
 #include "bench/RenderGrid.h"
 #include "engine/core/Log.h"
 #include "engine/host/WindowHost.h"
@@ -58,6 +59,7 @@ void BM_WindowFrameGrid(benchmark::State& state) {
 }
 
 void BM_WindowFrameReadingLesson(benchmark::State& state) {
+  AppStartup::prepare();
   registerAppScenes();
   windowFrames(state, "ReadingLesson");
 }

@@ -79,6 +79,13 @@ function(hijaiyah_layer_calls_none name layer pattern)
   set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION " U ${pattern}")
 endfunction()
 
+# No file under DIR matches PATTERN (an extended regular expression, any case).
+function(hijaiyah_names_nothing_of name dir pattern)
+  add_test(NAME ${name} COMMAND grep -rniIE "${pattern}" ${CMAKE_SOURCE_DIR}/${dir})
+  # It passes on no output at all: grep prints every match, and its errors.
+  set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "^$")
+endfunction()
+
 # Every tools/NAME/ folder builds the program hijaiyah-NAME from its main.cpp; its
 # other sources form the library hijaiyah_tool_NAME, which the tool's tests link too.
 function(hijaiyah_tools)
@@ -104,23 +111,35 @@ function(hijaiyah_tools)
   endforeach()
 endfunction()
 
-# tests/DIR/**.cpp become one GoogleTest program, DIR_tests, linked to LIB.
-function(hijaiyah_tests dir lib)
+# hijaiyah_tests(NAME DIR LIBS libs... [SUPPORT dirs...] [HTTP] [DEPENDS targets...] [APP])
+# tests/DIR/**.cpp, with the .cpp files of tests/support/SUPPORT/, become one
+# GoogleTest program NAME linked to LIBS and nothing above them, so the tests of
+# a layer see only that layer and those below: including another layer's
+# header fails to compile, and an edit above the layer rebuilds none of them.
+# HTTP adds the loopback test servers (cpp-httplib); DEPENDS, programs the
+# tests run as processes; APP, the app's asset folder variable.
+function(hijaiyah_tests name dir)
+  cmake_parse_arguments(ARG "HTTP;APP" "" "LIBS;SUPPORT;DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
-  if(NOT sources)
-    return()
+  foreach(support ${ARG_SUPPORT})
+    file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/${support}/*.cpp)
+    list(APPEND sources ${support_sources})
+  endforeach()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock Threads::Threads)
+  if(ARG_HTTP)
+    target_include_directories(${name} PRIVATE ${HTTPLIB_INCLUDE_DIR})
+    target_link_libraries(${name} PRIVATE PkgConfig::CPPHTTPLIB)
   endif()
-  set(support ${CMAKE_SOURCE_DIR}/tests/support)
-  file(GLOB support_sources CONFIGURE_DEPENDS ${support}/*.cpp)
-  add_executable(${dir}_tests ${sources} ${support_sources})
-  target_include_directories(${dir}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${HTTPLIB_INCLUDE_DIR})
-  target_link_libraries(${dir}_tests PRIVATE ${lib} hijaiyah_app GTest::gtest_main GTest::gmock Threads::Threads
-    PkgConfig::CPPHTTPLIB)
-  # Tests run the program and the tools as processes.
-  get_property(tools GLOBAL PROPERTY HIJAIYAH_TOOLS)
-  add_dependencies(${dir}_tests assets hijaiyah ${tools})
-  gtest_discover_tests(${dir}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "HIJAIYAH_ASSETS=${HIJAIYAH_ASSET_DIR}")
+  add_dependencies(${name} assets ${ARG_DEPENDS})
+  if(ARG_APP)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "HIJAIYAH_ASSETS=${HIJAIYAH_ASSET_DIR}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY HIJAIYAH_TEST_PROGRAMS ${name})
 endfunction()
 
 # bench/NAME.cpp becomes the Google Benchmark program bench_NAME.

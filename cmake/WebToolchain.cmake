@@ -17,8 +17,9 @@ find_package(PNG REQUIRED)
 # A static build exports SDL2_ttf under its static name only.
 add_library(SDL2_ttf::SDL2_ttf ALIAS SDL2_ttf::SDL2_ttf-static)
 
-# nlohmann-json is headers only: the system's, seen through a folder that
-# holds nothing else, so no host header can reach the emscripten build.
+# nlohmann-json and utfcpp are headers only: the system's, seen through a
+# folder that holds nothing else, so no host header can reach the emscripten
+# build.
 find_path(HIJAIYAH_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(json_root ${CMAKE_BINARY_DIR}/include/json)
@@ -29,9 +30,11 @@ endif()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${json_root})
-
-# The page's asset package is mounted here (WebPage.cmake).
-set(HIJAIYAH_RUNTIME_ASSETS /assets)
+# utfcpp's folder holds nothing else.
+find_path(HIJAIYAH_UTF8CPP_INCLUDE utf8.h PATHS /usr/include/utf8cpp NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_library(utf8cpp INTERFACE IMPORTED)
+set_target_properties(utf8cpp PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${HIJAIYAH_UTF8CPP_INCLUDE})
 
 # No thread the app depends on: the ad network raises its events from the
 # frame loop, and nothing else starts one.

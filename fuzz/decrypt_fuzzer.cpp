@@ -7,6 +7,7 @@
 
 #include "app/crypto/CryptoError.h"
 #include "app/crypto/LumovaraHelper.h"
+#include "app/shell/AppSettings.h"
 #include "engine/core/Settings.h"
 
 namespace {
@@ -26,6 +27,7 @@ void decryptString(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  AppSettings::declare();
   engine::Settings& settings = engine::Settings::global();
   settings.set("crypto.passPhrase", "Fz7Pass9Word3");
   settings.set("crypto.saltText", "Fz1Salt2Text3For4Fuzz56");

@@ -10,11 +10,12 @@ out=build-fuzz
 mkdir -p "$out/corpus"
 sources=(
   fuzz/decrypt_fuzzer.cpp
-  app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
-  engine/core/{Settings,Log}.cpp
+  app/crypto/{LumovaraHelper,CryptoSecrets,CryptoError,CryptoAlgorithms,AesCbc,Base64,Pbkdf2,PasswordDeriveBytes,Utf16}.cpp
+  app/shell/AppSettings.cpp adsdk/NetworkSettings.cpp
+  engine/core/{Settings,Log,Assets,Hex,Utf8}.cpp
 )
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I. "${sources[@]}" -lcrypto -o "$out/decrypt_fuzzer"
+  -I. -I/usr/include/utf8cpp "${sources[@]}" -lcrypto -o "$out/decrypt_fuzzer"
 
 "$out/decrypt_fuzzer" -max_total_time="$seconds" -print_final_stats=1 "$out/corpus" fuzz/seeds

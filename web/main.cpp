@@ -10,6 +10,7 @@
 #include "app/audio/PhonemeTable.h"
 #include "app/audio/SoundDevice.h"
 #include "app/scenes/AppScenes.h"
+#include "app/shell/AppStartup.h"
 #include "engine/audio/BrowserClips.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,7 @@ EM_JS(char*, browser_user_agent, (), { return allocateUTF8(navigator.userAgent);
 
 // The device an error report names: the browser, unless a setting says otherwise.
 void describeDevice() {
-  engine::Application::configureFromSettings();
+  AppStartup::configureApplication();
   if (engine::Settings::global().isConfigured("app.deviceModel")) return;
   engine::Application::Info info = engine::Application::info();
   char* agent = browser_user_agent();
@@ -71,6 +72,7 @@ engine::ProgramOptions pageOptions(int argc, char** argv) {
 }
 
 int startProgram(int argc, char** argv) {
+  AppStartup::prepare();
   if (!loadSettings()) return 2;
   describeDevice();
   // Lives as long as the page: main returns while the browser runs the frames.

@@ -1,13 +1,12 @@
 #include "app/audio/PhonemeTable.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/ContentJson.h"
 #include "app/reading/LetterTable.h"
 #include "app/reading/Utf8Text.h"
 #include "engine/core/Assets.h"
@@ -17,122 +16,102 @@ namespace {
 using nlohmann::json;
 using T = Huruf::TandaBaca;
 
-constexpr const char* kMarkNames[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                      "kasrahtain", "dommahtain", "sukun"};
 constexpr size_t kSukun = static_cast<size_t>(T::SUKUN);
 
-// Names a place in the file for error messages: "letters[3].kasrah".
-class Reader {
- public:
-  explicit Reader(std::string source) : source_(std::move(source)) {}
+const ContentWording kWording{"the phoneme table", "cannot be opened", "is not valid JSON",
+                              "is not usable"};
 
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw PhonemeTableError("the phoneme table " + source_ + " is not usable: " + where + " " +
-                            what);
-  }
+std::string nonEmptyText(const ContentJson& content, const json& value, const std::string& where) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    content.fail(where, "is not a non-empty string");
+  return value.get<std::string>();
+}
 
-  const json& member(const json& object, const std::string& key, const std::string& where) const {
-    if (!object.is_object()) fail(where, "is not an object");
-    const auto found = object.find(key);
-    if (found == object.end()) fail(where + "." + key, "is missing");
-    return *found;
-  }
-
-  std::string text(const json& value, const std::string& where) const {
-    if (!value.is_string() || value.get<std::string>().empty())
-      fail(where, "is not a non-empty string");
-    return value.get<std::string>();
-  }
-
-  // espeak-ng reads "[[...]]" as phonemes; anything else would be read as Arabic text.
-  std::string phonemes(const json& value, const std::string& where) const {
-    static const std::regex input(R"(\[\[[^\]\n]+\]\])");
-    std::string say = text(value, where);
-    if (!std::regex_match(say, input)) fail(where, "is not espeak-ng phoneme input, [[...]]");
-    return say;
-  }
-
- private:
-  std::string source_;
-};
+// espeak-ng reads "[[...]]" as phonemes; anything else would be read as Arabic text.
+std::string phonemes(const ContentJson& content, const json& value, const std::string& where) {
+  static const std::regex input(R"(\[\[[^\]\n]+\]\])");
+  std::string say = nonEmptyText(content, value, where);
+  if (!std::regex_match(say, input)) content.fail(where, "is not espeak-ng phoneme input, [[...]]");
+  return say;
+}
 
 int markIndex(const std::string& key) {
-  const auto* found = std::find_if(std::begin(kMarkNames), std::end(kMarkNames),
-                                   [&](const char* name) { return key == name; });
-  return found == std::end(kMarkNames) ? -1 : static_cast<int>(found - std::begin(kMarkNames));
+  const auto mark = Huruf::tandaBacaNamed(key);
+  return mark ? static_cast<int>(*mark) : -1;
 }
 
-void readTasydid(const Reader& reader, const json& forms, const std::string& where,
+void readTasydid(const ContentJson& content, const json& forms, const std::string& where,
                  PhonemeTable::Letter& letter) {
-  if (!forms.is_object()) reader.fail(where, "is not an object");
+  if (!forms.is_object()) content.fail(where, "is not an object");
   for (const auto& [key, value] : forms.items()) {
     const int mark = markIndex(key);
-    if (mark < 0) reader.fail(where, "has an unknown mark \"" + key + "\"");
+    if (mark < 0) content.fail(where, "has an unknown mark \"" + key + "\"");
     if (mark == static_cast<int>(kSukun))
-      reader.fail(where + ".sukun", "cannot be: sukun never takes tasydid");
-    letter.sayTasydid[mark] = reader.phonemes(value, where + "." + key);
+      content.fail(where + ".sukun", "cannot be: sukun never takes tasydid");
+    letter.sayTasydid[mark] = phonemes(content, value, ContentJson::at(where, key));
   }
 }
 
-PhonemeTable::Letter readLetter(const Reader& reader, const json& entry, const std::string& where) {
-  if (!entry.is_object()) reader.fail(where, "is not an object");
+PhonemeTable::Letter readLetter(const ContentJson& content, const json& entry,
+                                const std::string& where) {
+  if (!entry.is_object()) content.fail(where, "is not an object");
   PhonemeTable::Letter letter;
-  const auto huruf = Utf8Text::singleCharacter(
-      reader.text(reader.member(entry, "huruf", where), where + ".huruf"));
-  if (!huruf) reader.fail(where + ".huruf", "is not a single character");
-  letter.huruf = *huruf;
-  letter.clip = reader.text(reader.member(entry, "clip", where), where + ".clip");
+  const std::string huruf = ContentJson::at(where, "huruf");
+  const auto single = Utf8Text::singleCharacter(
+      nonEmptyText(content, content.member(entry, "huruf", where), huruf));
+  if (!single) content.fail(huruf, "is not a single character");
+  letter.huruf = *single;
+  const std::string clip = ContentJson::at(where, "clip");
+  letter.clip = nonEmptyText(content, content.member(entry, "clip", where), clip);
   if (!std::regex_match(letter.clip, std::regex("[a-z0-9_]+")))
-    reader.fail(where + ".clip", "is not a file name of lower-case letters, digits and _");
+    content.fail(clip, "is not a file name of lower-case letters, digits and _");
   for (const auto& [key, value] : entry.items()) {
     if (key == "huruf" || key == "clip") continue;
     if (key == "tasydid") {
-      readTasydid(reader, value, where + ".tasydid", letter);
+      readTasydid(content, value, ContentJson::at(where, "tasydid"), letter);
       continue;
     }
     const int mark = markIndex(key);
-    if (mark < 0) reader.fail(where, "has an unknown key \"" + key + "\"");
-    letter.say[mark] = reader.phonemes(value, where + "." + key);
+    if (mark < 0) content.fail(where, "has an unknown key \"" + key + "\"");
+    letter.say[mark] = phonemes(content, value, ContentJson::at(where, key));
   }
   return letter;
+}
+
+PhonemeTable read(const ContentJson& content) {
+  const json& document = content.document();
+  PhonemeTable table;
+  table.voice = nonEmptyText(content, content.member(document, "voice", ""), "voice");
+  if (!std::regex_match(table.voice, std::regex("[a-z0-9_+-]+")))
+    content.fail("voice", "is not an espeak-ng voice name");
+  const json& speed = content.member(document, "speed", "");
+  if (!speed.is_number_integer() || speed.get<int>() <= 0)
+    content.fail("speed", "is not a whole number of words a minute");
+  table.speed = speed.get<int>();
+
+  const json& letters = content.member(document, "letters", "");
+  if (!letters.is_array() || letters.empty()) content.fail("letters", "is not a list of letters");
+  std::set<std::string> clips;
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const std::string where = ContentJson::at("letters", i);
+    table.letters.push_back(readLetter(content, letters[i], where));
+    if (!clips.insert(table.letters.back().clip).second)
+      content.fail(where + ".clip",
+                   "\"" + table.letters.back().clip + "\" names an earlier letter too");
+  }
+  return table;
 }
 
 }  // namespace
 
 PhonemeTable PhonemeTable::load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw PhonemeTableError("the phoneme table " + path + " cannot be opened");
-  std::stringstream text;
-  text << file.rdbuf();
-  return parse(text.str(), path);
+  return ContentJson::reportedAs<PhonemeTableError>(
+      [&] { return read(ContentJson::load(path, kWording)); });
 }
 
 PhonemeTable PhonemeTable::parse(const std::string& text, const std::string& source) {
-  const Reader reader(source);
-  const json document = json::parse(text, nullptr, false);
-  if (document.is_discarded())
-    throw PhonemeTableError("the phoneme table " + source + " is not valid JSON");
-
-  PhonemeTable table;
-  table.voice = reader.text(reader.member(document, "voice", "the file"), "voice");
-  if (!std::regex_match(table.voice, std::regex("[a-z0-9_+-]+")))
-    reader.fail("voice", "is not an espeak-ng voice name");
-  const json& speed = reader.member(document, "speed", "the file");
-  if (!speed.is_number_integer() || speed.get<int>() <= 0)
-    reader.fail("speed", "is not a whole number of words a minute");
-  table.speed = speed.get<int>();
-
-  const json& letters = reader.member(document, "letters", "the file");
-  if (!letters.is_array() || letters.empty()) reader.fail("letters", "is not a list of letters");
-  std::set<std::string> clips;
-  for (size_t i = 0; i < letters.size(); ++i) {
-    const std::string where = "letters[" + std::to_string(i) + "]";
-    table.letters.push_back(readLetter(reader, letters[i], where));
-    if (!clips.insert(table.letters.back().clip).second)
-      reader.fail(where + ".clip",
-                  "\"" + table.letters.back().clip + "\" names an earlier letter too");
-  }
-  return table;
+  return ContentJson::reportedAs<PhonemeTableError>(
+      [&] { return read(ContentJson::parse(text, source, kWording)); });
 }
 
 std::string PhonemeTable::defaultPath() {
@@ -141,20 +120,15 @@ std::string PhonemeTable::defaultPath() {
 
 std::string PhonemeTable::clipDirectory() { return engine::Assets::path("audio"); }
 
-const char* PhonemeTable::markName(Huruf::TandaBaca tandaBaca) {
-  const auto index = static_cast<size_t>(tandaBaca);
-  return index < std::size(kMarkNames) ? kMarkNames[index] : "an unknown mark";
-}
-
 std::optional<std::string> PhonemeTable::clipName(const Syllable& syllable) const {
   const auto mark = static_cast<size_t>(syllable.tandaBaca);
   if (syllable.huruf < 0 || static_cast<size_t>(syllable.huruf) >= letters.size() ||
-      mark >= std::size(kMarkNames))
+      mark >= Huruf::kTandaBacaCount)
     return std::nullopt;
   const Letter& letter = letters[static_cast<size_t>(syllable.huruf)];
   const auto& say = syllable.tasydid ? letter.sayTasydid[mark] : letter.say[mark];
   if (!say) return std::nullopt;
-  return letter.clip + "-" + kMarkNames[mark] + (syllable.tasydid ? "-tasydid" : "");
+  return letter.clip + "-" + Huruf::kTandaBacaNames[mark] + (syllable.tasydid ? "-tasydid" : "");
 }
 
 std::optional<std::string> PhonemeTable::clipPath(const Syllable& syllable) const {
@@ -166,7 +140,7 @@ std::optional<std::string> PhonemeTable::clipPath(const Syllable& syllable) cons
 std::vector<PhonemeTable::Entry> PhonemeTable::entries() const {
   std::vector<Entry> all;
   for (size_t i = 0; i < letters.size(); ++i)
-    for (size_t mark = 0; mark < std::size(kMarkNames); ++mark)
+    for (size_t mark = 0; mark < Huruf::kTandaBacaCount; ++mark)
       for (const bool tasydid : {false, true}) {
         const auto& say = tasydid ? letters[i].sayTasydid[mark] : letters[i].say[mark];
         if (!say) continue;
@@ -191,7 +165,7 @@ std::vector<std::string> PhonemeTable::gapsFor(const LetterTable& letterTable) c
     }
     auto need = [&](T mark, bool tasydid) {
       if (!clipName({static_cast<int>(i), mark, tasydid}))
-        gaps.push_back(name + " has no entry for " + markName(mark) +
+        gaps.push_back(name + " has no entry for " + Huruf::tandaBacaName(mark) +
                        (tasydid ? " with tasydid" : ""));
     };
     for (T mark : {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/audio/Syllable.h"
+#include "app/content/ContentJson.h"
 
 class LetterTable;
 
@@ -32,8 +33,8 @@ class PhonemeTable {
   int speed = 0;
   std::vector<Letter> letters;
 
-  // Reads and checks a table file; throws PhonemeTableError naming the file and
-  // what is wrong with it.
+  // Reads and checks a table file (an asset path, engine::Assets::read); throws
+  // PhonemeTableError naming the file, the entry and what is wrong with it.
   static PhonemeTable load(const std::string& path);
   // The same for text already read; SOURCE names it in errors.
   static PhonemeTable parse(const std::string& text, const std::string& source);
@@ -41,8 +42,6 @@ class PhonemeTable {
   static std::string defaultPath();
   static std::string clipDirectory();
 
-  // The mark's name in the table: "fatah" ... "sukun".
-  static const char* markName(Huruf::TandaBaca tandaBaca);
   // The clip's file name without ".wav" ("ba-kasrah-tasydid"), or nothing
   // where the table has no entry for the syllable.
   std::optional<std::string> clipName(const Syllable& syllable) const;
@@ -56,7 +55,7 @@ class PhonemeTable {
   std::vector<std::string> gapsFor(const LetterTable& letterTable) const;
 };
 
-class PhonemeTableError : public std::runtime_error {
+class PhonemeTableError : public ContentError {
  public:
-  using std::runtime_error::runtime_error;
+  using ContentError::ContentError;
 };

@@ -38,7 +38,7 @@ void SyllableSpeaker::play(const Syllable& syllable) {
   const auto path = spoken->clipPath(syllable);
   if (!path) {
     const std::string what = "letter " + std::to_string(syllable.huruf) + " with " +
-                             PhonemeTable::markName(syllable.tandaBaca) +
+                             Huruf::tandaBacaName(syllable.tandaBaca) +
                              (syllable.tasydid ? " and tasydid" : "");
     if (reported.insert(what).second)
       engine::Log::error("The phoneme table has no syllable for " + what);

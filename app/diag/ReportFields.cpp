@@ -4,37 +4,17 @@
 
 namespace {
 
-// TEXT with each malformed byte replaced, and where each character ends.
-std::string valid(std::string_view text, std::vector<size_t>& ends) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t at = 0; at < text.size();) {
-    char32_t c = 0;
-    const size_t start = at;
-    if (!engine::Utf8::decode(text, at, c)) {
-      c = U'\uFFFD';
-      at = start + 1;
-    }
-    char bytes[4];
-    out.append(bytes, engine::Utf8::encode(bytes, c));
-    ends.push_back(out.size());
-  }
-  return out;
-}
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
 std::string ReportFields::fit(std::string_view text, size_t maxBytes) {
-  std::vector<size_t> ends;
-  std::string fitted = valid(text, ends);
+  std::string fitted = engine::Utf8::repaired(text);
   if (fitted.size() <= maxBytes) return fitted;
   if (maxBytes < kCutMark.size()) return {};
-  // The last whole character that leaves room for the mark.
-  size_t keep = 0;
-  for (size_t end : ends) {
-    if (end > maxBytes - kCutMark.size()) break;
-    keep = end;
-  }
+  // Back to the start of the character the mark would cut.
+  size_t keep = maxBytes - kCutMark.size();
+  while (keep > 0 && isContinuation(fitted[keep])) --keep;
   fitted.resize(keep);
   fitted += kCutMark;
   return fitted;

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The six fields of an error report, in the order they are posted, each with
 // the most bytes of UTF-8 text a receiver keeps. The collector fits what it
@@ -25,7 +24,7 @@ class ReportFields {
       {"error_text", 256 * 1024},
   }};
 
-  // TEXT as valid UTF-8 (each malformed byte becomes U+FFFD) within MAXBYTES,
+  // TEXT as valid UTF-8 (each malformed sequence becomes U+FFFD) within MAXBYTES,
   // cut between characters and ending in kCutMark where it was cut.
   static std::string fit(std::string_view text, size_t maxBytes);
   static constexpr std::string_view kCutMark = " [cut]";

@@ -24,6 +24,7 @@ nlohmann::json HurufCollection::describe(const std::vector<HurufCollection>& tab
         {{"hurufSprite", entry.hurufSprite ? entry.hurufSprite->name() : ""},
          {"latin",
           {entry.latinFatah, entry.latinKasrah, entry.latinDommah, entry.latinFatahTain,
-           entry.latinKasrahTain, entry.latinDommahTain, entry.latinSukun}}});
+           entry.latinKasrahTain, entry.latinDommahTain, entry.latinSukun}},
+         {"tanpaSukun", entry.tanpaSukun}});
   return entries;
 }

@@ -21,6 +21,8 @@ struct HurufCollection {
   std::string latinKasrahTain;
   std::string latinDommahTain;
   std::string latinSukun;
+  // The reading lesson never draws the letter with sukun (alif and wau).
+  bool tanpaSukun = false;
 
   // The reading for a mark; an empty string for a value outside the seven.
   const std::string& latinFor(Huruf::TandaBaca tandaBaca) const;

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/content/ContentJson.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollection.h"
 
@@ -25,14 +28,16 @@ class LetterTable {
   std::array<char32_t, 7> tandaBaca{};
   char32_t tasydid = 0;
 
-  // Reads and checks a table file; throws LetterTableError naming the file and
-  // what is wrong with it.
+  // Reads and checks a table file (an asset path, engine::Assets::read); throws
+  // LetterTableError naming the file, the entry and what is wrong with it.
   static LetterTable load(const std::string& path);
   // The same for text already read; SOURCE names it in errors.
   static LetterTable parse(const std::string& text, const std::string& source);
   // The table the app ships with.
   static std::string defaultPath();
 
+  // Where the letter named NAME ("ba") stands in the table, or nothing.
+  std::optional<size_t> indexOf(std::string_view name) const;
   char32_t markFor(Huruf::TandaBaca mark) const;
   // The records with a glyph sprite of each letter from FONT at PIXELSIZE.
   // Throws engine::FontError when the font cannot draw a letter.
@@ -43,7 +48,7 @@ class LetterTable {
   std::shared_ptr<engine::Sprite> tasydidSprite(const std::string& font, int pixelSize) const;
 };
 
-class LetterTableError : public std::runtime_error {
+class LetterTableError : public ContentError {
  public:
-  using std::runtime_error::runtime_error;
+  using ContentError::ContentError;
 };

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Alif and wau, in the table's standard order, are never read with sukun.
-constexpr int kAlif = 0;
-constexpr int kWau = 26;
-
 constexpr int kSukun = 3;
 
 // A roll of one in six: a die shows six.
@@ -91,7 +87,8 @@ RozivorAdevudo::SelectedHuruf RozivorAdevudo::GetRandomizedHuruf() {
   if (kasrahActive) candidates[count++] = 1;
   if (dommahActive) candidates[count++] = 2;
   selected.indexTandaBacaAlt = candidates[engine::Random::range(0, count)];
-  if (sukunActive && selected.indexHuruf != kAlif && selected.indexHuruf != kWau)
+  // The table marks the letters never read with sukun (alif and wau).
+  if (sukunActive && !hurufCollections[static_cast<size_t>(selected.indexHuruf)].tanpaSukun)
     candidates[count++] = kSukun;
   selected.indexTandaBaca = candidates[engine::Random::range(0, count)];
 

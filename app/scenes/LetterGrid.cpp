@@ -100,13 +100,11 @@ Huruf& LetterGrid::dressView(Node& node, const Pictures& pictures, engine::Vec2 
 
   const auto& first = pictures.letters.front().hurufSprite;
   huruf.hurufImage = &SceneWidgets::picture(node, "hurufImage", first, Palette::kInk);
-  const char* names[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                         "kasrahtain", "dommahtain", "sukun"};
-  engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
-                                &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
-                                &huruf.sukun};
-  for (size_t i = 0; i < std::size(marks); ++i)
-    *marks[i] = &SceneWidgets::picture(node, names[i], pictures.marks[i], Palette::kMarkInk).node();
+  const auto marks = huruf.markFields();
+  for (size_t i = 0; i < marks.size(); ++i)
+    *marks[i] = &SceneWidgets::picture(node, Huruf::kTandaBacaNames[i], pictures.marks[i],
+                                       Palette::kMarkInk)
+                     .node();
   huruf.tasydid =
       &SceneWidgets::picture(node, "tasydid", pictures.tasydid, Palette::kMarkInk).node();
 

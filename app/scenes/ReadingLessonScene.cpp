@@ -109,21 +109,14 @@ Node& markNode(Node& view, const char* name, const std::shared_ptr<engine::Sprit
 
 void addMarks(Huruf& huruf, const ReadingLessonScene::Content& content) {
   Node& view = huruf.node();
-  auto mark = [&](const char* name, T value) -> Node* {
-    return &markNode(view, name, content.marks[static_cast<size_t>(value)]);
-  };
-  huruf.fatah = mark("fatah", T::FATAH);
-  huruf.kasrah = mark("kasrah", T::KASRAH);
-  huruf.dommah = mark("dommah", T::DOMMAH);
-  huruf.fatahtain = mark("fatahtain", T::FATAHTAIN);
-  huruf.kasrahtain = mark("kasrahtain", T::KASRAHTAIN);
-  huruf.dommahtain = mark("dommahtain", T::DOMMAHTAIN);
-  huruf.sukun = mark("sukun", T::SUKUN);
+  const auto marks = huruf.markFields();
+  for (size_t i = 0; i < marks.size(); ++i) {
+    *marks[i] = &markNode(view, Huruf::kTandaBacaNames[i], content.marks[i]);
+    // Until the first letter is set, the view shows plain fatah.
+    (*marks[i])->setActive(i == static_cast<size_t>(T::FATAH));
+  }
   huruf.tasydid = &markNode(view, "tasydid", content.tasydid);
-  // Until the first letter is set, the view shows plain fatah.
-  for (Node* hidden : {&*huruf.kasrah, &*huruf.dommah, &*huruf.fatahtain, &*huruf.kasrahtain,
-                       &*huruf.dommahtain, &*huruf.sukun, &*huruf.tasydid})
-    hidden->setActive(false);
+  huruf.tasydid->setActive(false);
 }
 
 void addLabel(Huruf& huruf, const RowLook& look, float below, float width) {
@@ -198,11 +191,15 @@ void wireButtons(Node& root, RozivorAdevudo& lesson) {
 
   const Vec2 bottom{0.5f, 0};
   const Vec2 choiceSize{320, 140};
-  lesson.fatahBtn = &toggleButton(root, "fatahBtn", "Fathah", bottom, {-350, 560}, choiceSize);
-  lesson.kasrahBtn = &toggleButton(root, "kasrahBtn", "Kasrah", bottom, {0, 560}, choiceSize);
-  lesson.dommahBtn = &toggleButton(root, "dommahBtn", "Dhommah", bottom, {350, 560}, choiceSize);
+  lesson.fatahBtn = &toggleButton(root, "fatahBtn", Huruf::tandaBacaLabel(T::FATAH), bottom,
+                                  {-350, 560}, choiceSize);
+  lesson.kasrahBtn = &toggleButton(root, "kasrahBtn", Huruf::tandaBacaLabel(T::KASRAH), bottom,
+                                   {0, 560}, choiceSize);
+  lesson.dommahBtn = &toggleButton(root, "dommahBtn", Huruf::tandaBacaLabel(T::DOMMAH), bottom,
+                                   {350, 560}, choiceSize);
   lesson.tanwinBtn = &toggleButton(root, "tanwinBtn", "Tanwin", bottom, {-350, 400}, choiceSize);
-  lesson.sukunBtn = &toggleButton(root, "sukunBtn", "Sukun", bottom, {0, 400}, choiceSize);
+  lesson.sukunBtn = &toggleButton(root, "sukunBtn", Huruf::tandaBacaLabel(T::SUKUN), bottom,
+                                  {0, 400}, choiceSize);
   lesson.tasydidBtn = &toggleButton(root, "tasydidBtn", "Tasydid", bottom, {350, 400}, choiceSize);
   // The first choices: fatah only.
   showOn(*lesson.fatahBtn);

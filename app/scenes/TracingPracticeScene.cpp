@@ -127,8 +127,7 @@ std::vector<LetterTracingCollection> buildExercises(const Content& content,
     if (!strokes || !content.strokes.marksUsable) continue;
     const TracingTemplate::Glyphs& glyphs = content.exerciseGlyphs[i];
     for (T form : kForms) {
-      const std::string name =
-          letter.name + "_" + TracingStrokes::markNames()[static_cast<int>(form)];
+      const std::string name = letter.name + "_" + Huruf::tandaBacaName(form);
       Node& root = shelf.keep(TracingTemplate::build(
           name, glyphs, *strokes, content.strokes.marks[static_cast<size_t>(form)], form, look));
       collections[i].letterTracing.push_back(root.getComponent<LetterTracing>());
@@ -155,21 +154,21 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
   struct MarkButton {
     engine::Ref<engine::Button>& field;
     const char* name;
-    const char* label;
+    T form;
     Vec2 position;
   };
   const MarkButton buttons[] = {
-      {picker.fatahBtn, "fatahBtn", "Fathah", {352, 240}},
-      {picker.kasrahBtn, "kasrahBtn", "Kasrah", {0, 240}},
-      {picker.dommahBtn, "dommahBtn", "Dhommah", {-352, 240}},
-      {picker.fatahtainBtn, "fatahtainBtn", "Fathatain", {352, 100}},
-      {picker.kasrahtainBtn, "kasrahtainBtn", "Kasratain", {0, 100}},
-      {picker.dommahtainBtn, "dommahtainBtn", "Dhommatain", {-352, 100}},
+      {picker.fatahBtn, "fatahBtn", T::FATAH, {352, 240}},
+      {picker.kasrahBtn, "kasrahBtn", T::KASRAH, {0, 240}},
+      {picker.dommahBtn, "dommahBtn", T::DOMMAH, {-352, 240}},
+      {picker.fatahtainBtn, "fatahtainBtn", T::FATAHTAIN, {352, 100}},
+      {picker.kasrahtainBtn, "kasrahtainBtn", T::KASRAHTAIN, {0, 100}},
+      {picker.dommahtainBtn, "dommahtainBtn", T::DOMMAHTAIN, {-352, 100}},
   };
   for (const MarkButton& b : buttons) {
     // Small enough that the longest, "Dhommatain", keeps clear of the edges.
-    engine::Button& button =
-        SceneWidgets::boldButton(canvas, b.name, Color::white(), b.label, 40, kThemeColor);
+    engine::Button& button = SceneWidgets::boldButton(
+        canvas, b.name, Color::white(), Huruf::tandaBacaLabel(b.form), 40, kThemeColor);
     button.rect().place(bottom, b.position, size);
     b.field = &button;
   }

@@ -2,27 +2,19 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "app/reading/Utf8Text.h"
+#include "app/content/ContentJson.h"
+#include "app/reading/Huruf.h"
 #include "engine/core/Assets.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw TracingStrokesError("The tracing strokes in " + path +
-                              " cannot be used: the file cannot be opened");
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+const ContentWording kWording{"The tracing strokes in", "cannot be used: the file cannot be opened",
+                              "cannot be used: it is not valid JSON", "cannot be used"};
 
 std::string describePoint(const json& point) {
   if (point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number()) {
@@ -34,76 +26,50 @@ std::string describePoint(const json& point) {
   return point.dump();
 }
 
-// Names a place in one file for its error messages: "strokes[1] (titik) point 2".
-class Reader {
- public:
-  explicit Reader(std::string source) : source_(std::move(source)) {}
+engine::Vec2 readPoint(const ContentJson& content, const json& value, const std::string& where,
+                       size_t index) {
+  const std::string at = where + " point " + std::to_string(index) + " " + describePoint(value);
+  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+    content.fail(at, "is not a pair of numbers [x, y]");
+  const double x = value[0].get<double>();
+  const double y = value[1].get<double>();
+  if (x < 0 || x > 1 || y < 0 || y > 1) content.fail(at, "lies outside the unit box 0..1");
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
 
-  [[noreturn]] void fail(const std::string& what) const {
-    throw TracingStrokesError("The tracing strokes in " + source_ + " cannot be used: " + what);
+// WHERE names the stroke in messages, with its name once it is known:
+// "strokes[1] (titik) point 2".
+TracingStroke readStroke(const ContentJson& content, const json& entry, std::string where) {
+  if (!entry.is_object()) content.fail(where, "is not an object");
+  TracingStroke stroke;
+  if (const auto name = entry.find("name"); name != entry.end()) {
+    stroke.name = content.label(entry, "name", where);
+    if (!stroke.name.empty()) where += " (" + stroke.name + ")";
   }
+  const auto points = entry.find("points");
+  if (points == entry.end() || !points->is_array() || points->empty())
+    content.fail(where, "has no points");
+  for (size_t i = 0; i < points->size(); ++i)
+    stroke.points.push_back(readPoint(content, (*points)[i], where, i));
+  return stroke;
+}
 
-  json document(const std::string& text) const {
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) fail("it is not valid JSON");
-    if (!parsed.is_object()) fail("it is not a JSON object");
-    return parsed;
-  }
+TracingStrokeList readStrokes(const ContentJson& content, const json& owner,
+                              const std::string& where) {
+  const json& list = content.member(owner, "strokes", where);
+  const std::string at = ContentJson::at(where, "strokes");
+  if (!list.is_array() || list.empty()) content.fail(at, "is not a list of strokes");
+  TracingStrokeList strokes;
+  for (size_t i = 0; i < list.size(); ++i)
+    strokes.push_back(readStroke(content, list[i], ContentJson::at(at, i)));
+  return strokes;
+}
 
-  const json& member(const json& object, const std::string& key, const std::string& where) const {
-    if (!object.is_object()) fail(where + " is not an object");
-    const auto found = object.find(key);
-    if (found == object.end()) fail(where + (where.empty() ? "" : ".") + key + " is missing");
-    return *found;
-  }
-
-  char32_t character(const json& object, const std::string& key, const std::string& where) const {
-    const json& value = member(object, key, where);
-    const auto single =
-        value.is_string() ? Utf8Text::singleCharacter(value.get<std::string>()) : std::nullopt;
-    if (!single) fail(where + (where.empty() ? "" : ".") + key + " is not a single character");
-    return *single;
-  }
-
-  TracingStrokeList strokes(const json& owner, const std::string& where) const {
-    const json& list = member(owner, "strokes", where);
-    const std::string at = where.empty() ? "strokes" : where + ".strokes";
-    if (!list.is_array() || list.empty()) fail(at + " is not a list of strokes");
-    TracingStrokeList strokes;
-    for (size_t i = 0; i < list.size(); ++i)
-      strokes.push_back(stroke(list[i], at + "[" + std::to_string(i) + "]"));
-    return strokes;
-  }
-
- private:
-  TracingStroke stroke(const json& entry, std::string where) const {
-    if (!entry.is_object()) fail(where + " is not an object");
-    TracingStroke stroke;
-    if (const auto name = entry.find("name"); name != entry.end()) {
-      if (!name->is_string()) fail(where + ".name is not a string");
-      stroke.name = name->get<std::string>();
-      if (!stroke.name.empty()) where += " (" + stroke.name + ")";
-    }
-    const auto points = entry.find("points");
-    if (points == entry.end() || !points->is_array() || points->empty())
-      fail(where + " has no points");
-    for (size_t i = 0; i < points->size(); ++i)
-      stroke.points.push_back(point((*points)[i], where, i));
-    return stroke;
-  }
-
-  engine::Vec2 point(const json& value, const std::string& where, size_t index) const {
-    const std::string at = where + " point " + std::to_string(index) + " " + describePoint(value);
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-      fail(at + " is not a pair of numbers [x, y]");
-    const double x = value[0].get<double>();
-    const double y = value[1].get<double>();
-    if (x < 0 || x > 1 || y < 0 || y > 1) fail(at + " lies outside the unit box 0..1");
-    return {static_cast<float>(x), static_cast<float>(y)};
-  }
-
-  std::string source_;
-};
+// A whole file's JSON object.
+const json& object(const ContentJson& content) {
+  if (!content.document().is_object()) content.fail("", "is not a JSON object");
+  return content.document();
+}
 
 struct IndexEntry {
   char32_t huruf;
@@ -115,52 +81,60 @@ struct Index {
   std::vector<IndexEntry> letters;
 };
 
-Index parseIndex(const std::string& text, const std::string& source) {
-  const Reader reader(source);
-  const json document = reader.document(text);
+std::string fileName(const ContentJson& content, const json& value, const std::string& where) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    content.fail(where, "is not a file name");
+  return value.get<std::string>();
+}
+
+Index readIndex(const ContentJson& content) {
+  const json& document = object(content);
   Index index;
-  const json& marks = reader.member(document, "marks", "");
-  if (!marks.is_string() || marks.get<std::string>().empty())
-    reader.fail("marks is not a file name");
-  index.marks = marks.get<std::string>();
-  const json& letters = reader.member(document, "letters", "");
-  if (!letters.is_array()) reader.fail("letters is not a list");
+  index.marks = fileName(content, content.member(document, "marks", ""), "marks");
+  const json& letters = content.member(document, "letters", "");
+  if (!letters.is_array()) content.fail("letters", "is not a list");
   for (size_t i = 0; i < letters.size(); ++i) {
-    const std::string where = "letters[" + std::to_string(i) + "]";
-    const char32_t huruf = reader.character(letters[i], "huruf", where);
-    const json& file = reader.member(letters[i], "file", where);
-    if (!file.is_string() || file.get<std::string>().empty())
-      reader.fail(where + ".file is not a file name");
-    index.letters.push_back({huruf, file.get<std::string>()});
+    const std::string where = ContentJson::at("letters", i);
+    const char32_t huruf = content.character(letters[i], "huruf", where);
+    const std::string file =
+        fileName(content, content.member(letters[i], "file", where), where + ".file");
+    index.letters.push_back({huruf, file});
   }
   return index;
 }
 
-}  // namespace
-
-const std::array<const char*, TracingStrokes::kMarkCount>& TracingStrokes::markNames() {
-  static const std::array<const char*, kMarkCount> names{"fatah",     "kasrah",     "dommah",
-                                                         "fatahtain", "kasrahtain", "dommahtain"};
-  return names;
+TracingStrokeList readLetter(const ContentJson& content, char32_t huruf) {
+  const json& document = object(content);
+  if (content.character(document, "huruf", "") != huruf)
+    content.fail("huruf", "is not the letter the index gives this file to");
+  return readStrokes(content, document, "");
 }
+
+std::array<TracingStrokeList, TracingStrokes::kMarkCount> readMarks(const ContentJson& content) {
+  const json& document = object(content);
+  std::array<TracingStrokeList, TracingStrokes::kMarkCount> marks;
+  for (size_t i = 0; i < marks.size(); ++i) {
+    const char* name = Huruf::kTandaBacaNames[i];
+    marks[i] = readStrokes(content, content.member(document, name, ""), name);
+  }
+  return marks;
+}
+
+template <class Fn>
+auto reported(Fn&& fn) {
+  return ContentJson::reportedAs<TracingStrokesError>(std::forward<Fn>(fn));
+}
+
+}  // namespace
 
 TracingStrokeList TracingStrokes::parseLetter(const std::string& text, const std::string& source,
                                               char32_t huruf) {
-  const Reader reader(source);
-  const json document = reader.document(text);
-  if (reader.character(document, "huruf", "") != huruf)
-    reader.fail("huruf is not the letter the index gives this file to");
-  return reader.strokes(document, "");
+  return reported([&] { return readLetter(ContentJson::parse(text, source, kWording), huruf); });
 }
 
 std::array<TracingStrokeList, TracingStrokes::kMarkCount> TracingStrokes::parseMarks(
     const std::string& text, const std::string& source) {
-  const Reader reader(source);
-  const json document = reader.document(text);
-  std::array<TracingStrokeList, kMarkCount> marks;
-  for (size_t i = 0; i < marks.size(); ++i)
-    marks[i] = reader.strokes(reader.member(document, markNames()[i], ""), markNames()[i]);
-  return marks;
+  return reported([&] { return readMarks(ContentJson::parse(text, source, kWording)); });
 }
 
 TracingStrokes TracingStrokes::load(const std::string& directory) {
@@ -170,15 +144,14 @@ TracingStrokes TracingStrokes::load(const std::string& directory) {
   };
   Index index;
   try {
-    const std::string path = pathOf("index.json");
-    index = parseIndex(readFile(path), path);
+    index = reported([&] { return readIndex(ContentJson::load(pathOf("index.json"), kWording)); });
   } catch (const TracingStrokesError& e) {
     strokes.errors.push_back(e.what());
     return strokes;
   }
   try {
-    const std::string path = pathOf(index.marks);
-    strokes.marks = parseMarks(readFile(path), path);
+    strokes.marks =
+        reported([&] { return readMarks(ContentJson::load(pathOf(index.marks), kWording)); });
     strokes.marksUsable = true;
   } catch (const TracingStrokesError& e) {
     strokes.errors.push_back(e.what());
@@ -189,7 +162,8 @@ TracingStrokes TracingStrokes::load(const std::string& directory) {
       if (strokes.letters.count(entry.huruf))
         throw TracingStrokesError("The tracing strokes in " + path +
                                   " cannot be used: the index names another file for its letter");
-      strokes.letters[entry.huruf] = parseLetter(readFile(path), path, entry.huruf);
+      strokes.letters[entry.huruf] =
+          reported([&] { return readLetter(ContentJson::load(path, kWording), entry.huruf); });
     } catch (const TracingStrokesError& e) {
       strokes.errors.push_back(e.what());
     }

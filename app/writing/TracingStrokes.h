@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content/ContentJson.h"
 #include "engine/core/Math.h"
 
 // One stroke of a letter or a vowel mark: points in the unit box of the
@@ -20,9 +21,9 @@ struct TracingStroke {
 
 using TracingStrokeList = std::vector<TracingStroke>;
 
-class TracingStrokesError : public std::runtime_error {
+class TracingStrokesError : public ContentError {
  public:
-  using std::runtime_error::runtime_error;
+  using ContentError::ContentError;
 };
 
 // The authored strokes of content/tracing/: an index naming the marks' file and
@@ -42,8 +43,9 @@ class TracingStrokes {
   // One line for every file that cannot be used, naming it and what is wrong.
   std::vector<std::string> errors;
 
-  // Reads DIRECTORY/index.json and every file it names. Never throws: what
-  // cannot be read is left out and described in `errors`.
+  // Reads DIRECTORY/index.json and every file it names (asset paths,
+  // engine::Assets::read). Never throws: what cannot be read is left out and
+  // described in `errors`.
   static TracingStrokes load(const std::string& directory);
   static std::string defaultDirectory();
 
@@ -56,6 +58,4 @@ class TracingStrokes {
                                        char32_t huruf);
   static std::array<TracingStrokeList, kMarkCount> parseMarks(const std::string& text,
                                                               const std::string& source);
-  // Mark names as the files write them, by the value of Huruf::TandaBaca.
-  static const std::array<const char*, kMarkCount>& markNames();
 };

@@ -27,8 +27,6 @@ using T = Huruf::TandaBaca;
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr const char* kMarkNodes[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                      "kasrahtain", "dommahtain", "sukun"};
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
 
 // A rectangle in the exercise's units, from its centre.
@@ -67,11 +65,11 @@ LetterView addLetterView(Node& parent, const TracingTemplate::Glyphs& glyphs, T 
   huruf.hurufImage = &SceneWidgets::picture(node, "hurufImage", glyphs.letter, look.faintInk);
   Node& label = node.addChild("latinText");
   huruf.latinText = &label.addComponent<engine::Text>();
-  engine::Ref<Node>* marks[] = {&huruf.fatah,     &huruf.kasrah,     &huruf.dommah,
-                                &huruf.fatahtain, &huruf.kasrahtain, &huruf.dommahtain,
-                                &huruf.sukun};
-  for (size_t i = 0; i < std::size(marks); ++i)
-    *marks[i] = &SceneWidgets::picture(node, kMarkNodes[i], glyphs.marks[i], look.faintInk).node();
+  const auto marks = huruf.markFields();
+  for (size_t i = 0; i < marks.size(); ++i)
+    *marks[i] =
+        &SceneWidgets::picture(node, Huruf::kTandaBacaNames[i], glyphs.marks[i], look.faintInk)
+             .node();
   huruf.tasydid = &SceneWidgets::picture(node, "tasydid", glyphs.tasydid, look.faintInk).node();
   auto& layout = node.addComponent<TandaBacaLayout>();
   layout.markGap = look.markGap;
@@ -295,7 +293,7 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
   auto& mask = cover.addComponent<ShapeMask>();
   mask.shapes = {
       view.huruf->hurufImage,
-      view.huruf->node().find(kMarkNodes[static_cast<int>(form)])->getComponent<engine::Image>()};
+      (*view.huruf->markFields()[static_cast<size_t>(form)])->getComponent<engine::Image>()};
   mask.widen = look.widen;
   mask.color = look.paper;
 

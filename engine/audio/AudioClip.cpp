@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include <SDL2/SDL.h>
+
+#include "engine/core/Assets.h"
 
 namespace engine {
 
@@ -30,12 +33,19 @@ double AudioClip::peak() const {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) fail(path, "there is no such file");
+  Assets::Bytes file;
+  try {
+    file = Assets::read(path, std::numeric_limits<int>::max());
+  } catch (const AssetError& e) {
+    const bool missing =
+        e.reason() == AssetError::Reason::Missing || e.reason() == AssetError::Reason::Folder;
+    fail(path, missing ? "there is no such file" : e.detail());
+  }
 
   SDL_AudioSpec spec{};
   WavBuffer wav;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &wav.bytes, &wav.length))
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &spec,
+                      &wav.bytes, &wav.length))
     fail(path, std::string("it is not a WAV file SDL can read (") + SDL_GetError() + ")");
   if (wav.length == 0) fail(path, "it holds no sound");
 

@@ -26,8 +26,9 @@ struct AudioClip {
   // The loudest sample, 0 to 1 of full scale.
   double peak() const;
 
-  // Reads a WAV file and converts it. Throws AudioError for a file that is
-  // missing, not a WAV file, or holds no sound.
+  // Reads a WAV asset (engine::Assets::read: relative to the asset folder, or
+  // absolute) and converts it. Throws AudioError for a file that is missing,
+  // not a WAV file, or holds no sound.
   static std::shared_ptr<const AudioClip> load(const std::string& path);
 };
 

@@ -2,9 +2,7 @@
 
 #include <sys/utsname.h>
 
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Settings.h"
 
 namespace engine {
 
@@ -39,21 +37,6 @@ bool parsePlatform(const std::string& text, Platform& platform) {
 const Application::Info& Application::info() { return mutableInfo(); }
 
 void Application::configure(Info info) { mutableInfo() = std::move(info); }
-
-void Application::configureFromSettings() {
-  const Settings& settings = Settings::global();
-  Info info;
-  info.identifier = settings.getString("app.identifier");
-  info.version = settings.getString("app.version");
-  info.developmentBuild = settings.getBool("app.developmentBuild");
-  if (settings.isConfigured("app.deviceModel"))
-    info.deviceModel = settings.getString("app.deviceModel");
-  if (settings.isConfigured("app.platform") &&
-      !parsePlatform(settings.getString("app.platform"), info.platform))
-    Log::warning("setting \"app.platform\": unknown platform \"" +
-                 settings.getString("app.platform") + "\"; using " + platformName(info.platform));
-  configure(std::move(info));
-}
 
 void Application::quit() {
   if (Runtime* runtime = Runtime::current()) runtime->requestQuit();

@@ -10,12 +10,14 @@ const char* platformName(Platform platform);
 // Parses "android", "iphone", "linux", "windows", "osx"; false for anything else.
 bool parsePlatform(const std::string& text, Platform& platform);
 
-// What the app knows about itself and the device it runs on.
+// What the app knows about itself and the device it runs on. The app tells
+// the engine who it is at start-up (configure); until then the identifier and
+// version are empty and the platform and device model are the host's.
 class Application {
  public:
   struct Info {
-    std::string identifier = "org.hijaiyah.app";
-    std::string version = "1.0.0";
+    std::string identifier;
+    std::string version;
     Platform platform = hostPlatform();
     bool developmentBuild = false;
     std::string deviceModel = hostDeviceModel();
@@ -23,8 +25,6 @@ class Application {
 
   static const Info& info();
   static void configure(Info info);
-  // Fills the info from the global settings; unknown platform names warn.
-  static void configureFromSettings();
 
   static const std::string& identifier() { return info().identifier; }
   static const std::string& version() { return info().version; }

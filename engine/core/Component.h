@@ -97,7 +97,7 @@ class Component : public Object {
 };
 
 // Gives a component its type name and copy without writing them by hand:
-// class Huruf : public engine::ComponentOf<Huruf> { ... };
+// class Spinner : public engine::ComponentOf<Spinner> { ... };
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
  public:

@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace engine {
@@ -8,6 +9,24 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 }  // namespace
+
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  const Vec2 ab = b - a;
+  const float span = dot(ab, ab);
+  const float t = span > 0 ? std::clamp(dot(p - a, ab) / span, 0.0f, 1.0f) : 0;
+  return (p - (a + ab * t)).length();
+}
+
+bool quadContains(const std::array<Vec2, 4>& quad, Vec2 point) {
+  const float area = cross(quad[2] - quad[0], quad[3] - quad[1]);
+  if (std::fabs(area) < 1e-3f) return false;
+  const float orientation = area > 0 ? 1.0f : -1.0f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 edge = quad[(i + 1) % 4] - quad[i];
+    if (cross(edge, point - quad[i]) * orientation < 0) return false;
+  }
+  return true;
+}
 
 float wrapDegrees(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);

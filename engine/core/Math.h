@@ -28,6 +28,14 @@ struct Vec3 {
   static Vec3 one() { return {1, 1, 1}; }
 };
 
+inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+// The z of the 3D cross product: positive when B turns left of A.
+inline float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float distanceToSegment(Vec2 p, Vec2 a, Vec2 b);
+// Whether POINT lies inside the quad whose corners go round it in order, either
+// way round; an edge-on quad contains nothing. The one hit test of the UI.
+bool quadContains(const std::array<Vec2, 4>& quad, Vec2 point);
+
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) {

@@ -12,8 +12,6 @@ Vec2 screenSize(const Node& node) {
   return {static_cast<float>(runtime->screenWidth()), static_cast<float>(runtime->screenHeight())};
 }
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
 const ScreenRoot* screenRootOf(const RectTransform& rect, const Ref<ScreenRoot>& root) {
   return rect.node().parent() ? nullptr : root.get();
 }
@@ -130,16 +128,7 @@ bool RectTransform::containsScreenPoint(Vec2 point) const {
 
 bool RectTransform::containsScreenPoint(Vec2 point, const Mat4& world) const {
   const auto corners = worldCorners(world);
-  Vec2 p[4];
-  for (int i = 0; i < 4; ++i) p[i] = corners[i].xy();
-  const float area = cross(p[2] - p[0], p[3] - p[1]);
-  if (std::fabs(area) < 1e-3f) return false;
-  const float orientation = area > 0 ? 1.0f : -1.0f;
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 edge = p[(i + 1) % 4] - p[i];
-    if (cross(edge, point - p[i]) * orientation < 0) return false;
-  }
-  return true;
+  return quadContains({corners[0].xy(), corners[1].xy(), corners[2].xy(), corners[3].xy()}, point);
 }
 
 RectTransform& RectTransform::stretch(float inset) {

@@ -18,7 +18,7 @@ struct WaitCondition {
 };
 
 // The return type of a routine (a C++20 coroutine started on a component):
-//   engine::Routine Splash::loadLater() { co_await engine::waitSeconds(3); ... }
+//   engine::Routine Intro::loadLater() { co_await engine::waitSeconds(3); ... }
 class Routine {
  public:
   struct promise_type {

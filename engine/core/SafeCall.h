@@ -9,7 +9,7 @@ class Object;
 
 // Writes the exception line for app code that threw while the engine called it:
 // the message, and as its trace the owner's type and the hook, with the node's
-// path ("RozivorAdevudo.event at Canvas/ReadingLesson", "timer UpdateF").
+// path ("Mover.event at Canvas/panel", "timer Blink").
 void logCallbackException(const Object* owner, std::string_view hook, std::string_view what);
 
 // Runs FN, which is app code the engine calls, and catches whatever it throws.

@@ -1,10 +1,8 @@
 #include "engine/core/Settings.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -37,60 +35,68 @@ bool isEmptyValue(const nlohmann::json& value) {
 
 }  // namespace
 
-const std::vector<Settings::Spec>& Settings::schema() {
-  static const std::vector<Spec> specs = {
-      {"app.identifier", Type::String, "org.hijaiyah.app", nullptr, false},
-      {"app.version", Type::String, "1.0.0", nullptr, false},
-      {"app.sound", Type::Bool, true, nullptr, false},
-      {"app.platform", Type::String, "", nullptr, false},
-      {"app.developmentBuild", Type::Bool, false, nullptr, false},
-      {"app.deviceModel", Type::String, "", nullptr, false},
-      {"errorReport.primary", Type::String, "", "HIJAIYAH_ERROR_PRIMARY", false},
-      {"errorReport.alternate", Type::String, "", "HIJAIYAH_ERROR_ALTERNATE", false},
-      {"ads.interstitial.android", Type::String, "", nullptr, false},
-      {"ads.interstitial.ios", Type::String, "", nullptr, false},
-      {"ads.banner.android", Type::String, "", nullptr, false},
-      {"ads.banner.ios", Type::String, "", nullptr, false},
-      {"ads.network.fill", Type::Number, 1.0, nullptr, false},
-      {"ads.network.loadSeconds", Type::Number, 1.0, nullptr, false},
-      {"ads.network.failMessage", Type::String, "", nullptr, false},
-      {"ads.network.autoCloseSeconds", Type::Number, 0.0, nullptr, false},
-      {"crypto.passPhrase", Type::String, "", "HIJAIYAH_PASS_PHRASE", true},
-      {"crypto.saltText", Type::String, "", "HIJAIYAH_SALT_TEXT", true},
-      {"crypto.stringSalt", Type::String, "", "HIJAIYAH_STRING_SALT", true},
-  };
-  return specs;
-}
-
-Settings::Settings() { reset(); }
-
 Settings& Settings::global() {
   static Settings settings;
   return settings;
 }
 
+bool Settings::isSection(const std::string& key) const {
+  for (const Spec& s : specs_)
+    if (s.key.rfind(key + ".", 0) == 0) return true;
+  return false;
+}
+
+void Settings::declare(Spec spec) {
+  if (const Spec* existing = find(spec.key)) {
+    if (*existing == spec) return;
+    throw SettingsError("setting \"" + spec.key + "\" is declared twice, differently");
+  }
+  for (size_t dot = spec.key.find('.'); dot != std::string::npos; dot = spec.key.find('.', dot + 1))
+    if (find(spec.key.substr(0, dot)))
+      throw SettingsError("setting \"" + spec.key + "\" lies inside the setting \"" +
+                          spec.key.substr(0, dot) + "\"");
+  if (spec.key.empty() || isSection(spec.key))
+    throw SettingsError("setting \"" + spec.key + "\" cannot be declared: it names a section");
+  if (!hasType(spec.fallback, spec.type))
+    throw SettingsError("setting \"" + spec.key + "\": its default must be " + typeName(spec.type));
+  values_[spec.key] = spec.fallback;
+  specs_.push_back(std::move(spec));
+}
+
+void Settings::declare(const std::vector<Spec>& specs) {
+  for (const Spec& s : specs) declare(s);
+}
+
 void Settings::reset() {
   values_.clear();
-  for (const Spec& s : schema()) values_[s.key] = s.fallback;
+  for (const Spec& s : specs_) values_[s.key] = s.fallback;
+}
+
+const Settings::Spec* Settings::find(const std::string& key) const {
+  for (const Spec& s : specs_)
+    if (s.key == key) return &s;
+  return nullptr;
 }
 
 const Settings::Spec& Settings::spec(const std::string& key) const {
-  for (const Spec& s : schema())
-    if (s.key == key) return s;
+  if (const Spec* found = find(key)) return *found;
   throw SettingsError("unknown setting \"" + key + "\"");
 }
 
 void Settings::loadFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw SettingsError("settings file \"" + path + "\" is a folder");
-  std::ifstream in(path);
-  if (!in) throw SettingsError("settings file \"" + path + "\" cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  Assets::Bytes text;
+  try {
+    text = Assets::readFile(path);
+  } catch (const AssetError& e) {
+    throw SettingsError(
+        "settings file \"" + path + "\" " +
+        (e.reason() == AssetError::Reason::Folder ? "is a folder" : "cannot be read"));
+  }
   nlohmann::json root;
   try {
-    root = nlohmann::json::parse(text.str());
+    // Comments are allowed, so a settings file can explain itself.
+    root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
+                                 /*ignore_comments=*/true);
   } catch (const nlohmann::json::parse_error& e) {
     throw SettingsError("settings file \"" + path + "\" is not valid JSON: " + e.what());
   }
@@ -103,20 +109,14 @@ void Settings::readObject(const nlohmann::json& object, const std::string& prefi
                           const std::string& path) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
-    const Spec* found = nullptr;
-    for (const Spec& s : schema())
-      if (s.key == key) found = &s;
-    if (found) {
+    if (const Spec* found = find(key)) {
       if (!hasType(it.value(), found->type))
         throw SettingsError("settings file \"" + path + "\": key \"" + key + "\" must be " +
                             typeName(found->type));
       values_[key] = it.value();
       continue;
     }
-    bool isSection = false;
-    for (const Spec& s : schema())
-      if (s.key.rfind(key + ".", 0) == 0) isSection = true;
-    if (isSection) {
+    if (isSection(key)) {
       if (!it.value().is_object())
         throw SettingsError("settings file \"" + path + "\": key \"" + key +
                             "\" must be an object");
@@ -129,8 +129,8 @@ void Settings::readObject(const nlohmann::json& object, const std::string& prefi
 
 nlohmann::json Settings::value(const std::string& key) const {
   const Spec& s = spec(key);
-  if (s.environment) {
-    if (const char* env = std::getenv(s.environment); env && *env) {
+  if (!s.environment.empty()) {
+    if (const char* env = std::getenv(s.environment.c_str()); env && *env) {
       if (s.type == Type::String) return std::string(env);
       if (s.type == Type::Bool) return std::string(env) == "true" || std::string(env) == "1";
       return std::strtod(env, nullptr);

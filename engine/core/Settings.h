@@ -15,26 +15,49 @@ class SettingsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The program's settings: defaults, then a JSON file, then environment
+// The program's settings: a registry of keys that the layers and the app
+// declare at start-up, each with its type, default and environment variable.
+// Values come from the defaults, then a JSON file, then the environment
 // variables, which win. Secrets are kept in memory only and never logged.
 class Settings {
  public:
   enum class Type { String, Number, Bool };
   struct Spec {
-    std::string key;  // dotted path, e.g. "ads.network.fill"
+    Spec(std::string key, Type type, nlohmann::json fallback, std::string environment = {},
+         bool secret = false)
+        : key(std::move(key)),
+          type(type),
+          fallback(std::move(fallback)),
+          environment(std::move(environment)),
+          secret(secret) {}
+
+    std::string key;  // dotted path, e.g. "audio.volume"
     Type type;
     nlohmann::json fallback;  // value when the key is missing
-    const char* environment;  // variable that overrides it, or nullptr
+    std::string environment;  // variable that overrides it; empty for none
     bool secret;
+
+    bool operator==(const Spec&) const = default;
   };
 
   static Settings& global();
-  static const std::vector<Spec>& schema();
 
-  // Reads FILE over the defaults. Throws SettingsError for a file that cannot be
-  // read, is not JSON, or has a key of the wrong type; unknown keys only warn.
+  // Adds KEY to the registry with its default value. Declaring the same spec
+  // again does nothing; a different spec for a declared key, or a key that
+  // would sit inside another key or hold one, throws SettingsError.
+  void declare(Spec spec);
+  void declare(const std::vector<Spec>& specs);
+  // The declared keys, in the order they were declared.
+  const std::vector<Spec>& schema() const { return specs_; }
+  // KEY's declaration; throws SettingsError for a key nobody declared.
+  const Spec& spec(const std::string& key) const;
+
+  // Reads FILE over the defaults: JSON, with // and /* */ comments, keys nested
+  // ({"audio": {"music": {"volume": 1}}}) or dotted ({"audio.music.volume": 1}).
+  // Throws SettingsError for a file that cannot be read, is not JSON, or has a
+  // key of the wrong type; unknown keys only warn.
   void loadFile(const std::string& path);
-  // Back to the defaults (tests).
+  // Every declared key back to its default (tests).
   void reset();
 
   std::string getString(const std::string& key) const;
@@ -47,11 +70,13 @@ class Settings {
   void set(const std::string& key, nlohmann::json value);
 
  private:
-  Settings();
-  const Spec& spec(const std::string& key) const;
+  Settings() = default;
+  const Spec* find(const std::string& key) const;
+  bool isSection(const std::string& key) const;
   nlohmann::json value(const std::string& key) const;
   void readObject(const nlohmann::json& object, const std::string& prefix, const std::string& path);
 
+  std::vector<Spec> specs_;
   std::map<std::string, nlohmann::json> values_;
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <new>
 
+#include "engine/core/Assets.h"
+
 namespace engine {
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // more is refused rather than tried.
 constexpr png_uint_32 kMaxSide = 16384;
 
-// Frees libpng's state, and closes the file, on every way out.
+// Frees libpng's state on every way out.
 struct PngImage {
   png_image image{};
   PngImage() { image.version = PNG_IMAGE_VERSION; }
@@ -33,8 +35,15 @@ std::shared_ptr<Texture> PngLoader::loadTexture(const std::string& path) {
   const auto failed = [&path](const std::string& reason) {
     return ImageError("cannot read the picture \"" + path + "\": " + reason);
   };
+  Assets::Bytes file;
+  try {
+    file = Assets::read(path);
+  } catch (const AssetError& e) {
+    throw failed(e.detail());
+  }
   PngImage png;
-  if (!png_image_begin_read_from_file(&png.image, path.c_str())) throw failed(png.message());
+  if (!png_image_begin_read_from_memory(&png.image, file.data(), file.size()))
+    throw failed(png.message());
   if (png.image.width > kMaxSide || png.image.height > kMaxSide)
     throw failed(std::to_string(png.image.width) + " x " + std::to_string(png.image.height) +
                  " pixels is too large (at most " + std::to_string(kMaxSide) + " a side)");

@@ -19,6 +19,7 @@ class ImageError : public std::runtime_error {
 // Pictures from and to PNG files (any colour type and bit depth loads as RGBA).
 class PngLoader {
  public:
+  // PATH is an asset path (engine::Assets::read): relative to the asset folder, or absolute.
   static std::shared_ptr<Texture> loadTexture(const std::string& path);
   // The whole picture as a sprite named after the file.
   static std::shared_ptr<Sprite> loadSprite(const std::string& path);

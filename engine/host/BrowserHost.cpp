@@ -1,6 +1,7 @@
 #include "engine/host/BrowserHost.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include <emscripten.h>
@@ -19,6 +20,16 @@ constexpr double kMaxFrameSeconds = 0.25;
 std::unique_ptr<BrowserHost>& running() {
   static std::unique_ptr<BrowserHost> host;
   return host;
+}
+
+// SDL names the page after its window; it keeps the name the page has.
+EM_JS(char*, browser_page_title, (), { return allocateUTF8(document.title); });
+
+std::string pageTitle() {
+  char* title = browser_page_title();
+  std::string copy = title;
+  std::free(title);
+  return copy;
 }
 
 // The canvas's size in CSS pixels, as the page's style lays it out.
@@ -45,7 +56,7 @@ bool BrowserHost::start(const PlayerOptions& options, const std::string& firstSc
   canvasSize(width, height);
   std::unique_ptr<WindowHost> window;
   try {
-    window = std::make_unique<WindowHost>(options, width, height);
+    window = std::make_unique<WindowHost>(options, width, height, pageTitle());
   } catch (const std::exception& e) {
     Log::error(std::string("The app cannot draw in this page: ") + e.what());
     return false;

@@ -70,7 +70,7 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
 std::string CommandLine::usage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"
-         "  (no options)              open the window; the splash comes first\n"
+         "  (no options)              open the window on the first scene\n"
          "  --headless                run without a display on a fixed clock\n"
          "  --script FILE             play a script of input lines (headless)\n"
          "  --scene NAME              start in this scene\n"
@@ -79,9 +79,11 @@ std::string CommandLine::usage(const std::string& program) {
          "  --seconds S               stop after S seconds\n"
          "  --log FILE                also write the log to FILE\n"
          "  --settings FILE           read settings from a JSON file\n"
-         "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png\n"
+         "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png (default: the\n"
+         "                            current folder)\n"
          "  --realtime                pace headless frames to the wall clock\n"
-         "  --screen WxH              screen size in pixels (headless default 1080x1920)\n"
+         "  --screen WxH              screen size in pixels (headless default 1080x1920,\n"
+         "                            window 540x960)\n"
          "  --stats                   at the end, print the number of frames, their mean and\n"
          "                            99th-percentile time and the peak resident memory\n";
 }

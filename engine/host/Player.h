@@ -1,77 +1,27 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/Input.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/FrameDriver.h"
 
 namespace engine {
 
 class FrameStats;
 class Renderer;
 
-struct PlayerOptions {
-  int fps = 60;
-  int screenWidth = 1080;
-  int screenHeight = 1920;
-  std::optional<uint64_t> seed;
-  bool realtime = false;  // pace fixed-clock frames to the wall clock
-};
-
-// Owns the frame loop. A host (the program, a test, a browser's loop) steps it
-// one frame at a time; headless it runs on a fixed clock of 1/fps per frame.
-class Player {
+// Owns the frame loop of the program. A host (the program, a test, a
+// browser's loop) steps it one frame at a time; headless it runs on a fixed
+// clock of 1/fps per frame. Over the FrameDriver's loop and input it draws
+// through a renderer, takes screenshots, dumps the tree and counts its frames.
+class Player : public FrameDriver {
  public:
   explicit Player(PlayerOptions options = {});
-  ~Player();
-  Player(const Player&) = delete;
-  Player& operator=(const Player&) = delete;
+  ~Player() override;
 
-  Runtime& runtime() { return *runtime_; }
-  const PlayerOptions& options() const { return options_; }
-  double fixedDeltaTime() const { return 1.0 / options_.fps; }
-
-  // Loads a scene before the next frame; false (and an error line) for an unknown name.
-  bool loadScene(const std::string& name);
-
-  // Frames stop running once the clock reaches LIMIT seconds (--seconds), even
-  // in the middle of a wait, a tap or a drag.
-  void setTimeLimit(std::optional<double> limit) { timeLimit_ = limit; }
-  bool timeUp() const;
-
-  // One frame on the fixed clock, or with the given frame time (a window); none
-  // once the time is up.
-  void step();
-  void step(double deltaTime);
-  void stepFrames(int frames);
-  void stepSeconds(double seconds);
-  static int framesFor(double seconds, int fps);
-
-  // Input; each call queues what happened and runs the frame that sees it.
-  void queueInput(InputEvent event) { pendingInput_.push_back(event); }
-  void press(Vec2 point);
-  void move(Vec2 point);
-  void release();
-  void tap(Vec2 point);  // press, then release, over two frames
-  // Taps the centre of a node's world rect; false with a reason if there is none.
-  bool tap(const std::string& path, std::string* error = nullptr);
-  // Frames that SECONDS takes at FPS; a duration too long to count in frames
-  // gives -1.
-  static long long checkedFramesFor(double seconds, int fps);
-  // Presses at the first point, moves along the points over SECONDS, releases at the last.
-  void drag(const std::vector<Vec2>& points, double seconds);
-  // Escape (Android back) down in one frame and up in the next; apps act on the release.
-  void keyEscape();
-  void pressEscape();
-  void releaseEscape();
-
-  Node* find(const std::string& path, std::string* error = nullptr) const;
   nlohmann::json dump() const;
 
   void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -86,19 +36,11 @@ class Player {
   // system (HeapPolicy); the program's hosts turn this on.
   void setReturnMemoryAfterLoads(bool on) { returnMemoryAfterLoads_ = on; }
 
-  bool quitRequested() const { return runtime_->quitRequested(); }
-  Vec2 pointer() const { return pointer_; }
+ protected:
+  void runFrame(double deltaTime, const std::vector<InputEvent>& input) override;
 
  private:
-  void pace();
-
-  PlayerOptions options_;
-  std::unique_ptr<Runtime> runtime_;
   Renderer* renderer_ = nullptr;
-  std::vector<InputEvent> pendingInput_;
-  Vec2 pointer_;
-  double wallClockStart_ = 0;
-  std::optional<double> timeLimit_;
   FrameStats* stats_ = nullptr;
   bool returnMemoryAfterLoads_ = false;
 };

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 
 namespace engine {
@@ -129,14 +128,17 @@ Script Script::parse(std::istream& in, const std::string& source) {
 }
 
 Script Script::load(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error))
-    throw ScriptError(path, 0, "the script is a folder, not a file");
-  std::ifstream in(path);
-  if (!in) throw ScriptError(path, 0, "the script cannot be read");
-  Script script = parse(in, path);
-  if (in.bad()) throw ScriptError(path, 0, "the script cannot be read to its end");
-  return script;
+  Assets::Bytes bytes;
+  try {
+    bytes = Assets::readFile(path);
+  } catch (const AssetError& e) {
+    throw ScriptError(path, 0,
+                      e.reason() == AssetError::Reason::Folder
+                          ? "the script is a folder, not a file"
+                          : "the script cannot be read");
+  }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  return parse(in, path);
 }
 
 }  // namespace engine

@@ -39,10 +39,11 @@ double seconds() {
 }
 }  // namespace
 
-WindowHost::WindowHost(PlayerOptions options, int windowWidth, int windowHeight) {
+WindowHost::WindowHost(PlayerOptions options, int windowWidth, int windowHeight,
+                       const std::string& title) {
   requireVisibleVideo();
   setInputHints();
-  auto renderer = std::make_unique<WindowRenderer>("hijaiyah", windowWidth, windowHeight);
+  auto renderer = std::make_unique<WindowRenderer>(title, windowWidth, windowHeight);
   renderer_ = renderer.get();
   const Vec2 output = renderer->outputSize();
   options.screenWidth = static_cast<int>(output.x);
@@ -99,17 +100,17 @@ void WindowHost::run(std::optional<double> timeLimit) {
 }
 
 int WindowHost::run(const ProgramOptions& options, const std::string& firstScene,
-                    const Texture* icon) {
+                    const std::string& program, const Texture* icon) {
   PlayerOptions playerOptions;
   playerOptions.fps = options.fps;
   playerOptions.seed = options.seed;
   std::unique_ptr<WindowHost> host;
   try {
     host = std::make_unique<WindowHost>(playerOptions, options.screenWidth.value_or(kDefaultWidth),
-                                        options.screenHeight.value_or(kDefaultHeight));
+                                        options.screenHeight.value_or(kDefaultHeight), program);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "hijaiyah: %s (run with --headless where there is no display)\n",
-                 e.what());
+    std::fprintf(stderr, "%s: %s (run with --headless where there is no display)\n",
+                 program.c_str(), e.what());
     return 1;
   }
   if (icon) host->renderer().setIcon(*icon);

@@ -21,9 +21,9 @@ class WindowHost {
   static constexpr int kDefaultWidth = 540;  // portrait, phone-shaped
   static constexpr int kDefaultHeight = 960;
 
-  // Opens the window; throws std::runtime_error when there is no display.
+  // Opens the window, titled TITLE; throws std::runtime_error when there is no display.
   WindowHost(PlayerOptions options, int windowWidth = kDefaultWidth,
-             int windowHeight = kDefaultHeight);
+             int windowHeight = kDefaultHeight, const std::string& title = {});
   ~WindowHost();
 
   Player& player() { return *player_; }
@@ -37,10 +37,10 @@ class WindowHost {
   void run(std::optional<double> timeLimit = std::nullopt);
 
   // The program's window mode: 0 when the window closes, the app quits or
-  // --seconds have run.
-  // ICON, when given, is the window's icon.
+  // --seconds have run. PROGRAM titles the window and names the program in
+  // its messages; ICON, when given, is the window's icon.
   static int run(const ProgramOptions& options, const std::string& firstScene,
-                 const Texture* icon = nullptr);
+                 const std::string& program, const Texture* icon = nullptr);
 
  private:
   void takeEvents();

@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 // Sizes in use stay open; a window being resized makes new ones, so old ones go.
 constexpr size_t kMaxOpenFonts = 48;
+// SDL reads memory of an int's size; no font comes near it.
+constexpr size_t kMaxFontFileBytes = 64 << 20;
 
 bool isArabicCodepoint(char32_t c) {
   return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
@@ -66,13 +68,27 @@ TTF_Font& FontLibrary::font(const std::string& name, int pixelSize) {
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
     const std::string path = pathOf(name);
-    FontPtr opened(TTF_OpenFont(path.c_str(), pixelSize));
+    FontFile bytes = file(path);
+    FontPtr opened(TTF_OpenFontRW(
+        SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize));
     if (!opened) throw FontError("cannot open the font file \"" + path + "\": " + TTF_GetError());
     if (fonts_.size() >= kMaxOpenFonts) dropLeastRecentlyUsed();
-    found = fonts_.emplace(key, Open{std::move(opened)}).first;
+    found = fonts_.emplace(key, Open{std::move(bytes), std::move(opened)}).first;
   }
   found->second.lastUse = ++uses_;
   return *found->second.font;
+}
+
+FontLibrary::FontFile FontLibrary::file(const std::string& path) {
+  if (FontFile kept = files_[path].lock()) return kept;
+  try {
+    auto bytes =
+        std::make_shared<const std::vector<uint8_t>>(Assets::read(path, kMaxFontFileBytes));
+    files_[path] = bytes;
+    return bytes;
+  } catch (const AssetError& e) {
+    throw FontError("cannot open the font file \"" + path + "\": " + e.detail());
+  }
 }
 
 void FontLibrary::dropLeastRecentlyUsed() {

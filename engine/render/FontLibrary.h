@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ class FontLibrary {
 
   // The file behind NAME; throws FontError for a name that is not a font.
   std::string pathOf(const std::string& name) const;
-  // NAME at PIXELSIZE (clamped to 1..kMaxPixelSize), opened on first use.
-  // Throws FontError naming the file when it cannot be opened.
+  // NAME at PIXELSIZE (clamped to 1..kMaxPixelSize), opened on first use from
+  // the font file's bytes (engine::Assets::read). Throws FontError naming the
+  // file when it cannot be read or opened.
   TTF_Font& font(const std::string& name, int pixelSize);
 
   // Closes every font, with the glyphs each keeps; they open again when next
@@ -51,14 +53,19 @@ class FontLibrary {
   static constexpr int kMaxPixelSize = 2048;
 
  private:
+  using FontFile = std::shared_ptr<const std::vector<uint8_t>>;
   struct Open {
+    FontFile file;  // SDL_ttf reads the font from these bytes while it is open
     FontPtr font;
     uint64_t lastUse = 0;
   };
+  // The bytes of the font file at PATH, read once for all its open sizes.
+  FontFile file(const std::string& path);
   void dropLeastRecentlyUsed();
 
   std::string folder_;
   std::map<std::pair<std::string, int>, Open> fonts_;
+  std::map<std::string, std::weak_ptr<const std::vector<uint8_t>>> files_;
   uint64_t uses_ = 0;
 };
 

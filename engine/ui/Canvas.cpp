@@ -5,6 +5,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -22,6 +23,11 @@ float Canvas::scaleFactor() const {
       return std::exp2(lerp(std::log2(byWidth), std::log2(byHeight), matchWidthOrHeight));
   }
   return byWidth;
+}
+
+void Canvas::awake() {
+  if (Runtime* runtime = Runtime::of(node()))
+    runtime->system<EventSystem>(FrameStage::PointerEvents);
 }
 
 void Canvas::visitFields(FieldVisitor& visitor) {

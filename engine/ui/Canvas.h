@@ -23,6 +23,8 @@ class Canvas : public ComponentOf<Canvas, ScreenRoot> {
 
   float scaleFactor() const override;
   void visitFields(FieldVisitor& visitor) override;
+  // The runtime's pointer events start with its first canvas.
+  void awake() override;
 };
 
 }  // namespace engine

@@ -45,20 +45,6 @@ bool contains(const std::vector<Ref<Node>>& chain, const Node* node) {
   return std::any_of(chain.begin(), chain.end(), [&](auto& r) { return r.raw() == node; });
 }
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
-// Whether POINT lies inside the quad as drawn; an edge-on quad contains nothing.
-bool containsPoint(const std::array<Vec2, 4>& quad, Vec2 point) {
-  const float area = cross(quad[2] - quad[0], quad[3] - quad[1]);
-  if (std::fabs(area) < 1e-3f) return false;
-  const float orientation = area > 0 ? 1.0f : -1.0f;
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 edge = quad[(i + 1) % 4] - quad[i];
-    if (cross(edge, point - quad[i]) * orientation < 0) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
@@ -67,7 +53,7 @@ Graphic* EventSystem::raycast(const Runtime& runtime, Vec2 point) {
 
 Graphic* EventSystem::raycast(const std::vector<UiTree::Item>& items, Vec2 point) {
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->raycastsAllowed && containsPoint(it->corners, point) && it->graphic->raycastTarget)
+    if (it->raycastsAllowed && quadContains(it->corners, point) && it->graphic->raycastTarget)
       return it->graphic;
   return nullptr;
 }

@@ -8,7 +8,7 @@
 
 #include "adsdk/AdEvent.h"
 #include "engine/core/Component.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace {
 

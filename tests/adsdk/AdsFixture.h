@@ -11,17 +11,18 @@
 
 #include "adsdk/AdNetwork.h"
 #include "adsdk/MobileAds.h"
+#include "adsdk/NetworkSettings.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
-#include "engine/host/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/Program.h"
+#include "support/core/SceneFixture.h"
 
 namespace ads_test {
 
@@ -66,6 +67,7 @@ class AdsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     savedInfo_ = engine::Application::info();
+    adsdk::NetworkSettings::declare();
     engine::Settings::global().reset();
     adsdk::AdNetwork::instance().reset();
   }
@@ -88,7 +90,7 @@ class AdsFixture : public ::testing::Test {
 
   void play(std::function<void(engine::Scene&)> build = appScreen,
             engine::PlayerOptions options = {}) {
-    player = testing_support::playScene(std::move(build), options);
+    player = testing_support::driveScene(std::move(build), options);
   }
 
   static void setNumber(const char* key, double value) {
@@ -112,7 +114,7 @@ class AdsFixture : public ::testing::Test {
     return frames;
   }
 
-  std::unique_ptr<engine::Player> player;
+  std::unique_ptr<engine::FrameDriver> player;
 
  private:
   engine::Application::Info savedInfo_;

@@ -10,7 +10,7 @@
 #include "AdsFixture.h"
 #include "adsdk/InterstitialAd.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace ads_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::runProgram;
 using testing_support::TempDir;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "TweenFixture.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using testing_support::LogCapture;
 

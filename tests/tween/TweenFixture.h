@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "support/SceneFixture.h"
+#include "support/core/SceneFixture.h"
 #include "tween/Tweens.h"
 
 // A headless player at 60 fps with two panels, a and b; a carries a canvas group.
@@ -17,7 +17,7 @@ class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tween::setDefaultEase(tween::Ease::OutQuad);
-    player = testing_support::playScene([this](engine::Scene& scene) {
+    player = testing_support::driveScene([this](engine::Scene& scene) {
       engine::Node& canvas = scene.createRoot("Canvas");
       canvas.addComponent<engine::Canvas>();
       a = &canvas.addChild("a").rect();
@@ -27,7 +27,7 @@ class TweenTest : public ::testing::Test {
   }
   void TearDown() override { tween::setDefaultEase(tween::Ease::OutQuad); }
 
-  std::unique_ptr<engine::Player> player;
+  std::unique_ptr<engine::FrameDriver> player;
   engine::RectTransform* a = nullptr;
   engine::RectTransform* b = nullptr;
   engine::CanvasGroup* group = nullptr;

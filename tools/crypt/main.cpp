@@ -9,6 +9,7 @@
 
 #include "app/crypto/Bytes.h"
 #include "app/crypto/LumovaraHelper.h"
+#include "app/shell/AppStartup.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   const std::string verb = argc == 2 ? argv[1] : "";
   if (verb == "--help" || verb == "-h") {
     std::fputs(kUsage, stdout);

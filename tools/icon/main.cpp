@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell/AppIcon.h"
+#include "app/shell/AppStartup.h"
 #include "engine/gfx/PngLoader.h"
 
 namespace {
@@ -31,6 +32,7 @@ int parseSize(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   int first = 1;
   auto shape = AppIcon::Shape::Rounded;
   if (argc > 1 && std::string(argv[1]) == "--square") {

@@ -2,16 +2,10 @@
 
 #include <stdexcept>
 
+#include "engine/core/Hex.h"
 #include "engine/core/Utf8.h"
 
 namespace {
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Percent-escapes and "+" for a blank; false for a broken escape.
 bool decode(std::string_view text, std::string& out) {
@@ -23,20 +17,13 @@ bool decode(std::string_view text, std::string& out) {
     } else if (text[i] != '%') {
       out += text[i];
     } else {
-      const int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-      const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+      const int high = i + 2 < text.size() ? engine::Hex::digit(text[i + 1]) : -1;
+      const int low = high >= 0 ? engine::Hex::digit(text[i + 2]) : -1;
       if (low < 0) return false;
       out += static_cast<char>(high * 16 + low);
       i += 2;
     }
   }
-  return true;
-}
-
-bool isUtf8(std::string_view text) {
-  char32_t c;
-  for (size_t at = 0; at < text.size();)
-    if (!engine::Utf8::decode(text, at, c)) return false;
   return true;
 }
 
@@ -77,7 +64,7 @@ std::optional<ReportForm> ReportForm::parse(std::string_view body, std::string& 
                 std::to_string(spec.maxBytes) + " bytes";
       return std::nullopt;
     }
-    if (!isUtf8(value)) {
+    if (!engine::Utf8::isValid(value)) {
       problem = std::string("field ") + spec.name + " is not UTF-8 text";
       return std::nullopt;
     }

@@ -7,19 +7,10 @@
 #include "engine/render/GlyphSprites.h"
 
 using engine::Color;
+using engine::distanceToSegment;
 using engine::Vec2;
 
 namespace {
-
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float span = dot(ab, ab);
-  const float t = span > 0 ? std::clamp(dot(p - a, ab) / span, 0.0f, 1.0f) : 0;
-  return (p - (a + ab * t)).length();
-}
 
 // Coverage of a pixel whose centre lies DISTANCE inside an edge (negative: outside).
 float edge(float distance) { return std::clamp(distance + 0.5f, 0.0f, 1.0f); }

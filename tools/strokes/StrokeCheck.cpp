@@ -9,6 +9,7 @@
 #include "app/reading/LetterTable.h"
 #include "engine/gfx/Sprite.h"
 
+using engine::distanceToSegment;
 using engine::Vec2;
 
 namespace {
@@ -22,15 +23,6 @@ constexpr float kFrameDrag = 40;
 // A point this share of the brush off the ink still lays most of the brush on
 // the letter, and lies about where the paint stops showing past the ink.
 constexpr float kOffInkShare = 0.2f;
-
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-
-float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a;
-  const float span = dot(ab, ab);
-  const float t = span > 0 ? std::clamp(dot(p - a, ab) / span, 0.0f, 1.0f) : 0;
-  return (p - (a + ab * t)).length();
-}
 
 // The path continued straight on past its ends, as a finger overshoots them.
 Vec2 pointOn(const StrokePath& path, float along) {

@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "app/reading/Huruf.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Utf8.h"
 
 using nlohmann::json;
@@ -21,11 +22,13 @@ std::string pathOf(const std::string& directory, const std::string& file) {
 }
 
 json readJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  json parsed = json::parse(text.str(), nullptr, false);
+  engine::Assets::Bytes text;
+  try {
+    text = engine::Assets::readFile(path);
+  } catch (const engine::AssetError&) {
+    throw std::runtime_error("cannot open " + path);
+  }
+  json parsed = json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object())
     throw std::runtime_error(path + " is not a JSON object");
   return parsed;
@@ -80,11 +83,6 @@ TracingStrokeList strokesOf(const json& owner, const std::string& where) {
   return strokes;
 }
 
-std::string utf8(char32_t c) {
-  char bytes[4];
-  return std::string(bytes, engine::Utf8::encode(bytes, c));
-}
-
 }  // namespace
 
 std::string StrokeFile::strokesText(const TracingStrokeList& strokes, const std::string& indent) {
@@ -97,7 +95,7 @@ std::string StrokeFile::strokesText(const TracingStrokeList& strokes, const std:
 void StrokeFile::writeLetter(const std::string& directory, char32_t huruf,
                              const TracingStrokeList& strokes) {
   const std::string index = pathOf(directory, "index.json");
-  const std::string character = utf8(huruf);
+  const std::string character = engine::Utf8::encode(huruf);
   for (const json& entry : readJson(index).value("letters", json::array()))
     if (entry.value("huruf", "") == character) {
       writeText(pathOf(directory, entry.value("file", "")),
@@ -116,12 +114,12 @@ void StrokeFile::writeMark(const std::string& directory, const std::string& mark
   const json marks = readJson(file);
   std::string text = "{\n";
   if (marks.contains("about")) text += "  \"about\": " + marks["about"].dump() + ",\n";
-  const auto& names = TracingStrokes::markNames();
-  for (size_t i = 0; i < names.size(); ++i) {
+  for (int i = 0; i < TracingStrokes::kMarkCount; ++i) {
+    const std::string name = Huruf::kTandaBacaNames[static_cast<size_t>(i)];
     const TracingStrokeList own =
-        names[i] == mark ? strokes : strokesOf(marks.value(names[i], json::object()), names[i]);
-    text += "  \"" + std::string(names[i]) + "\": {\"strokes\": [\n" + strokesText(own, "    ") +
-            "  ]}" + (i + 1 < names.size() ? ",\n" : "\n");
+        name == mark ? strokes : strokesOf(marks.value(name, json::object()), name);
+    text += "  \"" + name + "\": {\"strokes\": [\n" + strokesText(own, "    ") + "  ]}" +
+            (i + 1 < TracingStrokes::kMarkCount ? ",\n" : "\n");
   }
   writeText(file, text + "}\n");
 }

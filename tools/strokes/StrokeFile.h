@@ -12,7 +12,7 @@ class StrokeFile {
   // Replaces the strokes of HURUF in the file DIRECTORY/index.json names for it.
   static void writeLetter(const std::string& directory, char32_t huruf,
                           const TracingStrokeList& strokes);
-  // Replaces the strokes of mark MARK (a name of TracingStrokes::markNames) in
+  // Replaces the strokes of mark MARK (a name of Huruf::kTandaBacaNames) in
   // the marks' file, keeping the others.
   static void writeMark(const std::string& directory, const std::string& mark,
                         const TracingStrokeList& strokes);

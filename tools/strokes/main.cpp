@@ -1,12 +1,14 @@
 // hijaiyah-strokes: checks the tracing strokes against the app's Arabic font,
 // and draws them over the glyphs for authors.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SkeletonRoute.h"
@@ -14,10 +16,11 @@
 #include "StrokePreview.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
-#include "tools/strokes/StrokeCheck.h"
+#include "app/shell/AppStartup.h"
 #include "app/writing/TracingStrokes.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
+#include "tools/strokes/StrokeCheck.h"
 
 namespace {
 
@@ -34,8 +37,10 @@ const char* const kUsage =
     "                               or with --write put back into the --strokes folder's file\n"
     "  landmarks LETTER [FORM]      the ends and forks of the glyph's skeleton, piece by\n"
     "                               piece, in its unit box (to write waypoints by)\n"
-    "LETTER is a name of the letter table (ba) or the letter itself; FORM a mark name\n"
-    "(fatah kasrah dommah fatahtain kasrahtain dommahtain) or huruf for the letter alone.\n"
+    "LETTER is a name of the letter table (ba) or the letter itself; FORM a mark as the\n"
+    "files name it (fatah kasrah dommah fatahtain kasrahtain dommahtain) or as the screens\n"
+    "do (Fathah Kasrah Dhommah Fathatain Kasratain Dhommatain), in any case, or huruf for\n"
+    "the letter alone.\n"
     "--strokes DIR reads the strokes from DIR instead of the app's content/tracing.\n";
 
 class UsageError : public std::runtime_error {
@@ -102,18 +107,21 @@ class Workbench {
   StrokeCheck& check() { return check_; }
 
   size_t letterIndex(const std::string& word) const {
-    for (size_t i = 0; i < table_.letters.size(); ++i) {
-      const LetterTable::Letter& letter = table_.letters[i];
-      if (letter.name == word || utf8(letter.huruf) == word) return i;
-    }
+    if (const auto named = table_.indexOf(word)) return *named;
+    for (size_t i = 0; i < table_.letters.size(); ++i)
+      if (engine::Utf8::encode(table_.letters[i].huruf) == word) return i;
     throw UsageError("no letter \"" + word + "\" in the letter table");
   }
 
+  // A mark as the files name it (dommah) or as the screens do (Dhommah), in any case.
   static int formIndex(const std::string& word) {
-    if (word == "huruf") return kLetterOnly;
-    const auto& names = TracingStrokes::markNames();
-    for (size_t i = 0; i < names.size(); ++i)
-      if (word == names[i]) return static_cast<int>(i);
+    if (sameWord(word, "huruf")) return kLetterOnly;
+    for (int i = 0; i < TracingStrokes::kMarkCount; ++i) {
+      const auto mark = static_cast<size_t>(i);
+      if (sameWord(word, Huruf::kTandaBacaNames[mark]) ||
+          sameWord(word, Huruf::kTandaBacaLabels[mark]))
+        return i;
+    }
     throw UsageError("no form \"" + word + "\" (a mark name, or huruf)");
   }
 
@@ -148,9 +156,11 @@ class Workbench {
   const TracingStrokes& strokes() const { return strokes_; }
 
  private:
-  static std::string utf8(char32_t c) {
-    char bytes[4];
-    return std::string(bytes, engine::Utf8::encode(bytes, c));
+  static bool sameWord(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return std::tolower(static_cast<unsigned char>(x)) ==
+             std::tolower(static_cast<unsigned char>(y));
+    });
   }
 
   LetterTable table_;
@@ -159,7 +169,7 @@ class Workbench {
 };
 
 std::string formName(int form) {
-  return form == kLetterOnly ? "huruf" : TracingStrokes::markNames()[static_cast<size_t>(form)];
+  return form == kLetterOnly ? "huruf" : Huruf::kTandaBacaNames[static_cast<size_t>(form)];
 }
 
 int check(Workbench& bench, const Arguments& args) {
@@ -350,6 +360,7 @@ int landmarks(Workbench& bench, const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppStartup::prepare();
   try {
     const Arguments args = parse(argc, argv);
     const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {

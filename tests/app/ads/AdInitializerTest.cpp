@@ -74,7 +74,7 @@ TEST_F(AdInitializerTest, TheUnitRequestedFollowsThePlatformAndTheBuild) {
     settings.set("ads.banner.android", "app-banner-android");
     settings.set("ads.banner.ios", "app-banner-ios");
     if (c.platform) runAs(c.platform, c.developmentBuild);
-    else engine::Application::configureFromSettings();
+    else AppStartup::configureApplication();
     playAds({.initializer = true, .interstitial = true, .banner = true});
     interstitial().LoadInterstitialAd();
     EXPECT_EQ(stats().lastAdUnitId, c.interstitial);

@@ -10,6 +10,7 @@
 #include "app/ads/MyBannerAd.h"
 #include "app/ads/MyInterstitialAd.h"
 #include "app/ads/SceneAds.h"
+#include "app/shell/AppStartup.h"
 
 namespace app_ads_test {
 
@@ -56,7 +57,7 @@ class AppAdsFixture : public ads_test::AdsFixture {
   static void runAs(const char* platform, bool developmentBuild) {
     engine::Settings::global().set("app.platform", platform);
     engine::Settings::global().set("app.developmentBuild", developmentBuild);
-    engine::Application::configureFromSettings();
+    AppStartup::configureApplication();
   }
 };
 

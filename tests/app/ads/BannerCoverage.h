@@ -7,7 +7,7 @@
 
 #include "adsdk/BannerView.h"
 #include "engine/host/Player.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace app_ads_test {
 

@@ -9,8 +9,8 @@
 #include "app/scenes/AppScenes.h"
 #include "engine/core/Settings.h"
 #include "engine/host/Player.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/host/SceneFixture.h"
 
 namespace app_ads_test {
 namespace {

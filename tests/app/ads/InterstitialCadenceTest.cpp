@@ -4,7 +4,7 @@
 
 #include "AppAdsFixture.h"
 #include "app/ads/InterstitialCadence.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace app_ads_test {
 namespace {

@@ -35,7 +35,7 @@ TEST_F(MyBannerAdTest, TwoShowsLeaveOneBannerTheSecond) {
   banner().ShowBannerAd();
   EXPECT_EQ(banner().heldBanner()->adUnitId(), "first-banner");
   engine::Settings::global().set("app.developmentBuild", true);
-  engine::Application::configureFromSettings();
+  AppStartup::configureApplication();
   banner().ShowBannerAd();
   ASSERT_NE(banner().heldBanner(), nullptr);
   EXPECT_EQ(stats().liveBanners, 1);

@@ -13,7 +13,7 @@
 #include "app/ads/SceneAds.h"
 #include "app/reading/ReadingLessonFixture.h"
 #include "engine/core/Settings.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace app_ads_test {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/ads/SceneAds.h"
 #include "app/writing/PracticeScene.h"
 #include "engine/core/Settings.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace app_ads_test {
 namespace {

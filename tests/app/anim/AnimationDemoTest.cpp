@@ -7,8 +7,8 @@
 #include "app/demos/AnimationDemo.h"
 #include "engine/core/Assets.h"
 #include "engine/core/RectTransform.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/Program.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "PanelRig.h"
 #include "app/anim/CanvasAnimation.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace anim_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "PanelRig.h"
 #include "app/anim/FadeAnimation.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace anim_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/anim/OneShotAction.h"
 #include "engine/core/Node.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 #include "tween/Ease.h"
 
 namespace anim_test {

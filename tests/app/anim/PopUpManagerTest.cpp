@@ -2,7 +2,7 @@
 
 #include "PanelRig.h"
 #include "app/anim/PopUpManager.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 namespace anim_test {
 namespace {

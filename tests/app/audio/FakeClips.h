@@ -5,8 +5,8 @@
 
 #include "app/audio/PhonemeTable.h"
 #include "engine/core/Assets.h"
-#include "support/AudioFixtures.h"
-#include "support/Program.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/Program.h"
 
 namespace audio_test {
 

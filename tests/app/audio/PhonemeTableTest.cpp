@@ -7,7 +7,7 @@
 
 #include "app/audio/PhonemeTable.h"
 #include "app/reading/LetterTable.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace {
 
@@ -22,14 +22,15 @@ TEST(PhonemeTableTest, ShippedTableSaysEveryLetterAndFormAScreenCanShow) {
   for (const std::string& gap : phonemes.gapsFor(letters)) gaps += gap + "\n";
   EXPECT_EQ(gaps, "");
 
+  const auto at = [&](const char* name) { return static_cast<int>(letters.indexOf(name).value()); };
   // Alif is never read with sukun; wau has a sukun reading although the lesson never draws it.
-  EXPECT_FALSE(phonemes.clipName({0, T::SUKUN, false}));
-  EXPECT_EQ(phonemes.clipName({26, T::SUKUN, false}), "wau-sukun");
-  EXPECT_EQ(phonemes.clipName({1, T::KASRAHTAIN, true}), "ba-kasrahtain-tasydid");
-  EXPECT_EQ(phonemes.clipName({17, T::DOMMAH, false}), "ain-dommah");
-  // Sukun never comes with tasydid, and there is no letter 28.
-  EXPECT_FALSE(phonemes.clipName({1, T::SUKUN, true}));
-  EXPECT_FALSE(phonemes.clipName({28, T::FATAH, false}));
+  EXPECT_FALSE(phonemes.clipName({at("alif"), T::SUKUN, false}));
+  EXPECT_EQ(phonemes.clipName({at("wau"), T::SUKUN, false}), "wau-sukun");
+  EXPECT_EQ(phonemes.clipName({at("ba"), T::KASRAHTAIN, true}), "ba-kasrahtain-tasydid");
+  EXPECT_EQ(phonemes.clipName({at("'ain"), T::DOMMAH, false}), "ain-dommah");
+  // Sukun never comes with tasydid, and there is no letter past the last.
+  EXPECT_FALSE(phonemes.clipName({at("ba"), T::SUKUN, true}));
+  EXPECT_FALSE(phonemes.clipName({static_cast<int>(letters.letters.size()), T::FATAH, false}));
   EXPECT_FALSE(phonemes.clipName({-1, T::FATAH, false}));
 }
 
@@ -131,7 +132,7 @@ TEST(PhonemeTableTest, UnusableTablesNameThePlaceAndTheFault) {
   const std::string ba = R"({"huruf": "ب", "clip": "ba", "fatah": "[[b'a]]"})";
   const Case cases[] = {
       {"{oops", "is not valid JSON"},
-      {tableOf(ba, R"("speed": 130)"), "the file.voice is missing"},
+      {tableOf(ba, R"("speed": 130)"), "is not usable: voice is missing"},
       {tableOf(ba, R"("voice": "ar -w /tmp/x", "speed": 130)"),
        "voice is not an espeak-ng voice name"},
       {tableOf(ba, R"("voice": "ar", "speed": "slow")"),

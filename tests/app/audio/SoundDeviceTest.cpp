@@ -9,8 +9,8 @@
 #include "app/audio/SoundDevice.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Settings.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Button.h"
-#include "support/AudioFixtures.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/LogCapture.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 

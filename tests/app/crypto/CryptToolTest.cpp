@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CryptoTestSupport.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using crypto_test::kPassPhrase;
 using crypto_test::kSaltText;

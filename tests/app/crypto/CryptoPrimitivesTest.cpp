@@ -148,6 +148,9 @@ TEST(Utf16Test, RejectsInvalidUtf8AndReplacesInvalidUtf16) {
   EXPECT_EQ(Utf16::toUtf8(fromHex("00d8")), replacement);            // lone high surrogate
   EXPECT_EQ(Utf16::toUtf8(fromHex("00dc4100")), replacement + "A");  // lone low surrogate
   EXPECT_EQ(Utf16::toUtf8(fromHex("410042")), "A" + replacement);    // odd byte count
+  // A high surrogate before a letter that is not its partner, or before a whole pair.
+  EXPECT_EQ(Utf16::toUtf8(fromHex("00d82806")), replacement + "\u0628");
+  EXPECT_EQ(Utf16::toUtf8(fromHex("00d83dd800de41")), replacement + "\U0001F600" + replacement);
 }
 
 }  // namespace

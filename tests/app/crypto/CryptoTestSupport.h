@@ -5,15 +5,11 @@
 #include <string>
 
 #include "app/crypto/Bytes.h"
+#include "engine/core/Hex.h"
 
 namespace crypto_test {
 
-inline Bytes fromHex(const std::string& hex) {
-  Bytes bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2)
-    bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return bytes;
-}
+inline Bytes fromHex(const std::string& hex) { return engine::Hex::decode(hex).value(); }
 
 inline std::string toHex(const Bytes& bytes) {
   static const char* digits = "0123456789abcdef";

@@ -18,10 +18,10 @@
 #include "engine/core/Time.h"
 #include "engine/host/Player.h"
 #include "engine/net/WebRequestSystem.h"
-#include "support/RecordingServer.h"
-#include "support/RefusingPort.h"
-#include "support/SceneFixture.h"
-#include "support/StallingServer.h"
+#include "support/host/SceneFixture.h"
+#include "support/net/RecordingServer.h"
+#include "support/net/RefusingPort.h"
+#include "support/net/StallingServer.h"
 
 namespace diag_testing {
 
@@ -134,6 +134,7 @@ class DiagFixture : public testing::Test {
   static constexpr const char* kDeviceModel = "Test Device 9";
 
   void SetUp() override {
+    saved_ = engine::Application::info();
     engine::Application::Info info;
     info.identifier = kIdentifier;
     info.version = kVersion;
@@ -145,7 +146,7 @@ class DiagFixture : public testing::Test {
   void TearDown() override {
     player.reset();
     engine::Settings::global().reset();
-    engine::Application::configure({});
+    engine::Application::configure(saved_);
   }
 
   // Report endpoints as base URLs; "" leaves one unset.
@@ -190,6 +191,9 @@ class DiagFixture : public testing::Test {
   TimedLog log;
   std::unique_ptr<engine::Player> player;
   engine::Ref<engine::Node> caller;
+
+ private:
+  engine::Application::Info saved_;
 };
 
 }  // namespace diag_testing

@@ -11,8 +11,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Player.h"
 #include "engine/ui/Button.h"
-#include "support/OffscreenFixture.h"
-#include "support/StallingServer.h"
+#include "support/net/StallingServer.h"
+#include "support/render/OffscreenFixture.h"
 
 namespace {
 

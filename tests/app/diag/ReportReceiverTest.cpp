@@ -11,8 +11,8 @@
 #include "DiagFixture.h"
 #include "app/diag/ErrorLogCollector.h"
 #include "engine/net/WebForm.h"
-#include "support/ChildProcess.h"
-#include "support/Program.h"
+#include "support/core/ChildProcess.h"
+#include "support/core/Program.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;

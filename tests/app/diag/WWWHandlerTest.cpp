@@ -12,7 +12,7 @@
 #include "app/diag/WWWHandler.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "support/DripServer.h"
+#include "support/net/DripServer.h"
 
 using diag_testing::DiagFixture;
 using diag_testing::Endpoint;

@@ -8,7 +8,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Sprite.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 
@@ -90,6 +90,19 @@ TEST_F(HurufTest, TakesPictureAndTextAsGivenAndLeavesScaleAlone) {
   EXPECT_EQ(huruf->latinText->text, " ṭṭa ");
   EXPECT_EQ(huruf->rect().localScale, (engine::Vec3{0.25f, 0.25f, 1}));
   EXPECT_EQ(huruf->latinText->rect().localScale, (engine::Vec3{0, 0, 0}));
+}
+
+TEST(TandaBacaNamesTest, NamesGoBothWaysAndOnlyTheSevenHaveThem) {
+  for (int value = 0; value < 7; ++value) {
+    const auto mark = static_cast<T>(value);
+    EXPECT_EQ(Huruf::tandaBacaNamed(Huruf::tandaBacaName(mark)), mark) << value;
+    EXPECT_STRNE(Huruf::tandaBacaLabel(mark), "") << value;
+  }
+  // Content files use the names exactly; the labels are for the screens.
+  for (const char* other : {"Fathah", "FATAH", "tasydid", ""})
+    EXPECT_FALSE(Huruf::tandaBacaNamed(other)) << other;
+  EXPECT_STREQ(Huruf::tandaBacaName(static_cast<T>(7)), "an unknown mark");
+  EXPECT_STREQ(Huruf::tandaBacaLabel(static_cast<T>(-1)), "");
 }
 
 }  // namespace

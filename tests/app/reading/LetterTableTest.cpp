@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/reading/LetterTable.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace {
 
@@ -16,8 +16,10 @@ TEST(LetterTableTest, ShippedTableHasTheTwentyEightLettersInTheStandardOrder) {
   for (size_t i = 0; i < order.size(); ++i)
     EXPECT_EQ(table.letters[i].huruf, order[i]) << "letter " << i;
   // The two that never take sukun.
-  EXPECT_EQ(table.letters[0].name, "alif");
-  EXPECT_EQ(table.letters[26].name, "wau");
+  for (size_t i = 0; i < table.letters.size(); ++i)
+    EXPECT_EQ(table.letters[i].readings.tanpaSukun,
+              table.letters[i].name == "alif" || table.letters[i].name == "wau")
+        << table.letters[i].name;
 
   const HurufCollection& ba = table.letters[1].readings;
   EXPECT_EQ(ba.latinFor(T::FATAH), "ba");
@@ -87,6 +89,9 @@ TEST(LetterTableTest, MalformedTablesAreRefusedWithWhereAndWhy) {
        "letters[0].huruf is not a single character"},
       {"entry not an object", tableWith("3"), "letters[0] is not an object"},
       {"missing mark", tableWith(kBa, R"("fatah": "َ")"), "marks.kasrah is missing"},
+      {"no-sukun flag not a flag",
+       tableWith(replaced(kBa, R"("b"})", R"("b", "tanpaSukun": "yes"})")),
+       "letters[0].tanpaSukun is not true or false"},
   };
   for (const Case& c : cases) {
     try {

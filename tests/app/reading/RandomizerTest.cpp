@@ -102,5 +102,23 @@ TEST_F(RandomizerTest, WithoutSukunEachVowelIsEquallyLikely) {
     EXPECT_NEAR(count[vowel] / double(kDraws), 1.0 / 3, 0.025);
 }
 
+// The letters without sukun are the table's to say: a letter put in before wau
+// moves wau to index 27 and the rule with it.
+TEST_F(RandomizerTest, TheLettersWithoutSukunAreTheOnesTheTableMarks) {
+  load(testContent(29, {0, 27}), {}, 20240611);
+  player->step();
+  settle();
+  choose({"sukunBtn"});
+  std::set<int> withSukun;
+  for (int i = 0; i < kDraws; ++i) {
+    const auto drawn = lesson().GetRandomizedHuruf();
+    if (drawn.indexTandaBaca == 3) withSukun.insert(drawn.indexHuruf);
+  }
+  EXPECT_EQ(withSukun.size(), 27u);
+  EXPECT_FALSE(withSukun.count(0));
+  EXPECT_FALSE(withSukun.count(27));
+  EXPECT_TRUE(withSukun.count(26));
+}
+
 }  // namespace
 }  // namespace reading_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,7 @@
 #include "engine/host/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace reading_test {
 
@@ -23,11 +25,14 @@ namespace reading_test {
 // letter 12). Non-ASCII on purpose: tasydid must double a whole character.
 inline const char* const kMarkPrefix[] = {"á", "í", "ú", "ā", "ī", "ū", "s"};
 
-// The lesson's own layout over a table of 28 letters without pictures.
-inline ReadingLessonScene::Content testContent() {
+// The lesson's own layout over a table of LETTERS letters without pictures;
+// those of NOSUKUN are never read with sukun, as alif (0) and wau (26) of the
+// shipped table.
+inline ReadingLessonScene::Content testContent(int letters = 28,
+                                               std::initializer_list<int> noSukun = {0, 26}) {
   ReadingLessonScene::Content content;
   content.glyphPixels = ReadingLessonScene::kGlyphPixels;
-  for (int i = 0; i < 28; ++i) {
+  for (int i = 0; i < letters; ++i) {
     const std::string n = std::to_string(i);
     HurufCollection r;
     r.latinFatah = kMarkPrefix[0] + n;
@@ -37,6 +42,7 @@ inline ReadingLessonScene::Content testContent() {
     r.latinKasrahTain = kMarkPrefix[4] + n;
     r.latinDommahTain = kMarkPrefix[5] + n;
     r.latinSukun = kMarkPrefix[6] + n;
+    r.tanpaSukun = std::find(noSukun.begin(), noSukun.end(), i) != noSukun.end();
     content.table.push_back(r);
   }
   return content;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/reading/Huruf.h"
+#include "app/reading/LetterTable.h"
 #include "app/reading/RozivorAdevudo.h"
 #include "app/scenes/ReadingLessonScene.h"
 #include "engine/core/Assets.h"
@@ -12,9 +13,9 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/GlyphSprites.h"
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 
@@ -63,11 +64,27 @@ TEST_F(BrokenTableTest, MalformedTableLeavesAMessageAndAnErrorLine) {
   EXPECT_EQ(log.count(engine::LogType::Exception), 0);
 }
 
+// A reading out of all measure once made the lesson spin for minutes.
+TEST_F(BrokenTableTest, AReadingOutOfAllMeasureIsRefusedAtLoad) {
+  const auto shipped = engine::Assets::read("content/letters.json");
+  std::string table(shipped.begin(), shipped.end());
+  const std::string key = "\"latinKasrah\": \"";
+  const size_t value = table.find(key, table.find("\"ba\"")) + key.size();
+  table.replace(value, table.find('"', value) - value, std::string(300000, 'i'));
+  loadWithTable(table.c_str());
+  EXPECT_TRUE(log.contains((assets.path() / "content/letters.json").string() +
+                           " is not usable: letters[1].latinKasrah is 300000 bytes long, more "
+                           "than the limit of 4096"));
+  EXPECT_EQ(message(), "Huruf belum bisa dimuat.");
+  EXPECT_EQ(engine::findObjectOfType<RozivorAdevudo>(), nullptr);
+}
+
 TEST(ReadingLessonSceneTest, NodesAreNamedAfterTheFieldsThatReferToThem) {
   auto player = testing_support::playScene(ReadingLessonScene::build);
   const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
   ASSERT_NE(lesson, nullptr);
-  ASSERT_EQ(lesson->hurufCollections.size(), 28u);
+  ASSERT_EQ(lesson->hurufCollections.size(),
+            LetterTable::load(LetterTable::defaultPath()).letters.size());
   for (const HurufCollection& record : lesson->hurufCollections) EXPECT_TRUE(record.hurufSprite);
 
   for (const char* name : {"nextBtn", "fatahBtn", "kasrahBtn", "dommahBtn", "tanwinBtn", "sukunBtn",
@@ -126,7 +143,7 @@ TEST(ReadingLessonSceneTest, GlyphsAreDrawnWhenShownAndGoWithTheScene) {
     const RozivorAdevudo* lesson = engine::findObjectOfType<RozivorAdevudo>();
     ASSERT_NE(lesson, nullptr);
     firstLetter = lesson->hurufCollections.front().hurufSprite;
-    // One letter with its fathah is on screen; the other 27 letters and 7 marks wait.
+    // One letter with its fathah is on screen; the other letters and 7 marks wait.
     EXPECT_LE(glyphs.rasterisations() - before, 3);
     int drawn = 0;
     for (const HurufCollection& record : lesson->hurufCollections) {

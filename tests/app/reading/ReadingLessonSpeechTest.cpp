@@ -8,14 +8,11 @@
 #include "app/audio/SyllableSpeaker.h"
 #include "engine/core/Node.h"
 #include "engine/core/Settings.h"
-#include "support/AudioFixtures.h"
-#include "support/LogCapture.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/LogCapture.h"
 
 namespace reading_test {
 namespace {
-
-constexpr const char* kMarks[] = {"fatah",      "kasrah",     "dommah", "fatahtain",
-                                  "kasrahtain", "dommahtain", "sukun"};
 
 class ReadingLessonSpeechTest : public ReadingLessonFixture {
  protected:
@@ -29,8 +26,7 @@ class ReadingLessonSpeechTest : public ReadingLessonFixture {
   std::string clipShownBy(const std::string& name) const {
     const Huruf& huruf = view(name);
     const int letter = letterOf(huruf.latinText->text);
-    return clips.table.letters.at(letter).clip + "-" +
-           kMarks[static_cast<int>(huruf.GetTandaBaca())] +
+    return clips.table.letters.at(letter).clip + "-" + Huruf::tandaBacaName(huruf.GetTandaBaca()) +
            (huruf.tasydid->activeSelf() ? "-tasydid" : "");
   }
   // Every mark choice on that MODE allows, and the mode itself.

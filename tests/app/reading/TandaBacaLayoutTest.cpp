@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace {
 
@@ -67,9 +67,13 @@ class TandaBacaLayoutTest : public ::testing::Test {
     player->step();
   }
 
-  // Shows LETTER with MARK and lets the layout follow.
-  void show(int letter, T mark, bool tasydid) {
-    huruf->SetHuruf(records.at(letter).hurufSprite, "", mark, tasydid);
+  // The picture of the letter the table names NAME, wherever it stands.
+  const std::shared_ptr<engine::Sprite>& letter(const std::string& name) const {
+    return records.at(table.indexOf(name).value()).hurufSprite;
+  }
+  // Shows the letter NAME with MARK and lets the layout follow.
+  void show(const std::string& name, T mark, bool tasydid) {
+    huruf->SetHuruf(letter(name), "", mark, tasydid);
     player->step();
   }
   engine::Node& markNode(T mark) const {
@@ -86,13 +90,12 @@ class TandaBacaLayoutTest : public ::testing::Test {
 };
 
 // Alif, lam and kaf are tall; ba has a dot below; ya reaches deepest.
-constexpr int kLetters[] = {0, 22, 21, 1, 27};
 constexpr const char* kNames[] = {"alif", "lam", "kaf", "ba", "ya"};
 
 TEST_F(TandaBacaLayoutTest, LetterSitsOnTheBaselineCentredAcross) {
-  for (size_t i = 0; i < std::size(kLetters); ++i) {
-    show(kLetters[i], T::FATAH, false);
-    const engine::Sprite& sprite = *records[kLetters[i]].hurufSprite;
+  for (size_t i = 0; i < std::size(kNames); ++i) {
+    show(kNames[i], T::FATAH, false);
+    const engine::Sprite& sprite = *letter(kNames[i]);
     const Box letter = boxOf(huruf->hurufImage->node());
     EXPECT_NEAR(letter.bottom, sprite.inkOffset.y * kScale, 0.01f) << kNames[i];
     EXPECT_NEAR(letter.top - letter.bottom, sprite.rect().height * kScale, 0.01f) << kNames[i];
@@ -102,11 +105,11 @@ TEST_F(TandaBacaLayoutTest, LetterSitsOnTheBaselineCentredAcross) {
 
 TEST_F(TandaBacaLayoutTest, EachMarkSitsAboveOrBelowTheInkOfEveryLetter) {
   const float gap = kGap * kScale - 0.01f;
-  for (size_t i = 0; i < std::size(kLetters); ++i)
+  for (size_t i = 0; i < std::size(kNames); ++i)
     for (bool tasydid : {false, true})
       for (int value = 0; value < 7; ++value) {
         const T mark = static_cast<T>(value);
-        show(kLetters[i], mark, tasydid);
+        show(kNames[i], mark, tasydid);
         const std::string where = std::string(kNames[i]) + " mark " + std::to_string(value) +
                                   (tasydid ? " with tasydid" : "");
         const Box letter = boxOf(huruf->hurufImage->node());
@@ -127,23 +130,23 @@ TEST_F(TandaBacaLayoutTest, EachMarkSitsAboveOrBelowTheInkOfEveryLetter) {
 }
 
 TEST_F(TandaBacaLayoutTest, TallLettersCarryTheirMarksHigher) {
-  show(1, T::FATAH, false);  // ba
+  show("ba", T::FATAH, false);
   const float overBa = boxOf(*huruf->fatah).bottom;
-  for (int tall : {0, 22, 21}) {
+  for (const char* tall : {"alif", "lam", "kaf"}) {
     show(tall, T::FATAH, false);
-    EXPECT_GT(boxOf(*huruf->fatah).bottom, overBa + 40) << "letter " << tall;
+    EXPECT_GT(boxOf(*huruf->fatah).bottom, overBa + 40) << tall;
   }
-  show(27, T::KASRAH, false);  // ya
+  show("ya", T::KASRAH, false);
   const float underYa = boxOf(*huruf->kasrah).top;
-  show(0, T::KASRAH, false);  // alif stands on the baseline
+  show("alif", T::KASRAH, false);  // it stands on the baseline
   EXPECT_LT(underYa, boxOf(*huruf->kasrah).top - 40);
 }
 
 TEST_F(TandaBacaLayoutTest, VowelComesDownWhenTheTasydidGoes) {
-  show(22, T::DOMMAH, true);
+  show("lam", T::DOMMAH, true);
   const float stacked = boxOf(*huruf->dommah).bottom;
   const Box shadda = boxOf(*huruf->tasydid);
-  show(22, T::DOMMAH, false);
+  show("lam", T::DOMMAH, false);
   EXPECT_NEAR(stacked - boxOf(*huruf->dommah).bottom, shadda.top - shadda.bottom + 10 * kScale,
               0.01f)
       << "it rests where the tasydid stood";

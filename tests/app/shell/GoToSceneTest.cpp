@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/host/SceneFixture.h"
 
 using namespace engine;
 using testing_support::LogCapture;

@@ -17,7 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Player.h"
 #include "engine/ui/CanvasGroup.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using Lumovara::CanvasAnimation;

@@ -11,7 +11,7 @@
 #include "engine/host/Player.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 using namespace engine;
 

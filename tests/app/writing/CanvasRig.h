@@ -10,7 +10,7 @@
 #include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace testing_support {
 

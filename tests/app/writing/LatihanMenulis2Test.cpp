@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TracingRig.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using namespace tracing_test;

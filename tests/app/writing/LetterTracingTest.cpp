@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TracingRig.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using namespace tracing_test;

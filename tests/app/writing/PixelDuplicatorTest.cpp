@@ -8,7 +8,7 @@
 #include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 using namespace engine;
 

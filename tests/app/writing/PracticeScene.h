@@ -18,8 +18,8 @@
 #include "engine/host/Player.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/Text.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
+#include "support/core/Program.h"
+#include "support/host/SceneFixture.h"
 
 namespace tracing_test {
 

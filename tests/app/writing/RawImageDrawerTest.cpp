@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CanvasRig.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using testing_support::CanvasRig;

@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
-#include "support/OffscreenFixture.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
+#include "support/render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace tracing_test;

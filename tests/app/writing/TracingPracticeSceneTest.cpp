@@ -9,7 +9,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "support/LogCapture.h"
+#include "support/core/LogCapture.h"
 
 using namespace engine;
 using namespace tracing_test;

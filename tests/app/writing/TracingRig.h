@@ -21,7 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "support/SceneFixture.h"
+#include "support/host/SceneFixture.h"
 
 namespace tracing_test {
 

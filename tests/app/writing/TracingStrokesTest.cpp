@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/reading/LetterTable.h"
 #include "app/writing/TracingStrokes.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::TempDir;
 
@@ -107,10 +106,9 @@ TEST(TracingStrokesTest, TheShippedStrokesAreUsable) {
   EXPECT_TRUE(strokes.marksUsable);
   const LetterTable table = LetterTable::load(LetterTable::defaultPath());
   for (const char* name : {"alif", "ba", "jim", "dal"}) {
-    const auto letter = std::find_if(table.letters.begin(), table.letters.end(),
-                                     [&](const LetterTable::Letter& l) { return l.name == name; });
-    ASSERT_NE(letter, table.letters.end());
-    EXPECT_TRUE(strokes.usable(letter->huruf)) << name;
+    const auto letter = table.indexOf(name);
+    ASSERT_TRUE(letter) << name;
+    EXPECT_TRUE(strokes.usable(table.letters[*letter].huruf)) << name;
   }
 }
 

@@ -12,7 +12,7 @@
 #include "app/scenes/AppScenes.h"
 #include "app/writing/LatihanMenulis.h"
 #include "engine/host/Player.h"
-#include "support/AudioFixtures.h"
+#include "support/audio/AudioFixtures.h"
 
 namespace {
 

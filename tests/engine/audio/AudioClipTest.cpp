@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
-#include "support/AudioFixtures.h"
-#include "support/Program.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/Program.h"
 
 namespace {
 

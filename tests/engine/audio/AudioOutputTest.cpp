@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
-#include "support/AudioFixtures.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
 
 namespace {
 

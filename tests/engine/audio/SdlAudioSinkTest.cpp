@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "engine/audio/SdlAudioSink.h"
-#include "support/AudioFixtures.h"
-#include "support/Program.h"
+#include "support/audio/AudioFixtures.h"
+#include "support/core/Program.h"
 
 namespace {
 

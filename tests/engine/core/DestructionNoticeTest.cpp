@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/host/Player.h"
-#include "support/SceneFixture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
 
@@ -63,7 +63,7 @@ TEST(DestructionNoticeTest, WatchedObjectsAreReportedOnceInOneNoticePerDestroyed
     Node* child = nullptr;
     Plain* plain = nullptr;
     Node* unwatched = nullptr;
-    auto player = testing_support::playScene([&](Scene& scene) {
+    auto player = testing_support::driveScene([&](Scene& scene) {
       parent = &scene.createRoot("parent");
       child = &parent->addChild("child");
       plain = &child->addComponent<Plain>();
@@ -88,7 +88,7 @@ TEST(DestructionNoticeTest, WatchedObjectsAreReportedOnceInOneNoticePerDestroyed
 }
 
 TEST(DestructionNoticeTest, ObjectFreedOutsideAnySceneIsReportedToo) {
-  auto player = testing_support::playScene([](Scene& scene) { scene.createRoot("root"); });
+  auto player = testing_support::driveScene([](Scene& scene) { scene.createRoot("root"); });
   auto& listener = player->runtime().system<Listener>(FrameStage::Tweens);
   std::unique_ptr<Node> loose = Node::create("loose");
   const Object* address = &loose->rect();
@@ -111,7 +111,7 @@ TEST(DestructionNoticeTest, OldSceneIsFreedBeforeTheNextIsBuiltUnlessItsCodeIsRu
     freedWhenBuilding = freed;
     scene.createRoot("next");
   });
-  auto player = testing_support::playScene(
+  auto player = testing_support::driveScene(
       [&](Scene& scene) { scene.createRoot("old").addComponent<Freed>().flag = &freed; });
   player->step();
   SceneManager::loadScene("DestructionNoticeNext");  // at the end of the next frame

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
+using testing_support::driveScene;
 using testing_support::LogCapture;
-using testing_support::playScene;
 
 namespace {
 
@@ -46,7 +46,7 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, SceneWakesWholeTreeBeforeAnyStartThenStartsOnceBeforeUpdate) {
-  auto player = playScene([](Scene& scene) {
+  auto player = driveScene([](Scene& scene) {
     Node& root = scene.createRoot("root");
     addRecorder(root, "a");
     addRecorder(root.addChild("child"), "b");
@@ -62,7 +62,7 @@ TEST_F(LifecycleTest, SceneWakesWholeTreeBeforeAnyStartThenStartsOnceBeforeUpdat
 
 TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenFirstActivated) {
   Node* hidden = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     hidden = &scene.createRoot("hidden");
     addRecorder(*hidden, "h");
     hidden->setActive(false);
@@ -86,7 +86,7 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenFirstActivated) {
 
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsTheirUpdates) {
   Node* parent = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     parent = &scene.createRoot("parent");
     addRecorder(parent->addChild("child"), "c");
   });
@@ -100,7 +100,7 @@ TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsTheirUpdates) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNextFrame) {
   Node* root = nullptr;
-  auto player = playScene([&](Scene& scene) { root = &scene.createRoot("root"); });
+  auto player = driveScene([&](Scene& scene) { root = &scene.createRoot("root"); });
   player->step();
   addRecorder(*root, "late");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"late.awake", "late.onEnable"}));
@@ -128,7 +128,7 @@ TEST_F(LifecycleTest, DestroyingOwnNodeInUpdateIsSafeAndHandlesTestFalseAtOnce) 
     SCOPED_TRACE(immediate ? "destroyImmediate" : "destroy");
     g_calls.clear();
     Ref<SelfDestroyer> destroyer;
-    auto player = playScene([&](Scene& scene) {
+    auto player = driveScene([&](Scene& scene) {
       Node& node = scene.createRoot("doomed");
       destroyer = &node.addComponent<SelfDestroyer>();
       destroyer->immediate = immediate;
@@ -147,7 +147,7 @@ TEST_F(LifecycleTest, DestroyingOwnNodeInUpdateIsSafeAndHandlesTestFalseAtOnce) 
 
 TEST_F(LifecycleTest, DestroyRunsDisableAndDestroyHooksAtEndOfFrame) {
   Node* node = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     node = &scene.createRoot("n");
     addRecorder(node->addChild("kid"), "k");
   });
@@ -172,7 +172,7 @@ class Thrower : public ComponentOf<Thrower> {
 TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
   LogCapture log;
   Thrower* thrower = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     Node& root = scene.createRoot("root");
     thrower = &root.addComponent<Thrower>();
     addRecorder(root, "after");
@@ -188,7 +188,7 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
 
 TEST_F(LifecycleTest, UnknownSceneLogsAnErrorAndKeepsTheScene) {
   LogCapture log;
-  auto player = playScene([](Scene& scene) { addRecorder(scene.createRoot("keep"), "k"); });
+  auto player = driveScene([](Scene& scene) { addRecorder(scene.createRoot("keep"), "k"); });
   const std::string name = player->runtime().scene()->name();
   player->runtime().requestSceneLoad("NoSuchScene");
   player->step();
@@ -203,7 +203,7 @@ TEST_F(LifecycleTest, SceneLoadReplacesTreeButKeepsPersistentRoots) {
   SceneManager::registerScene("Second",
                               [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
   Node* kept = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     addRecorder(scene.createRoot("gone"), "g");
     kept = &scene.createRoot("kept");
     addRecorder(*kept, "p");
@@ -238,7 +238,7 @@ class Linker : public ComponentOf<Linker> {
 TEST_F(LifecycleTest, InstantiateRemapsHandlesInsideTheCopyAndKeepsOthers) {
   Node* templateNode = nullptr;
   Node* elsewhere = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     elsewhere = &scene.createRoot("elsewhere");
     templateNode = &scene.createRoot("template");
     Node& child = templateNode->addChild("child");
@@ -268,7 +268,7 @@ TEST_F(LifecycleTest, InstantiateRemapsHandlesInsideTheCopyAndKeepsOthers) {
 
 TEST_F(LifecycleTest, FindFunctionsSearchSelfFirstThenOutwards) {
   Node* leaf = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     Node& root = scene.createRoot("root");
     addRecorder(root, "root");
     Node& middle = root.addChild("middle");
@@ -304,7 +304,7 @@ class Looper : public ComponentOf<Looper> {
 TEST_F(LifecycleTest, DeactivationStopsTheRoutinesOfDisabledComponentsToo) {
   Ref<Looper> looper;
   auto player =
-      playScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
+      driveScene([&](Scene& scene) { looper = &scene.createRoot("n").addComponent<Looper>(); });
   player->step();
   looper->go();
   looper->setEnabled(false);
@@ -320,7 +320,7 @@ TEST_F(LifecycleTest, DeactivationStopsTheRoutinesOfDisabledComponentsToo) {
 
 TEST_F(LifecycleTest, MovingUnderANodeOutsideTheWorldDetachesTheWholeSubtree) {
   Node* moved = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     moved = &scene.createRoot("root").addChild("moved");
     addRecorder(*moved, "moved");
     addRecorder(moved->addChild("kid"), "kid");
@@ -339,7 +339,7 @@ TEST_F(LifecycleTest, MovingUnderANodeOutsideTheWorldDetachesTheWholeSubtree) {
 TEST_F(LifecycleTest, KeepingAChildOrANodeNotYetLiveKeepsItsWholeTree) {
   SceneManager::registerScene("LifecycleEmpty", [](Scene&) {});
   Node* child = nullptr;
-  auto player = playScene([&](Scene& scene) {
+  auto player = driveScene([&](Scene& scene) {
     Node& early = scene.createRoot("early");
     dontDestroyOnLoad(early);  // from the builder, before the scene is live
     child = &scene.createRoot("tree").addChild("child");

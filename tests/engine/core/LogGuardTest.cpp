@@ -8,18 +8,17 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
-#include "support/LogCapture.h"
-#include "support/Program.h"
-#include "support/SceneFixture.h"
-#include "tween/Tweens.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
+using testing_support::driveScene;
 using testing_support::LogCapture;
-using testing_support::playScene;
 
 namespace {
 
@@ -42,7 +41,7 @@ class Ticker : public ComponentOf<Ticker> {
 TEST(LogGuardTest, ThrowingListenerIsReportedOnceAndFramesGoOn) {
   Ref<Ticker> ticker;
   auto player =
-      playScene([&](Scene& scene) { ticker = &scene.createRoot("t").addComponent<Ticker>(); });
+      driveScene([&](Scene& scene) { ticker = &scene.createRoot("t").addComponent<Ticker>(); });
   testing_support::TempDir dir;
   const std::string file = (dir.path() / "log.txt").string();
   ASSERT_TRUE(Log::setFile(file));
@@ -88,9 +87,6 @@ class Thrower : public ComponentOf<Thrower> {
   Event<> poked;
   void start() override {
     poked.addListener(*this, [] { throw 42; });
-    tween::scale(rect(), {2, 2, 2}, 0.1f).onComplete(*this, [] {
-      throw std::runtime_error("done badly");
-    });
     invoke("Boom", 0.05, [] { throw std::runtime_error("boom"); });
     throw std::logic_error("cannot start");
   }
@@ -99,7 +95,7 @@ class Thrower : public ComponentOf<Thrower> {
 TEST(LogGuardTest, ACallbackThatThrowsIsNamedByItsOwnersTypeAndItsHook) {
   LogCapture log;
   auto player =
-      playScene([](Scene& scene) { scene.createRoot("thrower").addComponent<Thrower>(); });
+      driveScene([](Scene& scene) { scene.createRoot("thrower").addComponent<Thrower>(); });
   player->step();  // start
   player->find("thrower")->getComponent<Thrower>()->poked.invoke();
   player->stepSeconds(0.2);
@@ -107,7 +103,6 @@ TEST(LogGuardTest, ACallbackThatThrowsIsNamedByItsOwnersTypeAndItsHook) {
       {"cannot start", "Thrower.start at thrower"},
       {"an exception that is not a std::exception", "Thrower.event at thrower"},
       {"boom", "Thrower.timer Boom at thrower"},
-      {"done badly", "Thrower.tween completion at thrower"},
   };
   for (const auto& [message, trace] : expected) {
     const auto line = std::find_if(log.lines.begin(), log.lines.end(), [&](const auto& l) {
@@ -116,7 +111,7 @@ TEST(LogGuardTest, ACallbackThatThrowsIsNamedByItsOwnersTypeAndItsHook) {
     ASSERT_NE(line, log.lines.end()) << message;
     EXPECT_NE(line->stackTrace.find(trace), std::string::npos) << line->stackTrace;
   }
-  EXPECT_EQ(log.count(LogType::Exception), 4);
+  EXPECT_EQ(log.count(LogType::Exception), 3);
 }
 
 TEST(LogGuardTest, AssertLevelIsWrittenAndHeard) {

@@ -2,14 +2,14 @@
 
 #include <array>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
-#include "engine/ui/Canvas.h"
-#include "support/SceneFixture.h"
+#include "engine/core/ScreenRoot.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
-using testing_support::playScene;
+using testing_support::driveScene;
 
 namespace {
 
@@ -23,17 +23,25 @@ void expectCorners(const RectTransform& rect, const Corners& expected) {
   }
 }
 
+// The UI's canvas as the rect transform knows it: a root that covers the
+// screen at a scale.
+class Screen : public ComponentOf<Screen, ScreenRoot> {
+ public:
+  float scale = 1;
+  float scaleFactor() const override { return scale; }
+};
+
 struct CanvasFixture {
-  std::unique_ptr<Player> player;
+  std::unique_ptr<FrameDriver> player;
   Node* canvas = nullptr;
-  explicit CanvasFixture(int width = 1080, int height = 1920) {
+  explicit CanvasFixture(int width = 1080, int height = 1920, float scale = 1) {
     PlayerOptions options;
     options.screenWidth = width;
     options.screenHeight = height;
-    player = playScene(
-        [this](Scene& scene) {
+    player = driveScene(
+        [this, scale](Scene& scene) {
           canvas = &scene.createRoot("Canvas");
-          canvas->addComponent<Canvas>();
+          canvas->addComponent<Screen>().scale = scale;
         },
         options);
   }
@@ -109,12 +117,11 @@ TEST(RectTransformTest, WorldCornersFollowAnchorsPivotScaleAndRotation) {
   }
 }
 
-TEST(RectTransformTest, CanvasScalesTheReferenceResolutionToTheScreen) {
-  CanvasFixture f(540, 960);
+TEST(RectTransformTest, TheScreenRootCoversTheScreenInUnitsOfItsScale) {
+  CanvasFixture f(540, 960, 0.5f);
   RectTransform& rect = f.panel();
   rect.stretch();
   expectCorners(rect, {{{0, 0}, {0, 960}, {540, 960}, {540, 0}}});
-  EXPECT_FLOAT_EQ(f.canvas->getComponent<Canvas>()->scaleFactor(), 0.5f);
   EXPECT_FLOAT_EQ(rect.size().x, 1080);
 }
 
@@ -169,6 +176,11 @@ TEST(RectTransformTest, ContainsOnlyPointsInsideTheDrawnShape) {
   EXPECT_TRUE(rect.containsScreenPoint({540, 960}));
   EXPECT_TRUE(rect.containsScreenPoint({580, 1000}));
   EXPECT_FALSE(rect.containsScreenPoint({635, 955}));  // inside the unrotated box only
+  // Mirrored, its corners go round the other way.
+  rect.localScale = {-1, 1, 1};
+  EXPECT_TRUE(rect.containsScreenPoint({580, 1000}));
+  EXPECT_FALSE(rect.containsScreenPoint({635, 955}));
+  rect.localScale = {1, 1, 1};
   rect.localEulerAngles = {0, 90, 0};
   EXPECT_FALSE(rect.containsScreenPoint({540, 960}));
 }

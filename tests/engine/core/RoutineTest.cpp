@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/host/Player.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
+#include "support/core/LogCapture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
+using testing_support::driveScene;
 using testing_support::LogCapture;
-using testing_support::playScene;
 
 namespace {
 
@@ -44,12 +44,12 @@ class Host : public ComponentOf<Host> {
 };
 
 struct Fixture {
-  std::unique_ptr<Player> player;
+  std::unique_ptr<FrameDriver> player;
   Host* host = nullptr;
   explicit Fixture(int fps = 60) {
     PlayerOptions options;
     options.fps = fps;
-    player = playScene(
+    player = driveScene(
         [this](Scene& scene) { host = &scene.createRoot("host").addComponent<Host>(); }, options);
   }
 };

@@ -3,46 +3,73 @@
 #include <cstdlib>
 
 #include "engine/core/Settings.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using engine::Settings;
 using engine::SettingsError;
 using testing_support::TempDir;
+using Type = Settings::Type;
 
 namespace {
 
+// A registry of the test's own, as a layer or an app would declare it.
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Settings::global().reset(); }
+  void SetUp() override {
+    Settings::global().declare({
+        {"probe.name", Type::String, "plain"},
+        {"probe.loud", Type::Bool, true},
+        {"probe.deep.level", Type::Number, 2.5},
+        {"probe.deep.level2", Type::Number, 0.0},
+        {"probe.endpoint", Type::String, "", "ENGINE_PROBE_ENDPOINT"},
+        {"probe.key", Type::String, "", "", true},
+    });
+    Settings::global().reset();
+  }
   void TearDown() override {
     Settings::global().reset();
-    unsetenv("HIJAIYAH_ERROR_PRIMARY");
+    unsetenv("ENGINE_PROBE_ENDPOINT");
   }
 };
 
 TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndTheFileOverridesThem) {
   TempDir dir;
   Settings& s = Settings::global();
-  EXPECT_EQ(s.getString("app.identifier"), "org.hijaiyah.app");
-  EXPECT_DOUBLE_EQ(s.getNumber("ads.network.fill"), 1.0);
-  EXPECT_FALSE(s.isConfigured("errorReport.primary"));
+  EXPECT_EQ(s.getString("probe.name"), "plain");
+  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level"), 2.5);
+  EXPECT_FALSE(s.isConfigured("probe.endpoint"));
 
-  s.loadFile(dir.file("s.json", R"({"app": {"developmentBuild": true},
-                                    "errorReport": {"primary": "http://127.0.0.1:1"},
-                                    "ads": {"network": {"loadSeconds": 0.5}}})")
+  s.loadFile(dir.file("s.json", R"({"probe": {"loud": false, "endpoint": "http://127.0.0.1:1",
+                                              "deep": {"level": 0.5}}})")
                  .string());
-  EXPECT_TRUE(s.getBool("app.developmentBuild"));
-  EXPECT_EQ(s.getString("errorReport.primary"), "http://127.0.0.1:1");
-  EXPECT_DOUBLE_EQ(s.getNumber("ads.network.loadSeconds"), 0.5);
-  EXPECT_DOUBLE_EQ(s.getNumber("ads.network.fill"), 1.0);
+  EXPECT_FALSE(s.getBool("probe.loud"));
+  EXPECT_EQ(s.getString("probe.endpoint"), "http://127.0.0.1:1");
+  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level"), 0.5);
+  EXPECT_EQ(s.getString("probe.name"), "plain");
+}
+
+TEST_F(SettingsTest, KeysMayBeDottedOrNestedAndTheFileMayHaveComments) {
+  TempDir dir;
+  Settings& s = Settings::global();
+  s.loadFile(dir.file("s.json", R"(// a commented settings file
+    {
+      "probe.deep.level": 0.25,  // dotted
+      "probe": {"deep.level2": 3, /* half and half */ "name": "nested"},
+      "probe.loud": false
+    })")
+                 .string());
+  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level"), 0.25);
+  EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level2"), 3);
+  EXPECT_EQ(s.getString("probe.name"), "nested");
+  EXPECT_FALSE(s.getBool("probe.loud"));
 }
 
 TEST_F(SettingsTest, EnvironmentWinsOverTheFile) {
   TempDir dir;
   Settings& s = Settings::global();
-  s.loadFile(dir.file("s.json", R"({"errorReport": {"primary": "http://from-file"}})").string());
-  setenv("HIJAIYAH_ERROR_PRIMARY", "http://from-env", 1);
-  EXPECT_EQ(s.getString("errorReport.primary"), "http://from-env");
+  s.loadFile(dir.file("s.json", R"({"probe": {"endpoint": "http://from-file"}})").string());
+  setenv("ENGINE_PROBE_ENDPOINT", "http://from-env", 1);
+  EXPECT_EQ(s.getString("probe.endpoint"), "http://from-env");
 }
 
 TEST_F(SettingsTest, UnusableFilesNameTheFileAndTheKey) {
@@ -53,11 +80,10 @@ TEST_F(SettingsTest, UnusableFilesNameTheFileAndTheKey) {
   };
   const Case cases[] = {
       {"[1, 2]", "must hold a JSON object"},
-      {"{\"app\": ", "is not valid JSON"},
-      {R"({"app": {"developmentBuild": "yes"}})",
-       "key \"app.developmentBuild\" must be true or false"},
-      {R"({"ads": {"network": 3}})", "key \"ads.network\" must be an object"},
-      {R"({"crypto": {"passPhrase": 12}})", "key \"crypto.passPhrase\" must be a string"},
+      {"{\"probe\": ", "is not valid JSON"},
+      {R"({"probe": {"loud": "yes"}})", "key \"probe.loud\" must be true or false"},
+      {R"({"probe": {"deep": 3}})", "key \"probe.deep\" must be an object"},
+      {R"({"probe": {"key": 12}})", "key \"probe.key\" must be a string"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -71,6 +97,37 @@ TEST_F(SettingsTest, UnusableFilesNameTheFileAndTheKey) {
     }
   }
   EXPECT_THROW(Settings::global().loadFile((dir.path() / "missing.json").string()), SettingsError);
+  EXPECT_THROW(Settings::global().loadFile(dir.path().string()), SettingsError);
+}
+
+TEST_F(SettingsTest, TheRegistryKnowsOnlyWhatWasDeclaredAndEachKeyOnce) {
+  Settings& s = Settings::global();
+  EXPECT_THROW(s.getString("probe.unknown"), SettingsError);
+  EXPECT_THROW(s.set("probe.unknown", "x"), SettingsError);
+  EXPECT_TRUE(s.isSecret("probe.key"));
+  EXPECT_FALSE(s.isSecret("probe.name"));
+  EXPECT_EQ(s.spec("probe.endpoint").environment, "ENGINE_PROBE_ENDPOINT");
+
+  s.declare({"probe.name", Type::String, "plain"});  // the same again: nothing happens
+  const struct {
+    Settings::Spec spec;
+    const char* message;
+  } refused[] = {
+      {{"probe.name", Type::String, "other"}, "declared twice, differently"},
+      {{"probe.deep", Type::Number, 1.0}, "names a section"},
+      {{"probe.name.inner", Type::Number, 1.0}, "lies inside the setting \"probe.name\""},
+      {{"probe.count", Type::Number, "three"}, "its default must be a number"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.spec.key);
+    try {
+      s.declare(c.spec);
+      ADD_FAILURE() << "declared";
+    } catch (const SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(s.getString("probe.name"), "plain");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "engine/gfx/PngLoader.h"
-#include "support/OffscreenFixture.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
+#include "support/gfx/PngPixels.h"
 
 using namespace engine;
 

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/host/FrameStats.h"
-#include "support/Program.h"
+#include "engine/host/HeadlessHost.h"
 
 namespace {
 
@@ -34,14 +36,22 @@ TEST(FrameStatsTest, MeanAndNinetyNinthPercentileOfTheFrames) {
   }
 }
 
-TEST(FrameStatsTest, ProgramPrintsItsFiguresAtTheEnd) {
-  const auto result =
-      testing_support::runProgram("hijaiyah", "--headless --scene Demo --seconds 0.5 --stats");
-  ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("stats: 30 frames, frame time mean "), std::string::npos)
-      << result.output;
-  EXPECT_NE(result.output.find(" ms, 99th percentile "), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("peak resident memory "), std::string::npos) << result.output;
+TEST(FrameStatsTest, AHeadlessRunWithStatsPrintsItsFiguresAtTheEnd) {
+  engine::SceneManager::registerScene("FrameStatsScene",
+                                      [](engine::Scene& scene) { scene.createRoot("empty"); });
+  engine::ProgramOptions options;
+  options.headless = true;
+  options.seconds = 0.5;
+  options.stats = true;
+  options.screenWidth = 54;
+  options.screenHeight = 96;
+  testing::internal::CaptureStdout();
+  const int status = engine::HeadlessHost::run(options, "FrameStatsScene");
+  const std::string output = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("stats: 30 frames, frame time mean "), std::string::npos) << output;
+  EXPECT_NE(output.find(" ms, 99th percentile "), std::string::npos) << output;
+  EXPECT_NE(output.find("peak resident memory "), std::string::npos) << output;
 }
 
 }  // namespace

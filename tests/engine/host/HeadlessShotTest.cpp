@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/host/HeadlessHost.h"
-#include "support/OffscreenFixture.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
+#include "support/render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;

@@ -6,8 +6,8 @@
 #include "engine/host/WindowHost.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/Button.h"
-#include "support/OffscreenFixture.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
+#include "support/render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;

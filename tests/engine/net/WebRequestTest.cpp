@@ -12,23 +12,23 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/host/Player.h"
 #include "engine/net/CurlLibrary.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
-#include "support/LoopbackServer.h"
-#include "support/RefusingPort.h"
-#include "support/SceneFixture.h"
+#include "support/core/SceneFixture.h"
+#include "support/net/LoopbackServer.h"
+#include "support/net/RefusingPort.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing_support::driveScene;
 using testing_support::LoopbackServer;
-using testing_support::playScene;
 using testing_support::RefusingPort;
 
 namespace {
@@ -56,7 +56,7 @@ class WebRequestTest : public testing::Test {
   void SetUp() override {
     addRoutes(server_.server());
     ASSERT_TRUE(server_.start());
-    player_ = playScene(
+    player_ = driveScene(
         [this](Scene& scene) { fetcher_ = &scene.createRoot("fetcher").addComponent<Fetcher>(); });
   }
 
@@ -128,7 +128,7 @@ class WebRequestTest : public testing::Test {
 
   LoopbackServer server_;
   RefusingPort refusing_;
-  std::unique_ptr<Player> player_;
+  std::unique_ptr<FrameDriver> player_;
   Fetcher* fetcher_ = nullptr;
   std::atomic<bool> slowArrived_ = false;
   std::atomic<bool> releaseSlow_ = false;
@@ -303,7 +303,7 @@ TEST_F(WebRequestTest, ABusyTransportStartsWaitingRequestsByPriorityThenByAge) {
   using Priority = WebRequest::Priority;
   WebRequestSystem::setTransportFactory([] { return std::make_unique<CurlTransport>(1); });
   player_.reset();  // one player at a time
-  player_ = playScene([](Scene&) {});
+  player_ = driveScene([](Scene&) {});
   auto slow = WebRequest::get(url("/slow"));
   slow->send();  // makes this player's system, with its one slot
   WebRequestSystem::setTransportFactory({});
@@ -337,7 +337,7 @@ TEST_F(WebRequestTest, ABusyTransportStartsWaitingRequestsByPriorityThenByAge) {
 TEST_F(WebRequestTest, AWaitingRequestCanBeAbortedOrDroppedBeforeItStarts) {
   WebRequestSystem::setTransportFactory([] { return std::make_unique<CurlTransport>(1); });
   player_.reset();  // one player at a time
-  player_ = playScene([](Scene&) {});
+  player_ = driveScene([](Scene&) {});
   auto slow = WebRequest::get(url("/slow"));
   slow->send();
   WebRequestSystem::setTransportFactory({});

@@ -4,7 +4,7 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GlyphSprites.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "support/LogCapture.h"
-#include "support/OffscreenFixture.h"
-#include "support/Program.h"
+#include "support/core/LogCapture.h"
+#include "support/core/Program.h"
+#include "support/render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;

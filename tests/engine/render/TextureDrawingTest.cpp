@@ -2,7 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/RawImage.h"
-#include "support/OffscreenFixture.h"
+#include "support/render/OffscreenFixture.h"
 
 using namespace engine;
 using namespace gfx_testing;

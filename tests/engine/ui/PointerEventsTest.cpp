@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
-#include "support/SceneFixture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
-using testing_support::playScene;
+using testing_support::driveScene;
 
 namespace {
 
@@ -41,7 +41,7 @@ class PointerEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_events.clear();
-    player = playScene([this](Scene& scene) {
+    player = driveScene([this](Scene& scene) {
       canvas = &scene.createRoot("Canvas");
       canvas->addComponent<Canvas>();
     });
@@ -66,7 +66,7 @@ class PointerEventsTest : public ::testing::Test {
     return hit ? hit->name() : "";
   }
 
-  std::unique_ptr<Player> player;
+  std::unique_ptr<FrameDriver> player;
   Node* canvas = nullptr;
 };
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiTree.h"
-#include "support/SceneFixture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
 
@@ -24,7 +24,7 @@ namespace {
 class UiTreeTest : public ::testing::Test {
  public:
   void SetUp() override {
-    player = testing_support::playScene([this](Scene& scene) {
+    player = testing_support::driveScene([this](Scene& scene) {
       canvas = &scene.createRoot("Canvas");
       canvas->addComponent<Canvas>();
       panel = &canvas->addChild("panel");
@@ -47,7 +47,7 @@ class UiTreeTest : public ::testing::Test {
 
   UiTree& tree() { return UiTree::of(player->runtime()); }
 
-  std::unique_ptr<Player> player;
+  std::unique_ptr<FrameDriver> player;
   Node* canvas = nullptr;
   Node* panel = nullptr;
   CanvasGroup* group = nullptr;

@@ -6,11 +6,11 @@
 #include "app/reading/LetterTable.h"
 #include "app/scenes/TracingPracticeScene.h"
 #include "app/writing/LetterTracing.h"
-#include "tools/strokes/StrokeCheck.h"
 #include "app/writing/TracingStrokes.h"
 #include "app/writing/TracingTemplate.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
+#include "tools/strokes/StrokeCheck.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(AlphabetStrokesTest, EveryFormOfEveryLetterSitsOnTheFontsGlyphs) {
   StrokeCheck::Figures worst;
   size_t forms = 0;
   for (const StrokeCheck::Verdict& v : verdicts) {
-    const std::string form = v.form < 0 ? "" : TracingStrokes::markNames()[v.form];
+    const std::string form = v.form < 0 ? "" : Huruf::kTandaBacaNames[static_cast<size_t>(v.form)];
     for (const std::string& fault : v.faults)
       ADD_FAILURE() << v.letter << " " << form << ": " << fault;
     if (v.form < 0) continue;
@@ -63,8 +63,8 @@ TEST(AlphabetStrokesTest, TheStarsKeepOffEveryForm) {
       for (const engine::Node* star :
            {tracing.star1.get(), tracing.star2.get(), tracing.star3.get()})
         EXPECT_FALSE(overlaps(laid.letter, star->rect()) || overlaps(laid.mark, star->rect()))
-            << table.letters[i].name << " " << TracingStrokes::markNames()[form] << ": "
-            << star->name();
+            << table.letters[i].name << " " << Huruf::kTandaBacaNames[static_cast<size_t>(form)]
+            << ": " << star->name();
     }
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/writing/TracingRig.h"
+#include "support/core/LogCapture.h"
 #include "tools/strokes/StrokeCheck.h"
-#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace tracing_test;

@@ -5,7 +5,7 @@
 
 #include "app/writing/TracingStrokes.h"
 #include "engine/gfx/PngLoader.h"
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 using testing_support::runProgram;
 using testing_support::TempDir;
@@ -39,6 +39,19 @@ TEST(StrokesToolTest, CheckPassesTheShippedStrokesAndNamesAStrokeOffTheGlyph) {
   EXPECT_EQ(faulty.exitCode, 1) << faulty.output;
   EXPECT_NE(faulty.output.find("FAULT ba fatah: a point lies"), std::string::npos) << faulty.output;
   EXPECT_NE(faulty.output.find("off the ink (stroke 1)"), std::string::npos) << faulty.output;
+}
+
+TEST(StrokesToolTest, FormsGoByTheFilesNamesOrTheScreensInAnyCase) {
+  const std::pair<const char*, const char*> words[] = {
+      {"dommah", "ba dommah"},       {"Dhommah", "ba dommah"},       {"DHOMMAH", "ba dommah"},
+      {"Fathatain", "ba fatahtain"}, {"kasratain", "ba kasrahtain"},
+  };
+  for (const auto& [word, shown] : words) {
+    const auto result = runProgram("hijaiyah-strokes", std::string("check ba ") + word);
+    EXPECT_EQ(result.exitCode, 0) << word << "\n" << result.output;
+    EXPECT_EQ(result.output.rfind(shown, 0), 0u) << word << "\n" << result.output;
+    EXPECT_NE(result.output.find("worst of 1 forms"), std::string::npos) << result.output;
+  }
 }
 
 // Pixels in the green of the strokes' start markers.

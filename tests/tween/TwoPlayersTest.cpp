@@ -2,12 +2,12 @@
 // other's time, tweens or objects.
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/host/Player.h"
 #include "tween/Tweens.h"
 
 using namespace engine;
@@ -39,14 +39,14 @@ void registerWitnessScene() {
       "WitnessScene", [](Scene& scene) { scene.createRoot("witness").addComponent<Witness>(); });
 }
 
-Witness& witnessOf(Player& player) { return *player.find("witness")->getComponent<Witness>(); }
+Witness& witnessOf(FrameDriver& player) { return *player.find("witness")->getComponent<Witness>(); }
 
 TEST(TwoPlayersTest, EachFrameAndLoadSeesItsOwnWorldWhicheverIsDestroyedFirst) {
   registerWitnessScene();
   for (bool firstDiesFirst : {true, false}) {
     SCOPED_TRACE(firstDiesFirst ? "first destroyed first" : "second destroyed first");
-    auto first = std::make_unique<Player>();
-    auto second = std::make_unique<Player>();
+    auto first = std::make_unique<FrameDriver>();
+    auto second = std::make_unique<FrameDriver>();
     // Loaded in the first while the second is the newest.
     ASSERT_TRUE(first->loadScene("WitnessScene"));
     ASSERT_TRUE(second->loadScene("WitnessScene"));
@@ -86,10 +86,10 @@ TEST(TwoPlayersTest, EachFrameAndLoadSeesItsOwnWorldWhicheverIsDestroyedFirst) {
 // the older of two players: both run on that player's clock, not the newest's.
 TEST(TwoPlayersTest, ATweenOrRoutineStartedBetweenFramesRunsOnItsOwnPlayersClock) {
   registerWitnessScene();
-  Player older;
+  FrameDriver older;
   ASSERT_TRUE(older.loadScene("WitnessScene"));
   older.stepFrames(300);  // five seconds ahead of the newer one
-  Player newer;
+  FrameDriver newer;
   ASSERT_TRUE(newer.loadScene("WitnessScene"));
   Witness& witness = witnessOf(older);
 

@@ -2,19 +2,18 @@
 // something else still points at it: the callback must never run.
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameDriver.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Player.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "support/LogCapture.h"
-#include "support/SceneFixture.h"
-#include "tween/Tweens.h"
+#include "support/core/LogCapture.h"
+#include "support/core/SceneFixture.h"
 
 using namespace engine;
+using testing_support::driveScene;
 using testing_support::LogCapture;
-using testing_support::playScene;
 
 namespace {
 
@@ -29,12 +28,12 @@ class ClickCounter : public ComponentOf<ClickCounter> {
 };
 
 struct ButtonScene {
-  std::unique_ptr<Player> player;
+  std::unique_ptr<FrameDriver> player;
   Ref<Button> button;
   Ref<ClickCounter> counter;
 
   ButtonScene() {
-    player = playScene([this](Scene& scene) {
+    player = driveScene([this](Scene& scene) {
       Node& canvas = scene.createRoot("Canvas");
       canvas.addComponent<Canvas>();
       Node& node = canvas.addChild("button");
@@ -86,48 +85,11 @@ TEST(OwnerBoundCallbacksTest, ListenerThatDestroysTheNextListenersOwnerStopsIt) 
   EXPECT_FALSE(other);
 }
 
-// A component that chains a tween whose completion touches another node.
-class Chainer : public ComponentOf<Chainer> {
- public:
-  Ref<RectTransform> target;
-  Ref<Node> touched;
-  void go() {
-    tween::scale(*target, {2, 2, 2}, 0.5f).onComplete(*this, [this] { touched->setActive(false); });
-  }
-};
-
-TEST(OwnerBoundCallbacksTest, TweenCompletionDoesNotRunOnceItsOwnerOrTargetIsGone) {
-  enum class Gone { Nothing, Owner, Target };
-  for (Gone gone : {Gone::Nothing, Gone::Owner, Gone::Target}) {
-    SCOPED_TRACE(static_cast<int>(gone));
-    Ref<Chainer> chainer;
-    Ref<Node> target;
-    Ref<Node> touched;
-    auto player = playScene([&](Scene& scene) {
-      Node& root = scene.createRoot("root");
-      target = &root.addChild("target");
-      chainer = &root.addChild("chainer").addComponent<Chainer>();
-      chainer->target = &target->rect();
-      touched = &root.addChild("touched");
-      chainer->touched = touched;
-    });
-    player->step();
-    chainer->go();
-    player->stepSeconds(0.2);
-    if (gone == Gone::Owner) destroy(chainer->node());
-    if (gone == Gone::Target) destroy(*target);
-    LogCapture log;
-    player->stepSeconds(1);
-    EXPECT_EQ(touched->activeSelf(), gone != Gone::Nothing);  // the completion turns it off
-    EXPECT_EQ(log.count(LogType::Exception), 0);
-  }
-}
-
 TEST(OwnerBoundCallbacksTest, DestroyingTheCanvasLeavesNothingDangling) {
   for (bool immediate : {false, true}) {
     SCOPED_TRACE(immediate ? "destroyImmediate" : "destroy");
     Ref<Node> canvasNode;
-    auto player = playScene([&](Scene& scene) {
+    auto player = driveScene([&](Scene& scene) {
       Node& canvas = scene.createRoot("Canvas");
       canvas.addComponent<Canvas>();
       canvasNode = &canvas;
@@ -151,35 +113,6 @@ TEST(OwnerBoundCallbacksTest, DestroyingTheCanvasLeavesNothingDangling) {
     destroy(*canvasNode);
     player->tap(Vec2{540, 960});
   }
-}
-
-TEST(OwnerBoundCallbacksTest, DestroyImmediateComponentRunsItsHooksAtOnceAndLeavesTheNode) {
-  struct Hooks : ComponentOf<Hooks> {
-    std::vector<std::string>* calls = nullptr;
-    void onDisable() override { calls->push_back("onDisable"); }
-    void onDestroy() override { calls->push_back("onDestroy"); }
-  };
-  std::vector<std::string> calls;
-  Ref<Node> node;
-  auto player = playScene([&](Scene& scene) { node = &scene.createRoot("node"); });
-  Hooks& hooks = node->addComponent<Hooks>();
-  hooks.calls = &calls;
-  Ref<Hooks> handle(&hooks);
-  destroyImmediate(hooks);
-  EXPECT_EQ(calls, (std::vector<std::string>{"onDisable", "onDestroy"}));
-  EXPECT_FALSE(handle);
-  EXPECT_EQ(node->getComponent<Hooks>(), nullptr);
-  player->step();
-
-  // Outside a running scene the component is simply removed.
-  std::unique_ptr<Node> detached = Node::create("template");
-  Hooks& loose = detached->addComponent<Hooks>();
-  loose.calls = &calls;
-  destroyImmediate(loose);
-  EXPECT_EQ(detached->components().size(), 1u);  // its rect transform stays
-  LogCapture log;
-  destroyImmediate(detached->rect());
-  EXPECT_TRUE(log.contains("rect transform cannot be destroyed"));
 }
 
 }  // namespace

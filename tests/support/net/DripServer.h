@@ -8,7 +8,7 @@
 
 #include <httplib.h>
 
-#include "support/LoopbackServer.h"
+#include "support/net/LoopbackServer.h"
 
 namespace testing_support {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Program.h"
+#include "support/core/Program.h"
 
 namespace testing_support {
 

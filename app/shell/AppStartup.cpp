@@ -1,0 +1,35 @@
+#include "app/shell/AppStartup.h"
+
+#include <cstdlib>
+
+#include "app/shell/AppSettings.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
+void AppStartup::prepare() {
+  AppSettings::declare();
+  if (const char* assets = std::getenv("HIJAIYAH_ASSETS"); assets && *assets)
+    engine::Assets::setDirectory(assets);
+#ifdef HIJAIYAH_BUILD_ASSETS
+  else if (engine::Assets::platformDirectory().empty())
+    engine::Assets::setDirectory(HIJAIYAH_BUILD_ASSETS);
+#endif
+}
+
+void AppStartup::configureApplication() {
+  const engine::Settings& settings = engine::Settings::global();
+  engine::Application::Info info;
+  info.identifier = settings.getString("app.identifier");
+  info.version = settings.getString("app.version");
+  info.developmentBuild = settings.getBool("app.developmentBuild");
+  if (settings.isConfigured("app.deviceModel"))
+    info.deviceModel = settings.getString("app.deviceModel");
+  if (settings.isConfigured("app.platform") &&
+      !engine::parsePlatform(settings.getString("app.platform"), info.platform))
+    engine::Log::warning("setting \"app.platform\": unknown platform \"" +
+                         settings.getString("app.platform") + "\"; using " +
+                         engine::platformName(info.platform));
+  engine::Application::configure(std::move(info));
+}

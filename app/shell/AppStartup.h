@@ -1,0 +1,14 @@
+#pragma once
+
+// What every program of the app does first, before it reads a setting or an
+// asset: declares the app's settings (AppSettings) and tells the engine where
+// the app's assets are: HIJAIYAH_ASSETS when set, else the platform's folder
+// (beside the program), else the build's own asset folder.
+class AppStartup {
+ public:
+  static void prepare();
+  // After the settings file: tells the engine who the app is and what device
+  // it runs on, from the "app" settings; an unknown platform name warns and
+  // the host's is kept.
+  static void configureApplication();
+};
