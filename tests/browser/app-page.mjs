@@ -43,10 +43,12 @@ export class AppPage {
     page.on("pageerror", (error) => this.console.push({ type: "pageerror", text: error.message }));
   }
 
-  static async open(browser, url, device = phone) {
+  // BEFORE, when given, is a script that runs before the page's own.
+  static async open(browser, url, device = phone, before = null) {
     const app = new AppPage(await browser.newPage());
     app.cdp = await app.page.createCDPSession();
     await app.page.emulate(device);
+    if (before) await app.page.evaluateOnNewDocument(before);
     await app.load(url);
     return app;
   }
@@ -151,6 +153,16 @@ export class AppPage {
     const width = upperRight[0] - lowerLeft[0], height = upperRight[1] - lowerLeft[1];
     return [lowerLeft[0] + width / 2 + this.jitter(width / 4),
             lowerLeft[1] + height / 2 + this.jitter(height / 4)];
+  }
+
+  // A mouse click on the node, held a little.
+  async click(path) {
+    const node = AppPage.find(await this.dump(), path);
+    const [x, y] = this.toPage(this.pointIn(node));
+    await this.page.mouse.move(x, y);
+    await this.page.mouse.down();
+    await sleep(80);
+    await this.page.mouse.up();
   }
 
   // A finger on the node for about a tenth of a second, sliding a little.

@@ -249,6 +249,31 @@ describe("the same app as the native build", () => {
   });
 });
 
+describe("a desktop browser without service workers", () => {
+  test("a portrait column, the mouse, and each clip fetched when first wanted", async () => {
+    const site = await startPageServer(pageDir);
+    const desk = await AppPage.open(browser, `${site.url}?scene=ReadingLesson`, {
+      viewport: { width: 1000, height: 700, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
+      userAgent: "Mozilla/5.0 (X11; Linux x86_64) Chrome/126.0",
+    }, () => delete Navigator.prototype.serviceWorker);
+    try {
+      const box = desk.screen;
+      assert.deepEqual([box.width, box.height, box.left], [525, 700, 237.5], "a 3:4 column in the middle");
+      await desk.settled("satuHuruf/hurufImage");
+      assert.equal(await desk.run("Module._engine_clips_read()"), 0);
+      await desk.click("nextBtn");
+      await desk.waitFor((t) => scale(AppPage.find(t, "satuHuruf/latinText")) === 1, "the Latin reading");
+      await desk.until("Module._engine_clips_read() === 1", "the syllable's clip", 5000);
+      const clips = site.state.requests.filter((r) => r.path.startsWith("/assets/audio/"));
+      assert.equal(clips.length, 1, "no offline copy, so no clip but the one wanted is fetched");
+      assert.deepEqual(desk.problems(), []);
+    } finally {
+      await desk.page.close();
+      await site.close();
+    }
+  });
+});
+
 describe("error reports over the browser's fetch", () => {
   test("an error in the page is posted as a form to the site's collector", async () => {
     const reports = [];
