@@ -43,6 +43,11 @@ test-web: web configure
 	cmake --build --preset default -j $(JOBS) --target hijaiyah
 	tests/browser/run.sh web-app.test.mjs
 
+# The browser build's figures: first-load bytes and time on an emulated 4G
+# network, frame times of the reading lesson and a tracing drag in Chromium.
+bench-web: web
+	tests/browser/run.sh --run $(CURDIR)/bench/web.mjs
+
 # The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
 fuzz:
 	fuzz/fuzz.sh $(FUZZ_SECONDS)

@@ -189,6 +189,16 @@ build_all() {
   rm -rf "$src"
 }
 
+# Toolchains an earlier version of this script built go, unless a build holds one.
+prune_other_toolchains() {
+  local other
+  for other in "$cache_root"/*/; do
+    other=${other%/}
+    [ "$other" = "$home" ] || [ ! -f "$other/done" ] && continue
+    (flock -n 8 && rm -rf "$other" "$other.lock") 8>"$other.lock" || true
+  done
+}
+
 mkdir -p "$home"
 exec 9>"$home.lock"
 flock 9  # two builds at once share one toolchain build
@@ -199,6 +209,7 @@ if [ ! -f "$home/done" ]; then
   export EM_CONFIG=$home/emscripten/config NODE_PATH=$node_path
   build_all
   touch "$home/done"
+  prune_other_toolchains
   say "built in $(($(date +%s) - started)) s: $(tr '\n' ' ' <"$home/versions.txt")"
 fi
 print_environment

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/WindowHost.h"
+#include "engine/render/WindowRenderer.h"
 
 namespace engine {
 
@@ -32,12 +33,14 @@ std::string pageTitle() {
   return copy;
 }
 
-// The canvas's size in CSS pixels, as the page's style lays it out.
-void canvasSize(int& width, int& height) {
+// The canvas's size in the device's pixels: the size the page's style lays it
+// out at, times the pixel ratio.
+void canvasPixels(int& width, int& height) {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-  width = std::max(1, static_cast<int>(cssWidth));
-  height = std::max(1, static_cast<int>(cssHeight));
+  const double ratio = emscripten_get_device_pixel_ratio();
+  width = std::max(1, static_cast<int>(cssWidth * ratio));
+  height = std::max(1, static_cast<int>(cssHeight * ratio));
 }
 }  // namespace
 
@@ -53,10 +56,13 @@ Player& BrowserHost::player() { return window_->player(); }
 bool BrowserHost::start(const PlayerOptions& options, const std::string& firstScene,
                         const std::string& openingScene) {
   int width = 0, height = 0;
-  canvasSize(width, height);
+  canvasPixels(width, height);
   std::unique_ptr<WindowHost> window;
   try {
-    window = std::make_unique<WindowHost>(options, width, height, pageTitle());
+    // A window as big as the canvas's pixels: SDL's software renderer, which
+    // would otherwise draw at the page's points, draws at the device's pixels too.
+    window = std::make_unique<WindowHost>(options, width, height, pageTitle(),
+                                          WindowRenderer::Sizing::Pixels);
   } catch (const std::exception& e) {
     Log::error(std::string("The app cannot draw in this page: ") + e.what());
     return false;
@@ -73,7 +79,17 @@ bool BrowserHost::start(const PlayerOptions& options, const std::string& firstSc
 
 void BrowserHost::onAnimationFrame(void* host) { static_cast<BrowserHost*>(host)->frame(); }
 
+void BrowserHost::followCanvas() {
+  int width = 0, height = 0;
+  canvasPixels(width, height);
+  SDL_Window* window = window_->renderer().window();
+  int shownWidth = 0, shownHeight = 0;
+  SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+  if (width != shownWidth || height != shownHeight) SDL_SetWindowSize(window, width, height);
+}
+
 void BrowserHost::frame() {
+  followCanvas();  // a turned phone, a resized window, a zoom
   const double now = emscripten_get_now();
   const double deltaTime = std::clamp((now - lastFrameMs_) / 1000.0, 0.0, kMaxFrameSeconds);
   lastFrameMs_ = now;

@@ -12,8 +12,8 @@ class WindowHost;
 
 // Runs the player in a browser page, whose loop is the browser's: each
 // animation frame runs one player frame with the real time since the last.
-// The window is the page's canvas: the page's style sizes it and SDL follows
-// at the device's pixel ratio, touch and mouse arriving as window events. A
+// The window is the page's canvas: the page's style sizes it and the window
+// follows in the device's pixels, touch and mouse arriving as window events. A
 // page cannot close itself, so when the app quits it starts again at its first
 // scene; the browser's back button is Escape, as Android's is.
 class BrowserHost {
@@ -41,6 +41,7 @@ class BrowserHost {
   BrowserHost(std::unique_ptr<WindowHost> window, std::string firstScene);
   static void onAnimationFrame(void* host);
   void frame();
+  void followCanvas();
   void startAgain();
 
   std::unique_ptr<WindowHost> window_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -199,6 +200,33 @@ void SdlRenderer::paint() {
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   beginPaint();
   paintStrip(0, height);
+  shownBy(painted_);
+  paintedSize_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlRenderer::shownBy(std::vector<Shown>& shown) const {
+  shown.clear();
+  for (const Item& item : items_) {
+    uint32_t color = 0;
+    std::memcpy(&color, &item.color, sizeof color);
+    shown.push_back(
+        {item.corners,
+         item.texture ? static_cast<const void*>(item.texture.get()) : item.label,
+         item.texture ? item.texture->version() : 0,
+         {item.source.texels.x, item.source.texels.y, item.source.texels.w, item.source.texels.h},
+         color,
+         item.blend});
+  }
+}
+
+bool SdlRenderer::changedSincePaint() const {
+  if (!renderer_) return true;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  if (paintedSize_.x != static_cast<float>(width) || paintedSize_.y != static_cast<float>(height))
+    return true;
+  shownBy(recorded_);
+  return recorded_ != painted_;
 }
 
 void SdlRenderer::paintStrip(int top, int frameHeight) {
@@ -208,12 +236,27 @@ void SdlRenderer::paintStrip(int top, int frameHeight) {
   // The window's drawable can differ from the screen size for a frame while it is resized.
   const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
                    screenSize_.y > 0 ? frameHeight / screenSize_.y : 1};
-  const SDL_Color clear = toSdlColor(kClearColor);
-  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_.get());
+  // A screen whose first item is an opaque colour over all of it (a scene's
+  // paper) needs no clearing first: on a software renderer a clear is a pass
+  // over every pixel.
+  if (!coversScreen(items_)) {
+    const SDL_Color clear = toSdlColor(kClearColor);
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_.get());
+  }
   const Strip strip{scale, static_cast<float>(frameHeight), top, rows};
   for (const Item& item : items_) paintItem(item, strip);
   SDL_RenderFlush(renderer_.get());
+}
+
+bool SdlRenderer::coversScreen(const std::vector<Item>& items) const {
+  if (items.empty()) return false;
+  const Item& first = items.front();
+  if (first.texture || first.label || first.color.a != 255 || first.blend != SDL_BLENDMODE_BLEND)
+    return false;
+  const auto& c = first.corners;  // lower-left, upper-left, upper-right, lower-right
+  return c[0].x <= 0 && c[1].x <= 0 && c[0].y <= 0 && c[3].y <= 0 && c[2].x >= screenSize_.x &&
+         c[3].x >= screenSize_.x && c[1].y >= screenSize_.y && c[2].y >= screenSize_.y;
 }
 
 void SdlRenderer::paintItem(const Item& item, const Strip& strip) {

@@ -42,6 +42,9 @@ class SdlRenderer {
   void record(Runtime& runtime);
   // Clears and draws the last recording; the commands are flushed when it returns.
   void paint();
+  // Whether the last recording would show anything the last paint() did not:
+  // a window need not paint a frame that changes nothing.
+  bool changedSincePaint() const;
   // The same for a picture too big to keep whole: the renderer's output holds
   // the rows from TOP of a picture FRAMEHEIGHT rows tall. beginPaint() comes
   // first, once for each recording painted.
@@ -55,6 +58,9 @@ class SdlRenderer {
   // own bytes, without a second copy of them kept on the renderer. Such a
   // texture shows its bytes as they are when painted, apply() or not.
   void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
+  // The pixel layout (SDL_PIXELFORMAT_*) a software renderer draws onto, its
+  // window's surface: the copies it draws from are made to match (CopyCache).
+  void setTargetFormat(uint32_t format) { copies_.setTargetFormat(format); }
   // The scene is being replaced: its recording goes, with its labels, the
   // copies made for them and the fonts they opened, before the next is built.
   void forgetScene();
@@ -101,6 +107,19 @@ class SdlRenderer {
   void copy(const Item& item, const SDL_Rect& target, int rows);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
+  // What an item showed, to tell a frame that changes nothing.
+  struct Shown {
+    std::array<Vec2, 4> corners;
+    const void* picture;  // the texture or the label
+    uint64_t version;
+    std::array<int, 4> texels;
+    uint32_t color;
+    SDL_BlendMode blend;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  void shownBy(std::vector<Shown>& shown) const;
+  // True when the first of ITEMS is an opaque colour over the whole screen.
+  bool coversScreen(const std::vector<Item>& items) const;
   // The item's blend; a picture laid over normally that hides all below needs none.
   static SDL_BlendMode blendOf(const Item& item, bool opaque);
   void triangles(const Item& item, const SDL_FPoint (&points)[4]);
@@ -117,6 +136,9 @@ class SdlRenderer {
   TextCache texts_;
   CopyCache copies_;
   std::vector<Item> items_;
+  std::vector<Shown> painted_;  // what the last paint() showed
+  mutable std::vector<Shown> recorded_;
+  Vec2 paintedSize_{-1, -1};
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
 };

@@ -101,13 +101,36 @@ function linkArguments() {
 }
 
 // The offline copy is made once the app runs, so it does not slow the first
-// start; the clips follow once it is in charge of the page.
+// start; the clips follow some seconds later (past the splash and the menu's
+// arrival, on a first visit), once it is in charge of the page.
+const clipsAfterMs = 10000;
 function keepOfflineCopy() {
   if (!("serviceWorker" in navigator)) return;  // no offline copy to fill
   const workers = navigator.serviceWorker;
-  if (workers.controller) fetchClipsInBackground();
-  else workers.addEventListener("controllerchange", fetchClipsInBackground, { once: true });
+  const later = () => setTimeout(fetchClipsInBackground, clipsAfterMs);
+  if (workers.controller) later();
+  else workers.addEventListener("controllerchange", later, { once: true });
   workers.register("sw.js").catch((e) => console.warn("No offline copy: " + e));
+}
+
+// WebGL draws the app where there is a graphics processor. Where WebGL runs
+// on the processor instead (SwiftShader, llvmpipe: no GPU, or one the browser
+// refuses), SDL's software renderer into a 2D canvas is several times faster:
+// the emulated GPU's every frame must be read back to be shown.
+// ?renderer=software or ?renderer=webgl chooses.
+function chooseRenderer() {
+  const asked = new URLSearchParams(location.search).get("renderer");
+  if (asked === "software" || (asked !== "webgl" && webglIsEmulated()))
+    ENV.SDL_RENDER_DRIVER = "software";
+}
+
+function webglIsEmulated() {
+  const gl = document.createElement("canvas").getContext("webgl");
+  if (!gl) return true;
+  const names = gl.getExtension("WEBGL_debug_renderer_info");
+  const renderer = names ? gl.getParameter(names.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+  gl.getExtension("WEBGL_lose_context")?.loseContext();
+  return /swiftshader|llvmpipe|softpipe|software/i.test(renderer);
 }
 
 var Module = {
@@ -115,7 +138,7 @@ var Module = {
   arguments: linkArguments(),
   print: logLine,
   printErr: logLine,
-  preRun: [readSiteSettings],
+  preRun: [readSiteSettings, chooseRenderer],
   onFirstFrame() {
     loading.hidden = true;
     performance.mark("hijaiyah-first-frame");

@@ -1,0 +1,11 @@
+import { launchChromium } from "./chromium.mjs";
+import { startPageServer } from "./page-server.mjs";
+import { AppPage, browserArgs, sleep } from "./app-page.mjs";
+const server = await startPageServer("../../build/web");
+const browser = await launchChromium(browserArgs);
+const app = await AppPage.open(browser, `${server.url}?scene=ReadingLesson&seed=1&renderer=software`);
+await sleep(3000);
+console.log(app.console.map(m => m.type + " " + m.text).join("\n"));
+console.log((await app.dump()).scene);
+await app.page.screenshot({ path: "/tmp/soft.png" });
+await browser.close(); await server.close();
