@@ -24,7 +24,9 @@ script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 emscripten_root=$(dirname "$(readlink -f "$(command -v emcc)")")
 [ -f "$emscripten_root/emcc.py" ] || emscripten_root=/usr/share/emscripten
 emscripten_version=$(cat "$emscripten_root/emscripten-version.txt" 2>/dev/null | tr -d '"' || echo unknown)
-key=$( (cat "${BASH_SOURCE[0]}"; echo "$emscripten_version") | sha256sum | cut -c1-16)
+# Our changes to Debian's sources, applied before a library is built (web/patches/LIBRARY-*.patch).
+patches=$(cd "$script_dir/../web/patches" && pwd)
+key=$( (cat "${BASH_SOURCE[0]}" "$patches"/*.patch; echo "$emscripten_version") | sha256sum | cut -c1-16)
 cache_root=${HIJAIYAH_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/hijaiyah/web-toolchain}
 home=$cache_root/$key
 prefix=$home/prefix
@@ -97,7 +99,10 @@ build_zlib() {
 # to 5 minutes) to find what SDL_config_emscripten.h already says. Emscripten's
 # own SDL port compiles the sources against that header instead; so do we.
 build_sdl2() {
-  local dir=$1 version
+  local dir=$1 version patch
+  for patch in "$patches"/sdl2-*.patch; do
+    patch -d "$dir" -p1 --quiet <"$patch" || fail "$(basename "$patch") does not apply to SDL2"
+  done
   version=$(sed -n 's/^#define SDL_\(MAJOR_VERSION\|MINOR_VERSION\|PATCHLEVEL\) *\([0-9]*\).*/\2/p' \
     "$dir/include/SDL_version.h" | paste -sd.)
   local -a sources

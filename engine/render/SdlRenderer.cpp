@@ -202,6 +202,66 @@ void SdlRenderer::paint() {
   paintStrip(0, height);
   shownBy(painted_);
   paintedSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  paintedScreen_ = screenSize_;
+}
+
+SDL_Rect SdlRenderer::paintChanges() {
+  if (!renderer_) return {};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const SDL_Rect frame{0, 0, width, height};
+  if (paintedSize_ != Vec2{static_cast<float>(width), static_cast<float>(height)} ||
+      paintedScreen_ != screenSize_) {
+    paint();
+    return frame;
+  }
+  shownBy(recorded_);
+  const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
+                   screenSize_.y > 0 ? height / screenSize_.y : 1};
+  const SDL_Rect area = changedArea(recorded_, painted_, scale, height);
+  SDL_Rect changed{};
+  if (!SDL_IntersectRect(&frame, &area, &changed)) {
+    painted_.swap(recorded_);
+    return {};
+  }
+  clip_ = changed;
+  SDL_RenderSetClipRect(renderer_.get(), &changed);
+  if (directTarget_) SDL_SetClipRect(directTarget_, &changed);
+  beginPaint();
+  paintStrip(0, height);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  if (directTarget_) SDL_SetClipRect(directTarget_, nullptr);
+  clip_.reset();
+  painted_.swap(recorded_);
+  return changed;
+}
+
+SDL_Rect SdlRenderer::changedArea(const std::vector<Shown>& shown,
+                                  const std::vector<Shown>& painted, Vec2 scale, int height) const {
+  // What the two frames share at their bottom and at their top is the same;
+  // what lies between is what changed (a reordering included).
+  size_t first = 0;
+  while (first < shown.size() && first < painted.size() && shown[first] == painted[first]) ++first;
+  size_t last = 0;
+  while (last < shown.size() - first && last < painted.size() - first &&
+         shown[shown.size() - 1 - last] == painted[painted.size() - 1 - last])
+    ++last;
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  auto cover = [&](const Shown& item) {
+    for (const Vec2& p : item.corners) {
+      left = std::min(left, p.x * scale.x);
+      right = std::max(right, p.x * scale.x);
+      top = std::min(top, height - p.y * scale.y);
+      bottom = std::max(bottom, height - p.y * scale.y);
+    }
+  };
+  for (size_t i = first; i < shown.size() - last; ++i) cover(shown[i]);
+  for (size_t i = first; i < painted.size() - last; ++i) cover(painted[i]);
+  if (right < left) return {};
+  // A pixel of slack all round for edges that antialiasing spreads.
+  const int x = static_cast<int>(std::floor(left)) - 1, y = static_cast<int>(std::floor(top)) - 1;
+  return {x, y, static_cast<int>(std::ceil(right)) + 1 - x,
+          static_cast<int>(std::ceil(bottom)) + 1 - y};
 }
 
 void SdlRenderer::shownBy(std::vector<Shown>& shown) const {
@@ -242,7 +302,13 @@ void SdlRenderer::paintStrip(int top, int frameHeight) {
   if (!coversScreen(items_)) {
     const SDL_Color clear = toSdlColor(kClearColor);
     SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_.get());
+    // A clear is of the whole target, whatever the clip: a changed part gets a fill.
+    if (clip_) {
+      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_.get(), &*clip_);
+    } else {
+      SDL_RenderClear(renderer_.get());
+    }
   }
   const Strip strip{scale, static_cast<float>(frameHeight), top, rows};
   for (const Item& item : items_) paintItem(item, strip);
@@ -296,7 +362,10 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
   // SDL would stretch one that sticks out through a scratch picture.
   if (blend == SDL_BLENDMODE_NONE && software_)
     if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
-      const SDL_Rect inside = rowsWithin(target, rows);
+      // And inside the part being painted again: SDL would shrink the pixel
+      // it stretches to nothing where the clip cuts the target.
+      SDL_Rect inside = rowsWithin(target, rows);
+      if (clip_ && !SDL_IntersectRect(&inside, &*clip_, &inside)) return;
       if (inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
       return;
     }

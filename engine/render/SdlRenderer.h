@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,13 @@ class SdlRenderer {
   // Whether the last recording would show anything the last paint() did not:
   // a window need not paint a frame that changes nothing.
   bool changedSincePaint() const;
+  // Paints only what the last recording changed, on a renderer that keeps its
+  // pixels from one frame to the next (software, onto a window's surface):
+  // the items that differ from the last paint, as they were and as they are,
+  // bound a rectangle, and everything over it is painted again, clipped to
+  // it. Gives that rectangle in SDL's pixels, empty when nothing changed; all
+  // of the frame after a change of size.
+  SDL_Rect paintChanges();
   // The same for a picture too big to keep whole: the renderer's output holds
   // the rows from TOP of a picture FRAMEHEIGHT rows tall. beginPaint() comes
   // first, once for each recording painted.
@@ -118,6 +126,10 @@ class SdlRenderer {
     friend bool operator==(const Shown&, const Shown&) = default;
   };
   void shownBy(std::vector<Shown>& shown) const;
+  // The pixels (SDL's, y down) the items of SHOWN that differ from PAINTED
+  // cover, as they were and as they are.
+  SDL_Rect changedArea(const std::vector<Shown>& shown, const std::vector<Shown>& painted,
+                       Vec2 scale, int height) const;
   // True when the first of ITEMS is an opaque colour over the whole screen.
   bool coversScreen(const std::vector<Item>& items) const;
   // The item's blend; a picture laid over normally that hides all below needs none.
@@ -139,6 +151,8 @@ class SdlRenderer {
   std::vector<Shown> painted_;  // what the last paint() showed
   mutable std::vector<Shown> recorded_;
   Vec2 paintedSize_{-1, -1};
+  Vec2 paintedScreen_{-1, -1};
+  std::optional<SDL_Rect> clip_;  // while paintChanges() paints
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
 };

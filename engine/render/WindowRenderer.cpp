@@ -54,6 +54,15 @@ void WindowRenderer::onFrame(Runtime& runtime) {
       drawer_->setDirectTarget(surface);
     }
   drawer_->record(runtime);
+  // Software drawing keeps the window's pixels: only what changed is painted
+  // and handed to the screen.
+  if (software_ && recorded_ && !repaint_) {
+    const SDL_Rect changed = drawer_->paintChanges();
+    if (changed.w <= 0 || changed.h <= 0) return;
+    SDL_RenderFlush(drawer_->sdl());
+    SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+    return;
+  }
   // A frame that shows nothing new is not painted again.
   if (recorded_ && !repaint_ && !drawer_->changedSincePaint()) return;
   drawer_->paint();
