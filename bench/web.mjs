@@ -7,7 +7,8 @@
 //   frames: the time between animation frames, and the engine's work in each,
 //     while the reading lesson animates (Lanjut every 1.2 s) and while a
 //     finger drags to and fro across the widest letter's tracing canvas.
-// HIJAIYAH_WEB_PAGE names the page folder (default build/web).
+// HIJAIYAH_WEB_PAGE names the page folder (default build/web); RUNS the first
+// visits (default 3; 0 measures the frames only).
 import { join, resolve } from "node:path";
 import { AppPage, browserArgs, phone, sleep } from "../tests/browser/app-page.mjs";
 import { launchChromium } from "../tests/browser/chromium.mjs";
@@ -62,12 +63,13 @@ async function frames(app, seconds, act) {
     const tick = (now) => { window.frameGaps.push(now - last); last = now; window.frameTick = requestAnimationFrame(tick); };
     window.frameTick = requestAnimationFrame(tick);
   })()`);
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) await act();
+  const start = Date.now();
+  while (Date.now() < start + seconds * 1000) await act();
   const gaps = await app.run("cancelAnimationFrame(window.frameTick), window.frameGaps");
+  const measured = (Date.now() - start) / 1000;
   const engine = JSON.parse(await app.run("Module.UTF8ToString(Module._engine_frame_stats_json())"));
   gaps.shift();  // the wait before the first
-  return { frames: gaps.length, p50: percentile(gaps, 0.5), p99: percentile(gaps, 0.99),
+  return { frames: gaps.length, seconds: measured, p50: percentile(gaps, 0.5), p99: percentile(gaps, 0.99),
            worst: Math.max(...gaps), workMean: engine.meanMs, workP99: engine.p99Ms };
 }
 
@@ -116,18 +118,20 @@ async function tracingFrames(browser, server) {
 
 const visits = [];
 for (let i = 0; i < runs; ++i) visits.push(await firstVisit());
-console.log(`first visit over emulated 4G (median of ${runs}; gzip bodies the server sent):`);
-console.log(`  first frame: ${Math.round(median(visits.map((v) => v.firstFrame.ms)))} ms, ` +
-            `${mb(median(visits.map((v) => v.firstFrame.bytes)))}`);
-console.log(`  menu ready:  ${Math.round(median(visits.map((v) => v.menu.ms)))} ms, ` +
-            `${mb(median(visits.map((v) => v.menu.bytes)))} (the splash itself lasts 3 s)`);
+if (runs > 0) {
+  console.log(`first visit over emulated 4G (median of ${runs}; gzip bodies the server sent):`);
+  console.log(`  first frame: ${Math.round(median(visits.map((v) => v.firstFrame.ms)))} ms, ` +
+              `${mb(median(visits.map((v) => v.firstFrame.bytes)))}`);
+  console.log(`  menu ready:  ${Math.round(median(visits.map((v) => v.menu.ms)))} ms, ` +
+              `${mb(median(visits.map((v) => v.menu.bytes)))} (the splash itself lasts 3 s)`);
+}
 
 const server = await startPageServer(pageDir);
 const browser = await launchChromium(browserArgs);
 try {
   for (const [name, measure] of [["reading lesson", readingFrames], ["tracing drag", tracingFrames]]) {
     const f = await measure(browser, server);
-    console.log(`${name}: ${f.frames} frames in ${frameSeconds} s; between frames p50 ${f.p50.toFixed(1)} ms, ` +
+    console.log(`${name}: ${f.frames} frames in ${f.seconds.toFixed(1)} s; between frames p50 ${f.p50.toFixed(1)} ms, ` +
                 `p99 ${f.p99.toFixed(1)} ms, worst ${f.worst.toFixed(1)} ms; ` +
                 `engine work mean ${f.workMean.toFixed(2)} ms, p99 ${f.workP99.toFixed(2)} ms`);
   }

@@ -374,7 +374,19 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
   SDL_RenderFillRect(renderer, &target);
 }
 
-void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
+SDL_Rect SdlRenderer::atOwnSize(const SDL_Rect& target, const SDL_Rect& texels) {
+  auto near = [](int shown, int own) {
+    const int off = std::abs(shown - own);
+    return off <= 2 && off * 200 <= own;
+  };
+  if ((target.w == texels.w && target.h == texels.h) || !near(target.w, texels.w) ||
+      !near(target.h, texels.h))
+    return target;
+  return {target.x + (target.w - texels.w) / 2, target.y + (target.h - texels.h) / 2, texels.w,
+          texels.h};
+}
+
+void SdlRenderer::copy(const Item& item, SDL_Rect target, int rows) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   SDL_Rect texels = item.source.texels;
@@ -383,6 +395,7 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
                         : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
   }
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  if (white && software_) target = atOwnSize(target, texels);
   const bool plain = white && texels.w == target.w && texels.h == target.h;
   if (plain && item.texture && directTarget_ &&
       item.texture->width() * item.texture->height() >= kDirectPixels) {

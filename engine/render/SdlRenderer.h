@@ -112,7 +112,13 @@ class SdlRenderer {
   };
   void paintItem(const Item& item, const Strip& strip);
   void fill(const SDL_Rect& target, const Item& item, int rows);
-  void copy(const Item& item, const SDL_Rect& target, int rows);
+  void copy(const Item& item, SDL_Rect target, int rows);
+  // TARGET, or, when it is a pixel or two off the picture's own size (a
+  // canvas of 898 units shown 899 pixels wide on a screen a little wider than
+  // the reference), the picture's size at its middle: the difference does not
+  // show, and a software renderer then copies the picture as it is instead
+  // of scaling it into a new copy, on every frame where it changes.
+  static SDL_Rect atOwnSize(const SDL_Rect& target, const SDL_Rect& texels);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
   // What an item showed, to tell a frame that changes nothing.
