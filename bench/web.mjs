@@ -44,9 +44,10 @@ async function firstVisit() {
     const firstFrame = { ms: await app.run('performance.getEntriesByName("hijaiyah-first-frame")[0].startTime'),
                          bytes: server.state.sentBytes };
     await app.waitForScene("MainMenu", 30000);
+    const menuShown = { ms: await app.run("performance.now()"), bytes: server.state.sentBytes };
     await app.settled("menuGroup/keluarBtn", 30000);
     const menu = { ms: await app.run("performance.now()"), bytes: server.state.sentBytes };
-    return { firstFrame, menu };
+    return { firstFrame, menuShown, menu };
   } finally {
     await browser.close();
     await server.close();
@@ -120,10 +121,13 @@ const visits = [];
 for (let i = 0; i < runs; ++i) visits.push(await firstVisit());
 if (runs > 0) {
   console.log(`first visit over emulated 4G (median of ${runs}; gzip bodies the server sent):`);
-  console.log(`  first frame: ${Math.round(median(visits.map((v) => v.firstFrame.ms)))} ms, ` +
+  console.log(`  the first frame, taps taken: ${Math.round(median(visits.map((v) => v.firstFrame.ms)))} ms, ` +
               `${mb(median(visits.map((v) => v.firstFrame.bytes)))}`);
-  console.log(`  menu ready:  ${Math.round(median(visits.map((v) => v.menu.ms)))} ms, ` +
-              `${mb(median(visits.map((v) => v.menu.bytes)))} (the splash itself lasts 3 s)`);
+  const line = (name, part) =>
+    console.log(`  ${name}: ${Math.round(median(visits.map((v) => v[part].ms)))} ms, ` +
+                `${mb(median(visits.map((v) => v[part].bytes)))}`);
+  line("the menu after the splash's 3 s", "menuShown");
+  line("the menu's buttons at rest after its intro", "menu");
 }
 
 const server = await startPageServer(pageDir);

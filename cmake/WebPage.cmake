@@ -28,11 +28,36 @@ target_link_options(hijaiyah PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-functions.json)
 add_dependencies(hijaiyah assets audio_clips)
 
+# The fonts go into the package cut down to the writing the app shows: Latin
+# with its accents and transliteration letters, Arabic with its marks and
+# forms (every layout feature kept, so the shaping is the same), and the
+# punctuation, arrows and symbols of the buttons. A third of their bytes for
+# the first visit, the same glyphs. A character outside these ranges would
+# show as a box in the browser only: add its block here.
+find_program(HIJAIYAH_PYFTSUBSET pyftsubset REQUIRED)  # Debian's fonttools
+set(font_ranges
+  U+0020-007E U+00A0-024F U+0300-036F U+1E00-1EFF U+2000-206F U+20A0-20CF U+2100-214F
+  U+2190-21FF U+2200-23FF U+25A0-27BF U+0600-06FF U+0750-077F U+08A0-08FF U+FB50-FDFF
+  U+FE70-FEFF U+FFFD)
+list(JOIN font_ranges "," font_ranges)
+set(web_fonts ${CMAKE_BINARY_DIR}/web-fonts)
+file(GLOB fonts RELATIVE ${HIJAIYAH_ASSET_DIR}/fonts CONFIGURE_DEPENDS ${HIJAIYAH_ASSET_DIR}/fonts/*.ttf)
+set(font_files "")
+foreach(font ${fonts})
+  add_custom_command(OUTPUT ${web_fonts}/${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
+    COMMAND ${HIJAIYAH_PYFTSUBSET} ${HIJAIYAH_ASSET_DIR}/fonts/${font} --unicodes=${font_ranges}
+            --layout-features=* --output-file=${web_fonts}/${font}
+    DEPENDS ${HIJAIYAH_ASSET_DIR}/fonts/${font}
+    COMMENT "Cutting ${font} down to the app's writing" VERBATIM)
+  list(APPEND font_files ${web_fonts}/${font})
+endforeach()
+
 # The files every screen needs from the first frame, in one package mounted
 # at /assets; the clips stay out (BrowserClips fetches them when wanted), but
 # their list goes in, so the folder is there and the page knows their names.
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set(packed ${HIJAIYAH_ASSET_DIR}/fonts@/assets/fonts ${HIJAIYAH_ASSET_DIR}/content@/assets/content)
+set(packed ${web_fonts}@/assets/fonts ${HIJAIYAH_ASSET_DIR}/content@/assets/content)
 set(clip_list ${CMAKE_BINARY_DIR}/clips/clips.txt)  # Clips.cmake writes it when there are clips
 if(EXISTS ${clip_list})
   list(APPEND packed ${clip_list}@/assets/audio/clips.txt)
@@ -43,8 +68,7 @@ add_custom_command(
   OUTPUT ${page}/hijaiyah-assets.data ${page}/hijaiyah-assets.js
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${page}/hijaiyah-assets.data
           --preload ${packed} --js-output=${page}/hijaiyah-assets.js --no-node
-  DEPENDS ${content_files} ${clip_list} ${HIJAIYAH_ASSET_DIR}/fonts/arabic.ttf
-          ${HIJAIYAH_ASSET_DIR}/fonts/latin.ttf ${HIJAIYAH_ASSET_DIR}/fonts/latin-bold.ttf
+  DEPENDS ${content_files} ${clip_list} ${font_files}
   COMMENT "Packing the page's assets")
 
 # The icon tool, built for node, draws the icons at build time as the app

@@ -12,9 +12,10 @@ packages=(
   espeak-ng sox
 )
 # The browser build and its tests, unless HIJAIYAH_SKIP_WEB=1: emscripten,
-# Chromium and node, and dpkg-dev, which unpacks the Debian sources the web
-# toolchain builds its libraries from.
-web_packages=(emscripten chromium nodejs dpkg-dev)
+# Chromium and node, dpkg-dev, which unpacks the Debian sources the web
+# toolchain builds its libraries from, and fonttools, which cuts the page's
+# fonts down.
+web_packages=(emscripten chromium nodejs dpkg-dev fonttools)
 [ "${HIJAIYAH_SKIP_WEB:-0}" = 1 ] || packages+=("${web_packages[@]}")
 packages+=("$@")
 

@@ -33,15 +33,17 @@ function showProblem(text) {
 
 // A settings file that the site serves beside the page (error report
 // endpoints, say) is read before the program starts; there is none by default.
+// Asked for at once, beside the program's own downloads, not after them.
+const siteSettings = fetch("settings.json", { cache: "no-store" })
+  .then((response) => (response.ok ? response.text() : null))
+  .catch(() => null);
+
 function readSiteSettings() {
   Module.addRunDependency("settings.json");
-  fetch("settings.json", { cache: "no-store" })
-    .then((response) => (response.ok ? response.text() : null))
-    .catch(() => null)
-    .then((text) => {
-      if (text !== null) Module.FS.writeFile("/settings.json", text);
-      Module.removeRunDependency("settings.json");
-    });
+  siteSettings.then((text) => {
+    if (text !== null) Module.FS.writeFile("/settings.json", text);
+    Module.removeRunDependency("settings.json");
+  });
 }
 
 // Browsers start sound only after a gesture; a tap's end is the one that counts
