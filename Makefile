@@ -1,7 +1,8 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz clean web test-web bench-web
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz load-test clean web test-web \
+	bench-web
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -47,6 +48,12 @@ test-web: web configure
 # network, frame times of the reading lesson and a tracing drag in Chromium.
 bench-web: web
 	tests/browser/run.sh --run $(CURDIR)/bench/web.mjs
+
+# The report receiver under load on both stores, and the abuse cases (about 10
+# minutes; LOAD_SECONDS sets each run's length). Not part of CI.
+LOAD_SECONDS ?= 60
+load-test: all
+	build/hijaiyah-report-load --seconds $(LOAD_SECONDS)
 
 # The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
 fuzz:

@@ -7,15 +7,17 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libutfcpp-dev
+  libmicrohttpd-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-dejavu-core
+  fonts-noto-core fonts-sil-andika
   espeak-ng sox
+  chromium nodejs
 )
-# The browser build and its tests, unless HIJAIYAH_SKIP_WEB=1: emscripten,
-# Chromium and node, dpkg-dev, which unpacks the Debian sources the web
-# toolchain builds its libraries from, and fonttools, which cuts the page's
-# fonts down.
-web_packages=(emscripten chromium nodejs dpkg-dev fonttools)
+# The browser build, unless HIJAIYAH_SKIP_WEB=1: emscripten, dpkg-dev, which
+# unpacks the Debian sources the web toolchain builds its libraries from, and
+# fonttools, which cuts the page's fonts down (its tests use the Chromium and
+# node above).
+web_packages=(emscripten dpkg-dev fonttools)
 [ "${HIJAIYAH_SKIP_WEB:-0}" = 1 ] || packages+=("${web_packages[@]}")
 packages+=("$@")
 
@@ -43,6 +45,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of nodejs and apart from Debian's: a program, not a package, is needed.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
   [ "${HIJAIYAH_SKIP_WEB:-0}" = 1 ] || ensure_debian_sources
   exit 0

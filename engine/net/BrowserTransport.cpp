@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 // C++ side takes it.
 EM_JS(int, browser_fetch_start,
       (const char* method, const char* url, const uint8_t* body, int bodyLength,
-       const char* contentType, double timeoutMs, const char* priority),
+       const char* contentType, double timeoutMs, const char* priority, double maxBytes),
       {
         const table = Module["engineFetches"] ||
                       (Module["engineFetches"] = {next : 1, transfers : new Map()});
@@ -26,6 +27,8 @@ EM_JS(int, browser_fetch_start,
           sent : 0,
           received : 0,
           expected : 0,
+          cut : false,
+          headers : "",
           chunks : [],
           controller : new AbortController()
         };
@@ -60,6 +63,8 @@ EM_JS(int, browser_fetch_start,
             .then(async function(response) {
               transfer.status = response.status;
               transfer.sent = bodyBytes.length;
+              response.headers.forEach(
+                  function(value, name) { transfer.headers += name + ": " + value + "\n"; });
               // A compressed body's length is not what the stream delivers.
               if (!response.headers.get("Content-Encoding"))
                 transfer.expected = Number(response.headers.get("Content-Length")) || 0;
@@ -68,8 +73,19 @@ EM_JS(int, browser_fetch_start,
                 for (;;) {
                   const part = await reader.read();
                   if (part.done) break;
-                  transfer.chunks.push(part.value);
-                  transfer.received += part.value.length;
+                  let bytes = part.value;
+                  // Past the limit the rest of the answer is refused, and the
+                  // transfer stops at once.
+                  if (maxBytes > 0 && transfer.received + bytes.length > maxBytes) {
+                    bytes = bytes.subarray(0, maxBytes - transfer.received);
+                    transfer.cut = true;
+                  }
+                  transfer.chunks.push(bytes);
+                  transfer.received += bytes.length;
+                  if (transfer.cut) {
+                    reader.cancel();
+                    break;
+                  }
                 }
               }
               finish("");
@@ -82,15 +98,16 @@ EM_JS(int, browser_fetch_start,
         return id;
       });
 
-// Writes sent, received and expected bytes and the status into NUMBERS and
-// gives the number of body bytes waiting to be taken, or -1 once it is over
-// and all were taken.
+// Writes sent, received and expected bytes, the status and whether the answer
+// was cut into NUMBERS and gives the number of body bytes waiting to be taken,
+// or -1 once it is over and all were taken.
 EM_JS(int, browser_fetch_progress, (int id, double* numbers), {
   const transfer = Module["engineFetches"].transfers.get(id);
   HEAPF64[numbers >> 3] = transfer.sent;
   HEAPF64[(numbers >> 3) + 1] = transfer.received;
   HEAPF64[(numbers >> 3) + 2] = transfer.expected;
   HEAPF64[(numbers >> 3) + 3] = transfer.status;
+  HEAPF64[(numbers >> 3) + 4] = transfer.cut ? 1 : 0;
   let waiting = 0;
   for (const chunk of transfer.chunks) waiting += chunk.length;
   return waiting == 0 && transfer.done ? -1 : waiting;
@@ -160,7 +177,7 @@ void BrowserTransport::start(std::shared_ptr<HttpExchange> exchange) {
 }
 
 bool BrowserTransport::moveOn(int id, HttpExchange& exchange) {
-  double numbers[4] = {};
+  double numbers[5] = {};
   int waiting = browser_fetch_progress(id, numbers);
   if (waiting > 0) {
     const size_t had = exchange.response.size();
@@ -172,6 +189,8 @@ bool BrowserTransport::moveOn(int id, HttpExchange& exchange) {
   exchange.bytesReceived = static_cast<uint64_t>(numbers[1]);
   exchange.bytesExpected = static_cast<uint64_t>(numbers[2]);
   if (waiting >= 0) return false;
+  exchange.responseCut = numbers[4] != 0;
+  takeHeaders(id, exchange);
   char* error = browser_fetch_error(id);
   exchange.finish(static_cast<long>(numbers[3]), error);
   std::free(error);

@@ -12,7 +12,8 @@ namespace engine {
 // poll() copies over what has arrived and ends the exchanges that are done.
 // The browser decides how many transfers run at once (a priority is passed on
 // as fetch's hint), and where a page may send: another origin must allow it
-// (CORS), or the browser fails the transfer. Only http and https are spoken.
+// (CORS), or the browser fails the transfer, and shows only the headers it
+// allows. Only http and https are spoken.
 class BrowserTransport final : public HttpTransport {
  public:
   BrowserTransport() = default;

@@ -108,11 +108,11 @@ class SdlRenderer {
   struct Strip {
     Vec2 scale;
     float frameHeight;
-    int top, rows;
+    int top, rows, columns;
   };
   void paintItem(const Item& item, const Strip& strip);
-  void fill(const SDL_Rect& target, const Item& item, int rows);
-  void copy(const Item& item, SDL_Rect target, int rows);
+  void fill(const SDL_Rect& target, const Item& item, const Strip& strip);
+  void copy(const Item& item, SDL_Rect target, const Strip& strip);
   // TARGET, or, when it is a pixel or two off the picture's own size (a
   // canvas of 898 units shown 899 pixels wide on a screen a little wider than
   // the reference), the picture's size at its middle: the difference does not

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the browser tests (or, with --run, a browser benchmark): installs puppeteer-core from package-lock.json when
+# Runs the browser tests (or, with --run, a program that drives the browser,
+# a benchmark): installs puppeteer-core from package-lock.json when
 # node_modules is missing or older than the lock, then node's test runner.
 # HIJAIYAH_BUILD names the build folder whose programs they start.
 set -euo pipefail
@@ -8,7 +9,6 @@ if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
   npm ci --no-audit --no-fund --loglevel=error
   touch node_modules
 fi
-# --run FILE: FILE is a program that drives the browser (a benchmark), not a test.
 if [ "${1:-}" = "--run" ]; then
   shift
   exec node "$@"
