@@ -22,7 +22,7 @@ set_target_properties(hijaiyah PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${
 target_link_options(hijaiyah PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=${exported_runtime}
-  -sDYNAMIC_EXECUTION=0 -lGL
+  -sDYNAMIC_EXECUTION=0 -lGL -lidbfs.js
   # What SDL's audio calls in JavaScript (emscripten's own SDL port adds these);
   # from a file, since their names begin with $.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-library-functions.json)

@@ -13,6 +13,7 @@
 #include "app/shell/AppStartup.h"
 #include "engine/audio/BrowserClips.h"
 #include "engine/core/Application.h"
+#include "engine/core/BrowserStorage.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -73,6 +74,7 @@ engine::ProgramOptions pageOptions(int argc, char** argv) {
 
 int startProgram(int argc, char** argv) {
   AppStartup::prepare();
+  engine::BrowserStorage::keepDataFolder();  // progress and choices, kept by the browser
   if (!loadSettings()) return 2;
   describeDevice();
   // Lives as long as the page: main returns while the browser runs the frames.

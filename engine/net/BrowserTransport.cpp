@@ -128,6 +128,21 @@ EM_JS(void, browser_fetch_take, (int id, uint8_t* target), {
 EM_JS(char*, browser_fetch_error, (int id),
       { return allocateUTF8(Module["engineFetches"].transfers.get(id).error); });
 
+// The answer's header lines ("name: value", a line each); the caller frees it.
+EM_JS(char*, browser_fetch_headers, (int id),
+      { return allocateUTF8(Module["engineFetches"].transfers.get(id).headers); });
+
+void takeHeaders(int id, HttpExchange& exchange) {
+  char* lines = browser_fetch_headers(id);
+  std::string_view rest = lines;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    exchange.addHeaderLine(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  std::free(lines);
+}
+
 EM_JS(void, browser_fetch_end, (int id, int abort), {
   const table = Module["engineFetches"];
   const transfer = table.transfers.get(id);
@@ -172,7 +187,8 @@ void BrowserTransport::start(std::shared_ptr<HttpExchange> exchange) {
                                      reinterpret_cast<const uint8_t*>(exchange->body.data()),
                                      post ? static_cast<int>(exchange->body.size()) : 0,
                                      exchange->contentType.c_str(), exchange->timeoutSeconds * 1000,
-                                     hintOf(exchange->priority));
+                                     hintOf(exchange->priority),
+                                     static_cast<double>(exchange->maxResponseBytes));
   transfers_.emplace(id, std::move(exchange));
 }
 

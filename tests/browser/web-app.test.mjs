@@ -65,8 +65,9 @@ describe("a child's first visit", () => {
     assert.deepEqual([canvas.cssWidth, canvas.cssHeight], [412, 915]);
     assert.ok(Math.abs(canvas.width - 412 * 2.625) <= 1 && Math.abs(canvas.height - 915 * 2.625) <= 1,
               `the canvas is ${canvas.width} x ${canvas.height} pixels`);
-    const tree = await app.waitForScene("Splash");
-    assert.deepEqual([tree.nodes.length > 0, (await app.dump()).scene], [true, "Splash"]);
+    // The icon fades in over its first second.
+    const tree = await app.waitFor((t) => t.scene === "Splash" && AppPage.find(t, "iconImage").alpha > 0.99,
+                                   "the splash's icon");
     const icon = AppPage.find(tree, "iconImage");
     const picture = await app.screenshot();
     // The icon's tile is teal; around it is the paper.
@@ -163,6 +164,11 @@ describe("a child's first visit", () => {
     await sleep(300);
     const changed = changedShare(before, await app.screenshot(), canvas);
     assert.ok(changed > 0.05, `only ${Math.round(changed * 1000) / 10}% of the canvas changed`);
+    // The stars, then the next form; the finished one is saved on the way.
+    await app.waitFor((t) => t.nodes.some((n) => n.activeInHierarchy && /drawContainer\/ba_/.test(n.path) &&
+                                             !n.path.includes("ba_fatah")),
+                      "the next form of ba");
+    assert.ok(await app.run('Module.FS.analyzePath("/userdata/progress.json").exists'));
     assert.deepEqual(app.problems(), []);
   });
 
@@ -192,7 +198,7 @@ describe("a child's first visit", () => {
     assert.deepEqual([...new Set(server.missing())], ["/settings.json"]);
   });
 
-  test("the second start has no network: the offline copy shows the menu, and speaks", async () => {
+  test("the second start has no network: the offline copy shows the menu, keeps the progress, and speaks", async () => {
     // The first visit's copy is complete once the service worker is in
     // charge and has every clip.
     const clips = readdirSync(join(pageDir, "assets/audio")).filter((f) => f.endsWith(".wav"));
@@ -204,6 +210,12 @@ describe("a child's first visit", () => {
     await server.close();
     await app.page.setOfflineMode(true);
     await app.reload();
+    // The traced form of ba was kept in the browser's storage, and read back in.
+    const progress = await app.run(`(() => {
+      const file = "/userdata/progress.json";
+      return Module.FS.analyzePath(file).exists ? new TextDecoder().decode(Module.FS.readFile(file)) : "";
+    })()`);
+    assert.match(progress, /"ba"/, "the progress was not kept");
     await app.waitForScene("MainMenu", 10000);
     await app.settled("menuGroup/membacaBtn");
     await app.tap("membacaBtn");

@@ -46,6 +46,22 @@ function readSiteSettings() {
   });
 }
 
+// The child's progress and the parents' choices live in the browser's storage
+// (IndexedDB), mounted where the program keeps its data (BrowserStorage) and
+// read in before it starts; it hands back each file it writes. Where the
+// browser keeps nothing (storage refused), they last as long as the page.
+const userData = "/userdata";
+function mountUserData() {
+  const FS = Module.FS;
+  FS.mkdir(userData);
+  FS.mount(FS.filesystems.IDBFS, {}, userData);
+  Module.addRunDependency("userdata");
+  FS.syncfs(true, (error) => {
+    if (error) console.warn("The progress cannot be kept in this browser: " + error);
+    Module.removeRunDependency("userdata");
+  });
+}
+
 // Browsers start sound only after a gesture; a tap's end is the one that counts
 // on a phone. The context may be suspended again later (a call), so this stays.
 function resumeSound() {
@@ -140,7 +156,7 @@ var Module = {
   arguments: linkArguments(),
   print: logLine,
   printErr: logLine,
-  preRun: [readSiteSettings, chooseRenderer],
+  preRun: [readSiteSettings, mountUserData, chooseRenderer],
   onFirstFrame() {
     loading.hidden = true;
     performance.mark("hijaiyah-first-frame");
