@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "app/writing/CanvasSnapshot.h"
 #include "engine/gfx/Sprite.h"
@@ -19,6 +20,7 @@ const Color kTileBottom = Color::hex(0x21867A);
 const Color kLetter = Color::hex(0xFFFDF5);
 const Color kMark = Color::hex(0xF4A261);
 constexpr float kCornerShare = 0.22f;  // corner radius as a share of the side
+constexpr float kSquareInset = 0.1f;   // margin of a square icon's letter, each side
 
 Color mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -26,7 +28,7 @@ Color mix(Color a, Color b, float t) {
 }
 
 // How much of pixel (x, y) the rounded tile covers, with a one-pixel soft edge.
-float tileCoverage(int x, int y, int size) {
+float roundedCoverage(int x, int y, int size) {
   const float half = size / 2.0f;
   const float radius = size * kCornerShare;
   const float dx = std::max(std::fabs(x + 0.5f - half) - (half - radius), 0.0f);
@@ -36,15 +38,16 @@ float tileCoverage(int x, int y, int size) {
 }
 
 // Byte for byte what setPixel would store, a row's shade worked out once.
-void drawTile(Texture& icon) {
+void drawTile(Texture& icon, AppIcon::Shape shape) {
   const int size = icon.width();
+  const bool rounded = shape == AppIcon::Shape::Rounded;
   uint8_t* pixel = icon.bytes();
   for (int y = 0; y < size; ++y) {
     const Color shade = mix(kTileBottom, kTileTop, static_cast<float>(y) / (size - 1));
     const uint8_t rgb[3] = {Texture::toByte(shade.r), Texture::toByte(shade.g),
                             Texture::toByte(shade.b)};
     for (int x = 0; x < size; ++x, pixel += 4) {
-      const float coverage = tileCoverage(x, y, size);
+      const float coverage = rounded ? roundedCoverage(x, y, size) : 1;
       std::copy(rgb, rgb + 3, pixel);
       pixel[3] = coverage >= 1 ? 255 : Texture::toByte(coverage);
     }
@@ -66,32 +69,35 @@ std::shared_ptr<engine::Sprite> glyphOfHeight(char32_t codepoint, int height) {
 
 // Each size drawn so far, as runs of equal pixels: a few kilobytes where the
 // picture takes megabytes, and the splash and the menu build in a frame.
-std::map<int, CanvasSnapshot>& drawnIcons() {
-  static std::map<int, CanvasSnapshot> icons;
+std::map<std::pair<int, AppIcon::Shape>, CanvasSnapshot>& drawnIcons() {
+  static std::map<std::pair<int, AppIcon::Shape>, CanvasSnapshot> icons;
   return icons;
 }
 
-std::shared_ptr<Texture> draw(int size) {
+std::shared_ptr<Texture> draw(int size, AppIcon::Shape shape) {
   auto icon = std::make_shared<Texture>(size, size, Color::clear());
-  drawTile(*icon);
-  const auto alif = glyphOfHeight(U'\u0627', static_cast<int>(size * 0.56f));
-  const auto fathah = glyphOfHeight(U'\u064E', static_cast<int>(size * 0.09f));
-  const int alifLeft = (size - alif->rect().width) / 2 + size / 20;
-  const int alifBottom = static_cast<int>(size * 0.17f);
+  drawTile(*icon, shape);
+  // The letter is laid out in a square of SIDE pixels INSET from the edges.
+  const int inset = shape == AppIcon::Shape::Square ? static_cast<int>(size * kSquareInset) : 0;
+  const int side = size - 2 * inset;
+  const auto alif = glyphOfHeight(U'\u0627', static_cast<int>(side * 0.56f));
+  const auto fathah = glyphOfHeight(U'\u064E', static_cast<int>(side * 0.09f));
+  const int alifLeft = inset + (side - alif->rect().width) / 2 + side / 20;
+  const int alifBottom = inset + static_cast<int>(side * 0.17f);
   stamp(*icon, *alif, kLetter, alifLeft, alifBottom);
   // The fathah slants above and to the left of the alif, as it is written.
-  stamp(*icon, *fathah, kMark, alifLeft - fathah->rect().width - size / 20,
+  stamp(*icon, *fathah, kMark, alifLeft - fathah->rect().width - side / 20,
         alifBottom + alif->rect().height - fathah->rect().height * 2);
   return icon;
 }
 
 }  // namespace
 
-std::shared_ptr<Texture> AppIcon::make(int size) {
-  CanvasSnapshot& drawn = drawnIcons()[size];
+std::shared_ptr<Texture> AppIcon::make(int size, Shape shape) {
+  CanvasSnapshot& drawn = drawnIcons()[{size, shape}];
   std::shared_ptr<Texture> icon;
   if (drawn.empty()) {
-    icon = draw(size);
+    icon = draw(size, shape);
     drawn.take(*icon);
   } else {
     icon = std::make_shared<Texture>(size, size, Color::clear());

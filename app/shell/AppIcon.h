@@ -8,7 +8,13 @@
 // rounded teal tile. The splash and the menu show it; the window uses it too.
 class AppIcon {
  public:
-  // A square picture SIZE pixels wide, drawn once for each size and kept
-  // across scenes. Throws engine::FontError when the Arabic font cannot be opened.
-  static std::shared_ptr<engine::Texture> make(int size);
+  // Rounded: the tile's corners are rounded off, transparent outside. Square:
+  // the tile fills the picture to its edges and the letter keeps to its middle
+  // four fifths, for launchers that cut their own shape (a maskable web icon).
+  enum class Shape { Rounded, Square };
+
+  // A square picture SIZE pixels wide, drawn once for each size and shape and
+  // kept across scenes. Throws engine::FontError when the Arabic font cannot be
+  // opened.
+  static std::shared_ptr<engine::Texture> make(int size, Shape shape = Shape::Rounded);
 };

@@ -86,10 +86,7 @@ void LetterTracing::AllComplete() {
   engine::Log::info("All Complete!");
   if (rawImageDrawer) rawImageDrawer->Fill();
   if (letterShape) letterShape->setActive(false);
-  if (latihanMenulis) {
-    latihanMenulis->SayCurrentForm();
-    latihanMenulis->Praise();
-  }
+  if (latihanMenulis) latihanMenulis->FormFinished();
   PopStar(0);
 }
 

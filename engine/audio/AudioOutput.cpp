@@ -24,7 +24,12 @@ std::unique_ptr<AudioSink> AudioOutput::setSink(std::unique_ptr<AudioSink> sink)
 void AudioOutput::openInBackground(Opener open, Report report) {
   setSink(nullptr);
   report_ = std::move(report);
+#ifdef __EMSCRIPTEN__
+  // A page's program has no threads: there the device opens when first wanted.
+  opening_ = std::async(std::launch::deferred, std::move(open));
+#else
   opening_ = std::async(std::launch::async, std::move(open));
+#endif
 }
 
 void AudioOutput::takeOpened() {
@@ -43,6 +48,12 @@ AudioSink* AudioOutput::sink() {
 void AudioOutput::play(const std::string& path) {
   takeOpened();
   if (!sink_) return;
+  waitingFor_.clear();
+  if (pending_ && !clips_.contains(path) && pending_(path)) {
+    waitingFor_ = path;
+    sink_->stop();  // what sounded belonged to something else
+    return;
+  }
   auto [entry, isNew] = clips_.try_emplace(path);
   if (isNew) {
     try {
@@ -58,7 +69,14 @@ void AudioOutput::play(const std::string& path) {
 
 void AudioOutput::stop() {
   takeOpened();
+  waitingFor_.clear();
   if (sink_) sink_->stop();
+}
+
+void AudioOutput::arrived(const std::string& path) {
+  if (path.empty() || path != waitingFor_) return;
+  waitingFor_.clear();
+  play(path);
 }
 
 }  // namespace engine

@@ -41,10 +41,10 @@ double seconds() {
 }  // namespace
 
 WindowHost::WindowHost(PlayerOptions options, int windowWidth, int windowHeight,
-                       const std::string& title) {
+                       const std::string& title, WindowRenderer::Sizing sizing) {
   requireVisibleVideo();
   setInputHints();
-  auto renderer = std::make_unique<WindowRenderer>(title, windowWidth, windowHeight);
+  auto renderer = std::make_unique<WindowRenderer>(title, windowWidth, windowHeight, sizing);
   renderer_ = renderer.get();
   const Vec2 output = renderer->outputSize();
   options.screenWidth = static_cast<int>(output.x);

@@ -51,10 +51,11 @@ CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pix
   return copy;
 }
 
-bool CopyCache::make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key, Entry& entry) {
+bool CopyCache::make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key,
+                     Entry& entry) const {
   // Sized and tinted straight into the texture's own pixels: no picture in between.
-  entry.texture.reset(SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, key.width, key.height));
+  entry.texture.reset(SDL_CreateTexture(&renderer, copyFormat_, SDL_TEXTUREACCESS_STREAMING,
+                                        key.width, key.height));
   void* pixels = nullptr;
   int pitch = 0;
   if (!entry.texture || SDL_LockTexture(entry.texture.get(), nullptr, &pixels, &pitch) != 0)
@@ -65,7 +66,10 @@ bool CopyCache::make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& ke
   // The filter SDL's software renderer uses for a texture drawn scaled.
   const bool made =
       target && (sameSize || SDL_SoftStretchLinear(&picture, nullptr, target.get(), nullptr) == 0);
-  if (made) entry.opaque = tint(sameSize ? picture : *target, *target, key.tint);
+  // Stretched as the picture's own layout, then put in the texture's by tint().
+  if (made)
+    entry.opaque = tint(sameSize ? picture : *target, *target, key.tint,
+                        copyFormat_ != SDL_PIXELFORMAT_ARGB8888);
   SDL_UnlockTexture(entry.texture.get());
   return made;
 }
@@ -81,7 +85,16 @@ void CopyCache::dropUnused() {
   for (auto& [key, entry] : copies_) entry.used = false;
 }
 
-bool CopyCache::tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint) {
+void CopyCache::setTargetFormat(uint32_t format) {
+  if (format == targetFormat_) return;
+  targetFormat_ = format;
+  // The same channels in the same order, with alpha.
+  copyFormat_ =
+      format == SDL_PIXELFORMAT_XBGR8888 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+  clear();
+}
+
+bool CopyCache::tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint, bool swap) {
   const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   uint32_t alphas = 0xFF000000u;
   for (int y = 0; y < to.h; ++y) {
@@ -98,6 +111,7 @@ bool CopyCache::tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint) {
         const uint32_t b = (pixel & 0xFF) * tint.b / 255;
         pixel = a << 24 | r << 16 | g << 8 | b;
       }
+      if (swap) pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
       out[x] = pixel;
       alphas &= pixel;
     }

@@ -63,6 +63,12 @@ class CopyCache {
   }
   void endStrip();
 
+  // The layout of the pixels the copies are drawn onto (SDL_PIXELFORMAT_*):
+  // a copy is made in the same channel order, so that drawing it is a plain
+  // copy or blend. A browser's canvas keeps its bytes red first, a desktop's
+  // window blue first; the pictures come as ARGB8888 either way.
+  void setTargetFormat(uint32_t format);
+
   size_t size() const { return copies_.size(); }
   int made() const { return made_; }
 
@@ -77,11 +83,12 @@ class CopyCache {
     bool used = true;
   };
 
-  // The entry's texture, PICTURE at the key's size and tint.
-  static bool make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key, Entry& entry);
+  // The entry's texture, PICTURE at the key's size and tint, in copyFormat_.
+  bool make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key, Entry& entry) const;
   // FROM's pixels into TO (of the same size; they may be one), each multiplied
-  // by TINT as SDL's modulation does; true when all are opaque after.
-  static bool tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint);
+  // by TINT as SDL's modulation does, red and blue swapped with SWAP; true when
+  // all are opaque after.
+  static bool tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint, bool swap);
 
   using Entries = std::unordered_map<Key, Entry, Hash>;
   // The entry of KEY in ENTRIES, if it may be used; a stale one is dropped.
@@ -91,6 +98,8 @@ class CopyCache {
   Entries passing_;  // made while not keeping
   bool keeping_ = true;
   int made_ = 0;
+  uint32_t targetFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  uint32_t copyFormat_ = SDL_PIXELFORMAT_ARGB8888;  // targetFormat_'s channels, with alpha
 };
 
 }  // namespace engine

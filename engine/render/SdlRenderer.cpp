@@ -240,10 +240,13 @@ void SdlRenderer::paint(const std::vector<SDL_Rect>& rects) {
   const Strip strip = wholeOutput(&width, &height);
   beginPaint();
   for (const SDL_Rect& rect : rects) {
+    // A picture laid straight onto the target is held to the rect by the target's own clip.
     SDL_RenderSetClipRect(renderer_.get(), &rect);
+    if (directTarget_) SDL_SetClipRect(directTarget_, &rect);
     paintWithin(strip, rect);
   }
   SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  if (directTarget_) SDL_SetClipRect(directTarget_, nullptr);
   keepCopiesOfUnpainted(strip);
   SDL_RenderFlush(renderer_.get());
   copies_.endStrip();
@@ -329,7 +332,23 @@ SdlRenderer::Placed SdlRenderer::place(const Item& item, const Strip& strip) {
   placed.inStrip = below >= 0 && above <= static_cast<float>(strip.rows);
   placed.upright = upright(placed.points);
   if (placed.upright) placed.pixels = coveredPixels(placed.points[0], placed.points[2]);
+  const SDL_Color& color = item.color;
+  const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  if (placed.upright && white && (item.texture || item.label))
+    placed.pixels = atOwnSize(placed.pixels, texelsOf(item));
   return placed;
+}
+
+SDL_Rect SdlRenderer::atOwnSize(const SDL_Rect& target, const SDL_Rect& texels) {
+  auto near = [](int shown, int own) {
+    const int off = std::abs(shown - own);
+    return off <= 2 && off * 200 <= own;
+  };
+  if ((target.w == texels.w && target.h == texels.h) || !near(target.w, texels.w) ||
+      !near(target.h, texels.h))
+    return target;
+  return {target.x + (target.w - texels.w) / 2, target.y + (target.h - texels.h) / 2, texels.w,
+          texels.h};
 }
 
 SDL_Rect SdlRenderer::extent(const Item& item, const Strip& strip) {
@@ -512,7 +531,8 @@ void SdlRenderer::blitDirect(const Texture& texture, const SDL_Rect& texels, con
   if (!view) return;
   SDL_SetSurfaceBlendMode(view.get(), blend);
   SDL_RenderFlush(renderer_.get());  // what came before lies underneath
-  const SDL_Rect inside = rowsWithin(target, rows);
+  SDL_Rect inside = rowsWithin(target, rows);
+  if (!SDL_IntersectRect(&inside, &directTarget_->clip_rect, &inside)) return;
   for (int y = inside.y; y < inside.y + inside.h; ++y) {
     const int texelRow = texels.y + (y - target.y);
     SDL_Rect from{texels.x, texture.height() - 1 - texelRow, texels.w, 1};

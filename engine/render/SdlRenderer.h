@@ -74,6 +74,9 @@ class SdlRenderer {
   // own bytes, without a second copy of them kept on the renderer. Such a
   // texture shows its bytes as they are when painted, apply() or not.
   void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
+  // The pixel layout (SDL_PIXELFORMAT_*) a software renderer draws onto, its
+  // window's surface: the copies it draws from are made to match (CopyCache).
+  void setTargetFormat(uint32_t format) { copies_.setTargetFormat(format); }
   // The scene is being replaced: its recording goes, with its labels and the
   // copies made for them, before the next is built. The fonts stay open for
   // the next scene, which would open most of them again.
@@ -137,6 +140,12 @@ class SdlRenderer {
   static SDL_Rect changedPixels(const Item& item, uint64_t version, const Strip& strip);
   // A picture drawn scaled this large is a runaway scale, not drawn.
   static bool runaway(const SDL_Rect& target);
+  // TARGET, or, when it is a pixel or two off the picture's own size (a
+  // canvas of 898 units shown 899 pixels wide on a screen a little wider than
+  // the reference), the picture's size at its middle: the difference does not
+  // show, and the picture is then copied as it is instead of scaled (by a
+  // software renderer, into a new copy on every frame where it changes).
+  static SDL_Rect atOwnSize(const SDL_Rect& target, const SDL_Rect& texels);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.

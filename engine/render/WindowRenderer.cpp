@@ -22,9 +22,11 @@ void drawIntoPlainFramebuffer() {
 }
 }  // namespace
 
-WindowRenderer::WindowRenderer(const std::string& title, int width, int height) {
+WindowRenderer::WindowRenderer(const std::string& title, int width, int height, Sizing sizing) {
+  const Uint32 flags =
+      sizing == Sizing::Points ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : Uint32{0};
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 width, height, flags));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driver && SDL_strcasecmp(driver, "software") == 0) drawIntoPlainFramebuffer();
@@ -44,6 +46,14 @@ WindowRenderer::WindowRenderer(const std::string& title, int width, int height) 
 }
 
 void WindowRenderer::onFrame(Runtime& runtime) {
+  // Drawing in software onto the window's own pixels (made again when the
+  // window changes size): copies match their layout, and a big picture shown
+  // pixel for pixel goes straight onto them.
+  if (software_)
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) {
+      drawer_->setTargetFormat(surface->format->format);
+      drawer_->setDirectTarget(surface);
+    }
   drawer_->record(runtime);
   recorded_ = true;
   const bool kept = keepPicture();

@@ -20,7 +20,13 @@ namespace engine {
 // window can be opened.
 class WindowRenderer : public Renderer {
  public:
-  WindowRenderer(const std::string& title, int width, int height);
+  // How the window's size counts. Points: a desktop window, resizable, its
+  // drawable larger on a high-density screen. Pixels: the window's size is
+  // its pixels, set by its host (a page's canvas, which the page's style shows
+  // at the page's size: every renderer then draws at the device's pixels).
+  enum class Sizing { Points, Pixels };
+
+  WindowRenderer(const std::string& title, int width, int height, Sizing sizing = Sizing::Points);
 
   void onFrame(Runtime& runtime) override;
   void onSceneUnload(Runtime&) override { drawer_->forgetScene(); }
@@ -40,7 +46,8 @@ class WindowRenderer : public Renderer {
   // The last frame was painted and presented; frames presented so far.
   bool presentedLastFrame() const { return presentedLast_; }
   long presentedFrames() const { return presented_; }
-  // The window lost its picture (exposed, resized): the next frame is painted whatever it shows.
+  // The window lost its picture (uncovered, resized, shown again): the next
+  // frame is painted whole, whatever it shows.
   void repaint() { drawer_->forgetPaint(); }
   const SdlRenderer& drawer() const { return *drawer_; }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,6 +97,39 @@ TEST_F(AudioOutputTest, WhereNoSinkOpensTheReasonIsReportedOnceOnTheMainThread) 
   EXPECT_EQ(AudioOutput::global().sink(), nullptr);
   EXPECT_EQ(reportedOn, std::vector<std::thread::id>{std::this_thread::get_id()});
   EXPECT_EQ(AudioOutput::global().clipsRead(), 0u);
+}
+
+// A page fetches its clips when first wanted: one still on its way sounds when
+// it arrives, only if nothing was played or stopped since it was asked for.
+TEST_F(AudioOutputTest, AClipOnItsWaySoundsWhenItArrivesIfStillWanted) {
+  struct Case {
+    const char* name;
+    std::function<void()> between;  // what happens before the clip arrives
+    std::vector<std::string> heard;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, {"late"}},
+      {"another clip", [&] { AudioOutput::global().play(clip("ba.wav")); }, {"ba"}},
+      {"a stop", [] { AudioOutput::global().stop(); }, {}},
+      {"another arrival", [&] { AudioOutput::global().arrived(clip("ta.wav")); }, {"late"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedRecordingSink sink;
+    const std::string late = clip("late.wav");
+    std::filesystem::remove(late);
+    AudioOutput::global().setPendingCheck(
+        [](const std::string& path) { return !std::filesystem::exists(path); });
+    AudioOutput::global().play(late);
+    EXPECT_EQ(sink->stops, 1) << "what sounded before belonged to something else";
+    c.between();
+    writeWav(late, testing_support::steady(300, 50));
+    AudioOutput::global().arrived(late);
+    AudioOutput::global().arrived(late);  // told twice, heard once
+    EXPECT_EQ(sink->clips(), c.heard);
+    AudioOutput::global().setPendingCheck(nullptr);
+  }
+  EXPECT_TRUE(log.lines.empty()) << "a clip on its way is no error";
 }
 
 }  // namespace
