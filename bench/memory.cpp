@@ -1,7 +1,10 @@
 // Peak resident memory of the program (build/hijaiyah) run headless as a
 // child process: the tour of content/scripts/tour.txt, a tour of every scene
-// the app registers (each loaded, left to settle and shot), and as the
-// baseline the program printing its usage (its libraries and nothing else).
+// the app registers (each loaded, left to settle and shot), the tracing of
+// letter 14 (the largest canvases) through all its forms, and a seeded hour
+// of random use (taps, drags and waits anywhere, and every scene loaded in
+// turn); as the baseline the program printing its usage (its libraries and
+// nothing else).
 // `peak_MB` is in megabytes (10^6 bytes); `vs_program` is the ratio to the baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,62 @@ fs::path everySceneScript(const fs::path& folder) {
   return script;
 }
 
+// Letter 14 picked in the tracing grid and its first form scribbled over
+// (its next one made ready meanwhile), back to the grid, and again.
+fs::path letterScript(const fs::path& folder) {
+  const fs::path script = folder / "letter-14.txt";
+  std::ofstream out(script);
+  out << "load TracingPractice\nwait 0.6\n";
+  for (int round = 0; round < 3; ++round) {
+    out << "tap Canvas/pilihanHurufCanvas/hurufContainer/huruf14\nwait 0.6\n";
+    for (int i = 0; i < 6; ++i)
+      out << "drag " << 300 + 40 * i << " 800 " << 780 - 40 * i << " 1300 0.4\n";
+    out << "wait 0.5\ntap kembaliBtn\nwait 0.6\n";
+  }
+  return script;
+}
+
+// An hour of a child's random use: every scene loaded in turn, a minute and a
+// half each, and on each a clumsy mix of taps, drags and pauses anywhere on
+// the screen, from seed 26. The one tap that ends the session, the menu's
+// "leave?" pop-up's yes (x 170-510, 695-865 up from the bottom), is left out.
+fs::path randomHourScript(const fs::path& folder) {
+  AppStartup::prepare();
+  registerAppScenes();
+  const std::vector<std::string> scenes = engine::SceneManager::sceneNames();
+  const fs::path script = folder / "random-hour.txt";
+  std::ofstream out(script);
+  std::mt19937 random(26);
+  std::uniform_int_distribution<int> x(20, 1060), y(20, 1900), kind(0, 9);
+  std::uniform_real_distribution<double> pause(0.1, 2.5), stroke(0.1, 0.8);
+  double seconds = 0;
+  for (size_t turn = 0; seconds < 3600; ++turn) {
+    out << "load " << scenes[turn % scenes.size()] << "\n";
+    for (double sceneSeconds = 0; sceneSeconds < 90;) {
+      const int what = kind(random);
+      double spent = 0;
+      if (what < 5) {
+        int tx = x(random), ty = y(random);
+        const auto leaves = [&] {
+          return scenes[turn % scenes.size()] == "MainMenu" && tx >= 160 && tx <= 520 &&
+                 ((ty >= 685 && ty <= 875) || (ty >= 1920 - 875 && ty <= 1920 - 685));
+        };
+        while (leaves()) tx = x(random), ty = y(random);
+        out << "tap " << tx << " " << ty << "\n";
+      } else if (what < 8) {
+        spent = stroke(random);
+        out << "drag " << x(random) << " " << y(random) << " " << x(random) << " " << y(random)
+            << " " << spent << "\n";
+      }
+      const double wait = pause(random);
+      out << "wait " << wait << "\n";
+      sceneSeconds += spent + wait;
+    }
+    seconds += 90;
+  }
+  return script;
+}
+
 void measure(benchmark::State& state, const std::vector<std::string>& args) {
   const double baseline = peakBytesOf({"--help"});
   double peak = 0;
@@ -95,8 +155,24 @@ void BM_PeakMemoryEveryScene(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+void BM_PeakMemoryTracingLetter14(benchmark::State& state) {
+  const fs::path folder = shotFolder();
+  measure(state, {"--headless", "--script", letterScript(folder).string(), "--screenshot-dir",
+                  folder.string()});
+  fs::remove_all(folder);
+}
+
+void BM_PeakMemoryRandomHour(benchmark::State& state) {
+  const fs::path folder = shotFolder();
+  measure(state, {"--headless", "--seed", "26", "--script", randomHourScript(folder).string(),
+                  "--screenshot-dir", folder.string()});
+  fs::remove_all(folder);
+}
+
 BENCHMARK(BM_PeakMemoryTour)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryEveryScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryTracingLetter14)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryRandomHour)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,8 +25,11 @@ void AudioOutput::openInBackground(Opener open, Report report) {
   setSink(nullptr);
   report_ = std::move(report);
 #ifdef __EMSCRIPTEN__
-  // A page's program has no threads: there the device opens when first wanted.
-  opening_ = std::async(std::launch::deferred, std::move(open));
+  // A page's program has no threads, and a browser's device opens at once
+  // (suspended until the first tap).
+  std::promise<Opened> opened;
+  opened.set_value(open());
+  opening_ = opened.get_future();
 #else
   opening_ = std::async(std::launch::async, std::move(open));
 #endif
