@@ -141,7 +141,9 @@ bool LatihanMenulis2::ShowCurrentForm() {
                        " has no tracing exercise for each of its six forms");
     return false;
   }
-  if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
+  // Gone at once, pictures and all, so that two exercises' pictures are
+  // never held together while the next is made.
+  if (currentLetterTracing) engine::destroyImmediate(currentLetterTracing->node());
   const LetterTracing& form =
       *letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(CurrentForm())];
   engine::Node* copy =

@@ -270,7 +270,12 @@ void MaskPicture::startDistances() {
   // from each, are merged in.
   const int w = box_.right - box_.left, h = box_.top - box_.bottom;
   first_.assign(static_cast<size_t>(w) * h, 0);
-  second_.assign(static_cast<size_t>(w) * h, kFar);
+  near_ = {w, h, 0, 0};
+  for (const Box& around : small_.around)
+    near_ = {std::min(near_.left, around.left), std::min(near_.bottom, around.bottom),
+             std::max(near_.right, around.right), std::max(near_.top, around.top)};
+  if (near_.empty()) near_ = {0, 0, 0, 0};
+  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom), kFar);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       first_[static_cast<size_t>(y) * w + x] =
@@ -303,11 +308,12 @@ void MaskPicture::mergeSmallPieces() {
       for (int x = 0; x < aw; ++x) {
         const float d = field[static_cast<size_t>(y) * aw + x];
         const size_t at = static_cast<size_t>(around.bottom + y) * w + around.left + x;
+        float& next = second(around.left + x, around.bottom + y);
         if (d < first_[at]) {
-          second_[at] = first_[at];
+          next = first_[at];
           first_[at] = d;
-        } else if (d < second_[at]) {
-          second_[at] = d;
+        } else if (d < next) {
+          next = d;
         }
       }
   }
@@ -334,9 +340,12 @@ void MaskPicture::openShape() {
         const float d = std::sqrt(squared);
         float covered = squared <= inner * inner ? 0 : d - inner;
         // The ink itself always shows; round it, a seam's soft edge.
-        if (squared > 0 && second_[at] < kFar)
-          covered =
-              std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(second_[at]) - d), 0.0f, 1.0f));
+        const int bx = x - box_.left, by = y - box_.bottom;
+        const bool nearSmall =
+            bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
+        const float next = nearSmall ? second(bx, by) : kFar;
+        if (squared > 0 && next < kFar)
+          covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
         if (covered >= 1) continue;
         bytes[(static_cast<size_t>(y) * width_ + x) * 4 + 3] =
             engine::Texture::toByte(covered * cover);

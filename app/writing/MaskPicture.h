@@ -84,7 +84,14 @@ class MaskPicture {
   SmallPieces small_;
   // The two smallest squared distances from each cell of the box to a piece
   // of ink, each to a different piece (kFar where there is none so near).
+  // The second is kept only over NEAR_ (in the box's cells), the small
+  // pieces' reach, the one place where it is ever less than kFar.
   std::vector<float> first_, second_;
+  Box near_{0, 0, 0, 0};
+  float& second(int x, int y) {
+    return second_[static_cast<size_t>(y - near_.bottom) * (near_.right - near_.left) +
+                   (x - near_.left)];
+  }
   int rowsDone_ = 0;
   std::shared_ptr<engine::Texture> picture_;
 };

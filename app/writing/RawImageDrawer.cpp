@@ -105,6 +105,13 @@ void bresenhamWalk(MajorAxis major, MinorAxis minor, const Stamp& stamp) {
 
 }  // namespace
 
+void RawImageDrawer::onDestroy() {
+  if (myRawImage && myRawImage->texture == paintingCanvas) myRawImage->texture.reset();
+  if (paintingCanvas) paintingCanvas->release();
+  paintingCanvas.reset();
+  currentTextureState = {};
+}
+
 void RawImageDrawer::awake() {
   myRect = getComponent<engine::RectTransform>();
   myRawImage = getComponent<engine::RawImage>();

@@ -28,6 +28,8 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
   engine::Color brushColor = engine::Color::black();
 
   void awake() override;
+  // The canvas and its snapshot go with the drawer, not at the end of the frame.
+  void onDestroy() override;
   void visitFields(engine::FieldVisitor& visitor) override;
 
   void ResetCanvas();

@@ -20,6 +20,14 @@ void ShapeMask::awake() {
   if (texture) raw->texture = texture;
 }
 
+void ShapeMask::onDestroy() {
+  if (auto* raw = getComponent<engine::RawImage>(); raw && raw->texture == texture)
+    raw->texture.reset();
+  if (texture) texture->release();
+  texture.reset();
+  work.reset();
+}
+
 bool ShapeMask::prepare(const engine::Node& shownFrom) {
   if (texture) return true;
   if (!work) work = std::make_shared<MaskPicture>(*this, &shownFrom);

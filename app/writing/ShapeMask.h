@@ -32,6 +32,8 @@ class ShapeMask : public engine::ComponentOf<ShapeMask> {
   engine::Color color = engine::Color::white();
 
   void awake() override;
+  // The picture goes with the mask, not at the end of the frame.
+  void onDestroy() override;
   void visitFields(engine::FieldVisitor& visitor) override;
 
   // Works the picture out ahead, a step a call, while the mask's exercise is

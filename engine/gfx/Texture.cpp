@@ -145,6 +145,13 @@ Texture::Block joined(const Texture::Block& a, const Texture::Block& b) {
 
 void Texture::apply() { apply(whole()); }
 
+void Texture::release() {
+  width_ = height_ = 0;
+  std::vector<uint8_t>().swap(bytes_);
+  changed_ = pending_ = {};
+  ++version_;
+}
+
 void Texture::apply(const Block& changed) {
   markChanged(changed);
   changed_ = joined(changed_, pending_);

@@ -64,6 +64,10 @@ class Texture : public Asset {
   // An uploader has the picture as it is now: changes are gathered from here.
   void settle();
 
+  // Frees the pixels now, for a picture whose owner is gone while others (a
+  // frame's recording) still hold it: 0 x 0 after, and drawn as nothing.
+  void release();
+
   // Raw bytes, RGBA, bottom row first: for the renderer and fast paths.
   const uint8_t* bytes() const { return bytes_.data(); }
   uint8_t* bytes() { return bytes_.data(); }

@@ -403,6 +403,7 @@ bool SdlRenderer::covers(const Item& item, const Strip& strip, const SDL_Rect& a
 }
 
 void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
+  if (item.texture && item.texture->width() <= 0) return;  // released since it was recorded
   const Placed placed = place(item, strip);
   if (!placed.inStrip) return;  // in another strip
   if (!placed.upright) {
@@ -455,7 +456,7 @@ CopyCache::Copy SdlRenderer::preparedCopy(const Item& item, const SDL_Rect& targ
 void SdlRenderer::keepCopiesOfUnpainted(const Strip& strip) {
   // Each is found, and so kept for the next paint, that may show it again.
   for (const Item& item : items_) {
-    if (!item.texture && !item.label) continue;
+    if ((!item.texture && !item.label) || (item.texture && item.texture->width() <= 0)) continue;
     const Placed placed = place(item, strip);
     if (placed.upright && placed.pixels.w > 0 && placed.pixels.h > 0 &&
         drawnFromCopy(item, placed.pixels) && !runaway(placed.pixels))
