@@ -1,6 +1,9 @@
 #include "app/demos/RevealDemo.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "app/scenes/Palette.h"
@@ -35,12 +38,21 @@ constexpr int kPicture = 900;  // the picture and the canvas, in pixels and refe
 std::shared_ptr<Texture> makePicture() {
   auto picture = std::make_shared<Texture>(kPicture, kPicture);
   picture->name = "reveal picture";
+  // Byte for byte what setPixel would store, each colour's bytes worked out once.
+  const auto bytesOf = [](Color c) {
+    return std::array<uint8_t, 4>{Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b),
+                                  Texture::toByte(c.a)};
+  };
+  const std::array<uint8_t, 4> dotBytes = bytesOf(kDot), stripeA = bytesOf(kStripeA),
+                               stripeB = bytesOf(kStripeB);
+  uint8_t* pixel = picture->bytes();
   for (int y = 0; y < kPicture; ++y)
-    for (int x = 0; x < kPicture; ++x) {
+    for (int x = 0; x < kPicture; ++x, pixel += 4) {
       const bool stripe = ((x + y) / 90) % 2 == 0;
       const int dx = (x % 90) - 45, dy = (y % 90) - 45;
       const bool dot = dx * dx + dy * dy < 12 * 12;
-      picture->setPixel(x, y, dot ? kDot : (stripe ? kStripeA : kStripeB));
+      const std::array<uint8_t, 4>& bytes = dot ? dotBytes : (stripe ? stripeA : stripeB);
+      std::copy(bytes.begin(), bytes.end(), pixel);
     }
   try {
     auto ba = engine::GlyphSprites::shared().glyph("arabic", U'\u0628', 640);

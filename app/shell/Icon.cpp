@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/shell/IconShape.h"
+#include "app/writing/CanvasSnapshot.h"
 #include "engine/gfx/Sprite.h"
 
 namespace {
@@ -153,12 +154,24 @@ std::shared_ptr<engine::Sprite> Icon::sprite(Kind kind, int pixels) {
   std::weak_ptr<engine::Sprite>& kept = made[{kind, pixels}];
   if (auto sprite = kept.lock()) return sprite;
   const std::string spriteName = std::string(name(kind)) + " icon";
-  auto sprite = std::make_shared<engine::Sprite>(engine::Sprite::PixelRect{0, 0, pixels, pixels},
-                                                 spriteName, [kind, pixels, spriteName] {
-                                                   auto texture = shape(kind).draw(pixels);
-                                                   texture->name = spriteName;
-                                                   return texture;
-                                                 });
+  // The pixels drawn are kept too, as runs of equal pixels (a few kilobytes),
+  // so that the next scene showing the icon builds without drawing it again.
+  static std::map<std::pair<Kind, int>, CanvasSnapshot> drawn;
+  auto sprite = std::make_shared<engine::Sprite>(
+      engine::Sprite::PixelRect{0, 0, pixels, pixels}, spriteName, [kind, pixels, spriteName] {
+        CanvasSnapshot& pixelsDrawn = drawn[{kind, pixels}];
+        std::shared_ptr<engine::Texture> texture;
+        if (pixelsDrawn.empty()) {
+          texture = shape(kind).draw(pixels);
+          pixelsDrawn.take(*texture);
+        } else {
+          texture = std::make_shared<engine::Texture>(pixels, pixels, engine::Color{1, 1, 1, 0});
+          pixelsDrawn.restore(*texture);
+          texture->apply();
+        }
+        texture->name = spriteName;
+        return texture;
+      });
   kept = sprite;
   return sprite;
 }

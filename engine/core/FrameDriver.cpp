@@ -37,9 +37,10 @@ void FrameDriver::step() { step(fixedDeltaTime()); }
 
 void FrameDriver::step(double deltaTime) {
   if (timeUp()) return;
-  std::vector<InputEvent> input;
-  input.swap(pendingInput_);
-  runFrame(deltaTime, input);
+  // Both lists keep their room from frame to frame: queueing input allocates nothing.
+  frameInput_.clear();
+  frameInput_.swap(pendingInput_);
+  runFrame(deltaTime, frameInput_);
   if (options_.realtime) pace();
 }
 

@@ -85,6 +85,7 @@ class FrameDriver {
   PlayerOptions options_;
   std::unique_ptr<Runtime> runtime_;
   std::vector<InputEvent> pendingInput_;
+  std::vector<InputEvent> frameInput_;  // this frame's, taken from pendingInput_
   Vec2 pointer_;
   double wallClockStart_ = 0;
   std::optional<double> timeLimit_;

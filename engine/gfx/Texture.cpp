@@ -21,7 +21,11 @@ Texture::Texture(int width, int height, Color fillColor)
 nlohmann::json Texture::describe() const { return {{"width", width_}, {"height", height_}}; }
 
 uint8_t Texture::toByte(float channel) {
-  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  // std::lround's result, without its call: in double, x + 0.5 is exact for
+  // every float x up to 255, so its floor rounds halves away from zero too.
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  if (!(scaled >= 0)) return 0;  // not a number
+  return static_cast<uint8_t>(static_cast<double>(scaled) + 0.5);
 }
 
 Color Texture::getPixel(int x, int y) const {
@@ -89,8 +93,12 @@ void Texture::setPixels(const std::vector<Color>& colors) {
 }
 
 void Texture::fill(Color color) {
+  if (bytes_.empty()) return;
   const uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
-  for (size_t i = 0; i < bytes_.size(); i += 4) std::copy(rgba, rgba + 4, &bytes_[i]);
+  std::memcpy(bytes_.data(), rgba, 4);
+  // Each copy doubles what is filled: a handful of large copies, not a pixel at a time.
+  for (size_t filled = 4; filled < bytes_.size(); filled *= 2)
+    std::memcpy(bytes_.data() + filled, bytes_.data(), std::min(filled, bytes_.size() - filled));
 }
 
 void Texture::copyBlock(const Texture& from, int fromX, int fromY, int x, int y, int blockWidth,

@@ -30,7 +30,8 @@ Node* handlerNode(Node* node) {
 
 template <class Handler, class Call>
 void send(Runtime& runtime, Node* node, const char* hook, Call call) {
-  if (!node || !node->alive()) return;
+  // Most nodes a pointer passes over take none of it: nothing to gather then.
+  if (!node || !node->alive() || !hasHandler<Handler>(*node)) return;
   std::vector<Ref<Component>> components;
   for (const auto& component : node->components()) components.push_back(Ref(component.get()));
   for (auto& ref : components) {
