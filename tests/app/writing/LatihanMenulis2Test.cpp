@@ -139,6 +139,26 @@ TEST(LatihanMenulis2Test, TheFormMadeAheadComesUpAsOneMadeOnTheSpot) {
   }
 }
 
+// The form that gives way takes its canvas and cover with it at once, even
+// where something (a frame's recording) still holds them.
+TEST(LatihanMenulis2Test, AFormReplacedFreesItsPicturesAtOnce) {
+  TracingRig rig;
+  rig.latihan->SetCurrentIndex(1);
+  rig.player->step();
+  const std::shared_ptr<Texture> canvas =
+      rig.live()->node().find("canvas")->getComponent<RawImage>()->texture;
+  const std::shared_ptr<Texture> cover =
+      rig.live()->node().find("shapeMask")->getComponent<RawImage>()->texture;
+  ASSERT_GT(canvas->width(), 0);
+  ASSERT_GT(cover->width(), 0);
+  rig.latihan->OnComplete();
+  EXPECT_EQ(canvas->width(), 0);
+  EXPECT_EQ(cover->width(), 0);
+  EXPECT_EQ(rig.exercisesAlive(), 1);
+  EXPECT_GT(rig.canvas().width(), 0) << "the next form's own canvas";
+  rig.player->step();  // and a frame with the old pictures' recording goes by
+}
+
 // A form made ready for one letter is not shown for another.
 TEST(LatihanMenulis2Test, AnotherLetterPickedDropsTheFormMadeAhead) {
   TracingRig rig;
