@@ -127,9 +127,11 @@ void crossingFrames(benchmark::State& state, Upload upload) {
   bool toRight = false;
   long stamps = 0;
   double worst = 0;
+  // The same exercise all along: its canvas is looked up once, so the
+  // allocations counted are the frames' own.
+  const std::shared_ptr<engine::Texture> canvas = practice.canvas();
   const AllocationCounter allocations;
   for (auto _ : state) {
-    const auto& canvas = practice.canvas();
     const int before = canvas->applyCount();
     const auto start = Clock::now();
     practice.player().move(toRight ? right : left);

@@ -218,10 +218,15 @@ void Runtime::addSystem(FrameStage stage, std::type_index type,
 
 std::vector<Node*> Runtime::roots() const {
   std::vector<Node*> result;
-  if (scene_)
-    for (const auto& root : scene_->roots_) result.push_back(root.get());
-  for (const auto& root : persistent_) result.push_back(root.get());
+  roots(result);
   return result;
+}
+
+void Runtime::roots(std::vector<Node*>& out) const {
+  out.clear();
+  if (scene_)
+    for (const auto& root : scene_->roots_) out.push_back(root.get());
+  for (const auto& root : persistent_) out.push_back(root.get());
 }
 
 bool Runtime::loadSceneNow(const std::string& name) {

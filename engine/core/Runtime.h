@@ -77,6 +77,8 @@ class Runtime {
   void keepAcrossLoads(Node& node);
   // The scene's roots, then the persistent roots.
   std::vector<Node*> roots() const;
+  // The same into OUT, which keeps its room: for a caller each frame.
+  void roots(std::vector<Node*>& out) const;
 
   // Lifecycle, called by nodes and components.
   void nodeAttached(Node& node);

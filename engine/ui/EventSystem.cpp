@@ -1,7 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "engine/core/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -32,9 +35,20 @@ template <class Handler, class Call>
 void send(Runtime& runtime, Node* node, const char* hook, Call call) {
   // Most nodes a pointer passes over take none of it: nothing to gather then.
   if (!node || !node->alive() || !hasHandler<Handler>(*node)) return;
-  std::vector<Ref<Component>> components;
-  for (const auto& component : node->components()) components.push_back(Ref(component.get()));
-  for (auto& ref : components) {
+  // Handles, since a handler may add or remove components; a node's few fit
+  // in place, with no allocation.
+  constexpr size_t kInPlace = 8;
+  std::array<Ref<Component>, kInPlace> inPlace;
+  std::vector<Ref<Component>> more;
+  const size_t count = node->components().size();
+  if (count > kInPlace) more.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    Ref<Component> ref(node->components()[i].get());
+    if (count > kInPlace) more.push_back(std::move(ref));
+    else inPlace[i] = std::move(ref);
+  }
+  Ref<Component>* first = count > kInPlace ? more.data() : inPlace.data();
+  for (Ref<Component>& ref : std::span(first, count)) {
     Component* component = ref.get();
     if (!component || !component->enabled()) continue;
     if (auto* handler = dynamic_cast<Handler*>(component))

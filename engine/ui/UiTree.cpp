@@ -20,14 +20,22 @@ bool hasGraphic(const Node& node) {
 
 bool sameBytes(const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::vector<Node*> rootsInDrawOrder(const Runtime& runtime) {
-  std::vector<Node*> roots = runtime.roots();
-  std::stable_sort(roots.begin(), roots.end(), [](const Node* a, const Node* b) {
-    const Canvas* canvasA = a->getComponent<Canvas>();
-    const Canvas* canvasB = b->getComponent<Canvas>();
-    return (canvasA ? canvasA->sortingOrder : 0) < (canvasB ? canvasB->sortingOrder : 0);
-  });
-  return roots;
+int sortingOrderOf(const Node* root) {
+  const Canvas* canvas = root->getComponent<Canvas>();
+  return canvas ? canvas->sortingOrder : 0;
+}
+
+// The roots into ROOTS, by their canvases' sorting order, ties in tree order:
+// an insertion sort, stable and with no buffer, for the few roots a scene has.
+void rootsInDrawOrder(const Runtime& runtime, std::vector<Node*>& roots) {
+  runtime.roots(roots);
+  for (size_t i = 1; i < roots.size(); ++i) {
+    Node* root = roots[i];
+    const int order = sortingOrderOf(root);
+    size_t at = i;
+    for (; at > 0 && sortingOrderOf(roots[at - 1]) > order; --at) roots[at] = roots[at - 1];
+    roots[at] = root;
+  }
 }
 
 }  // namespace
@@ -129,7 +137,8 @@ void UiTree::rebuild() {
   screenHeight_ = runtime_->screenHeight();
   Builder builder(items_, this);
   const Inherited top{Mat4::identity(), 1.0f, true};
-  for (const Node* root : rootsInDrawOrder(*runtime_)) {
+  rootsInDrawOrder(*runtime_, rootOrder_);
+  for (const Node* root : rootOrder_) {
     const Canvas* canvas = root->getComponent<Canvas>();
     roots_.push_back({root, canvas, canvas ? canvas->sortingOrder : 0, root->rect().localMatrix()});
     builder.collect(*root, top);
@@ -142,7 +151,9 @@ std::vector<UiTree::Item> UiTree::drawList(const Runtime& runtime) {
   std::vector<Item> items;
   Builder builder(items, nullptr);
   const Inherited top{Mat4::identity(), 1.0f, true};
-  for (const Node* root : rootsInDrawOrder(runtime)) builder.collect(*root, top);
+  std::vector<Node*> roots;
+  rootsInDrawOrder(runtime, roots);
+  for (const Node* root : roots) builder.collect(*root, top);
   return items;
 }
 
