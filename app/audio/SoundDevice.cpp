@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL2/SDL.h>
+
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/SdlAudioSink.h"
 #include "engine/core/Log.h"
@@ -25,6 +27,8 @@ void SoundDevice::open() {
       [] {
         engine::AudioOutput::Opened opened;
         opened.sink = engine::SdlAudioSink::open(&opened.reason);
+        // What SDL kept for this thread (its error text) goes with the thread.
+        SDL_TLSCleanup();
         return opened;
       },
       [](const std::string& reason) {
