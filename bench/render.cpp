@@ -1,9 +1,13 @@
 // Render cost of one frame on the offscreen target: a 1080 x 1920 canvas with
 // 200 images (half plain colour, half a glyph sprite) and 50 labels, recorded
-// and painted, against the same canvas empty (clearing it) in the same run.
+// and painted, against the same canvas empty (clearing it) in the same run:
+// the two frames taken in turn, so a noisy moment weighs on both, and the ratio
+// is that of their medians.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "bench/RenderGrid.h"
 #include "engine/core/Log.h"
@@ -33,23 +37,32 @@ struct GridPlayer {
   }
 };
 
-double millisecondsPerFrame(GridPlayer& grid, int frames) {
+double millisecondsOf(GridPlayer& grid) {
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) grid.frame();
+  grid.frame();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-             .count() /
-         frames;
+      .count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 void BM_RenderFrame200Images50Labels(benchmark::State& state) {
   Log::setEcho(false);
   GridPlayer empty(0, 0);
-  const double emptyMs = millisecondsPerFrame(empty, 50);
   GridPlayer grid(200, 50);
-  for (auto _ : state) grid.frame();
-  const double gridMs = millisecondsPerFrame(grid, 20);
-  state.counters["emptyFrameMs"] = emptyMs;
-  state.counters["xEmpty"] = gridMs / emptyMs;
+  std::vector<double> emptyMs, gridMs;
+  for (auto _ : state) {
+    gridMs.push_back(millisecondsOf(grid));
+    state.PauseTiming();
+    emptyMs.push_back(millisecondsOf(empty));
+    state.ResumeTiming();
+  }
+  state.counters["frameMs"] = median(gridMs);
+  state.counters["emptyFrameMs"] = median(emptyMs);
+  state.counters["xEmpty"] = median(gridMs) / median(emptyMs);
 }
 
 // Recording alone: what a headless frame costs when nobody takes a screenshot.
