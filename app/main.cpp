@@ -59,8 +59,12 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "hijaiyah: there is no scene named \"%s\"\n", firstScene.c_str());
     return 2;
   }
-  if (options.headless) return engine::HeadlessHost::run(options, firstScene);
-  return engine::WindowHost::run(options, firstScene, kProgram, windowIcon().get());
+  const int status =
+      options.headless ? engine::HeadlessHost::run(options, firstScene)
+                       : engine::WindowHost::run(options, firstScene, kProgram, windowIcon().get());
+  // The run went on when the log file failed (standard error said so), but a
+  // log that lost its lines is not a run that went well.
+  return status == 0 && engine::Log::fileFailed() ? 2 : status;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -16,13 +17,13 @@ namespace {
 
 constexpr size_t kStripBytes = size_t{1} << 20;
 
-// A PNG file written a row at a time; its rows are RGBA bytes, top first.
+// A PNG file written a row at a time, whole or not at all; its rows are RGBA
+// bytes, top first.
 class PngWriter {
  public:
-  PngWriter(const std::string& path, int width, int height) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-      error_ = "cannot open the file for writing";
+  PngWriter(const std::string& path, int width, int height) : file_(path) {
+    if (!file_.stream()) {
+      error_ = file_.error();
       return;
     }
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, nullptr);
@@ -32,7 +33,7 @@ class PngWriter {
       return;
     }
     if (setjmp(png_jmpbuf(png_))) return;
-    png_init_io(png_, file_);
+    png_init_io(png_, file_.stream());
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -44,7 +45,6 @@ class PngWriter {
   }
   ~PngWriter() {
     if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-    if (file_) std::fclose(file_);
   }
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
@@ -62,7 +62,7 @@ class PngWriter {
     if (!ok()) return false;
     if (setjmp(png_jmpbuf(png_))) return false;
     png_write_end(png_, nullptr);
-    if (std::fflush(file_) != 0) error_ = "the file could not be written";
+    if (!file_.commit()) error_ = file_.error();
     return ok();
   }
 
@@ -73,7 +73,7 @@ class PngWriter {
     png_longjmp(png, 1);
   }
 
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   std::string error_;

@@ -94,21 +94,24 @@ class SdlRenderer {
   struct Strip {
     Vec2 scale;
     float frameHeight;
-    int top, rows;
+    int top, rows, columns;
   };
   void paintItem(const Item& item, const Strip& strip);
   void fill(const SDL_Rect& target, const Item& item, int rows);
-  void copy(const Item& item, const SDL_Rect& target, int rows);
+  void copy(const Item& item, const SDL_Rect& target, const Strip& strip);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.
   static SDL_BlendMode blendOf(const Item& item, bool opaque);
-  void triangles(const Item& item, const SDL_FPoint (&points)[4]);
+  // A turned or skewed item, cut to the strip (PolygonClip), and on a software
+  // renderer into parts its triangle filler takes safely.
+  void triangles(const Item& item, const SDL_FPoint (&points)[4], const Strip& strip);
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);
-  // The label at TARGET's size with TINT multiplied in, for a software renderer.
+  // The label at TARGET's size with TINT multiplied in, for a software renderer:
+  // all of it, or the piece PART of it.
   CopyCache::Copy preparedLabel(const TextCache::Label& label, const SDL_Rect& target,
-                                SDL_Color tint);
+                                const SDL_Rect& part, SDL_Color tint);
 
   RendererPtr renderer_;  // first: outlives the textures below
   bool software_ = false;
@@ -117,6 +120,8 @@ class SdlRenderer {
   TextCache texts_;
   CopyCache copies_;
   std::vector<Item> items_;
+  std::vector<SDL_Vertex> parts_;  // triangles() reuses them, frame after frame
+  std::vector<int> partIndices_;
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
 };

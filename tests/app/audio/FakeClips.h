@@ -4,21 +4,25 @@
 #include <string>
 
 #include "app/audio/PhonemeTable.h"
+#include "app/reading/LetterTable.h"
 #include "engine/core/Assets.h"
 #include "support/audio/AudioFixtures.h"
 #include "support/core/Program.h"
 
 namespace audio_test {
 
-// An asset folder of the test's own while it lives: the shipped phoneme table
-// and a short clip for each of its entries, so that every syllable can be
-// played into a test sink whether or not the build could make real clips.
+// An asset folder of the test's own while it lives: the shipped letter and
+// phoneme tables and a short clip for each of the phoneme table's entries, so
+// that every syllable can be played into a test sink whether or not the build
+// could make real clips.
 class FakeClips {
  public:
   FakeClips() : shipped_(engine::Assets::directory()) {
     const auto content = folder.path() / "content" / "audio";
     std::filesystem::create_directories(content);
     std::filesystem::copy_file(PhonemeTable::defaultPath(), content / "phonemes.json");
+    std::filesystem::copy_file(LetterTable::defaultPath(),
+                               folder.path() / "content" / "letters.json");
     engine::Assets::setDirectory(folder.path().string());
     table = PhonemeTable::load(PhonemeTable::defaultPath());
     std::filesystem::create_directories(PhonemeTable::clipDirectory());
