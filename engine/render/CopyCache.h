@@ -70,6 +70,11 @@ class CopyCache {
     if (keep) scratch_.reset();
   }
 
+  // The piece PART of SOURCE drawn at WIDTH x HEIGHT, filtered linearly; each
+  // pixel is the same whichever piece it is made in, so pieces meet without a seam.
+  static SurfacePtr scaledPart(const SDL_Surface& source, int width, int height,
+                               const SDL_Rect& part);
+
   size_t size() const { return copies_.size(); }
   int made() const { return made_; }
 
@@ -85,10 +90,6 @@ class CopyCache {
   };
 
   static SurfacePtr scaled(SurfacePtr source, int width, int height);
-  // The piece PART of SOURCE drawn at WIDTH x HEIGHT, filtered linearly; each
-  // pixel is the same whichever piece it is made in, so pieces meet without a seam.
-  static SurfacePtr scaledPart(const SDL_Surface& source, int width, int height,
-                               const SDL_Rect& part);
   // Multiplies every pixel by TINT as SDL's modulation does; true when all are opaque after.
   static bool tint(SDL_Surface& surface, SDL_Color tint);
 

@@ -68,6 +68,19 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
        "--headless --scene Demo --settings " +
            quoted(dir.file("t.json", R"({"ads": {"network": {"fill": "full"}}})")),
        "key \"ads.network.fill\" must be a number"},
+      {"settings number too large to hold",
+       "--headless --scene Demo --settings " +
+           quoted(dir.file("big.json", R"({"ads": {"network": {"fill": 1e400}}})")),
+       "big.json\" is not valid JSON at line 1, column 34 (in \"ads.network.fill\"): a number "
+       "too large to hold"},
+      {"settings file too large",
+       "--headless --scene Demo --settings " +
+           quoted(dir.file("huge.json", "{" + std::string(1 << 20, ' ') + "}")),
+       "huge.json\" is larger than the limit of 1024 KiB"},
+      {"empty scene name", "--headless --scene ''", "--scene needs a value, not an empty one"},
+      {"empty script name", "--headless --script ''", "--script needs a value, not an empty one"},
+      {"seconds past the longest run", "--headless --scene Demo --seconds 86401",
+       "--seconds takes at most 86400 seconds (24 hours)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +129,23 @@ TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
       {"seconds not finite", "--headless --scene Demo --seconds inf",
        "--seconds needs a finite number"},
       {"seconds zero", "--headless --scene Demo --seconds 0", "--seconds needs a finite number"},
+      {"drag past the longest run, though --seconds would cut it short",
+       script("drag.txt", "drag 1 2 3 4 3.5e7\n") + " --seconds 1",
+       "drag.txt:1: a duration of 3.5e+07 seconds is too long: a script runs for at most 86400 "
+       "seconds (24 hours)"},
+      {"waits that add up past the longest run",
+       script("waits.txt", "wait 50000\ntap 1 1\nwait 36401\n"),
+       "waits.txt:3: the waits and drags up to this line take more than 86400 seconds"},
+      {"shot name with a NUL byte", script("nul.txt", std::string("shot a\0b\n", 9)),
+       "nul.txt:1: a shot name cannot contain a control character"},
+      {"dump name with a control character", script("bel.txt", "dump tree\a.json\n"),
+       "bel.txt:1: a dump file name cannot contain a control character"},
+      {"script larger than the limit", script("big.txt", std::string(16 << 20, '#') + "\n"),
+       "big.txt: the script is larger than the limit of 16 MiB"},
+      {"log to a full disk",
+       script("log.txt", "wait 0.1\nshot logged\n") + " --screenshot-dir " + quoted(dir.path()) +
+           " --log /dev/full",
+       "the log file \"/dev/full\" cannot be written (No space left on device)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +206,98 @@ TEST(ProgramTest, SecretsFromSettingsNeverReachTheLogOrTheDump) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("TopSecret1234"), std::string::npos);
   EXPECT_EQ(result.output.find("TopSecret1234"), std::string::npos);
+}
+
+// A settings file that is not JSON is named with the line, the column and the
+// key, but never a word of its text: the fault may sit inside a pass phrase.
+TEST(ProgramTest, ASettingsFileThatIsNotJsonNeverShowsItsSecret) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a bad escape", R"({"crypto": {"passPhrase": "TopSecret1234\x"}})",
+       "at line 1, column 42 (in \"crypto.passPhrase\"): invalid string: forbidden character "
+       "after backslash"},
+      {"a control character", "{\"crypto\": {\"passPhrase\": \"TopSecret\t1234\"}}",
+       "at line 1, column 37 (in \"crypto.passPhrase\"): invalid string: a control character "
+       "must be escaped"},
+      {"a bad \\u escape", R"({"crypto": {"passPhrase": "TopSecret1234\u12G4"}})",
+       "at line 1, column 45 (in \"crypto.passPhrase\"): invalid string: '\\u' must be followed "
+       "by 4 hex digits"},
+      {"a missing quote", R"({"crypto": {"passPhrase": "TopSecret1234}})",
+       "at line 1, column 43 (in \"crypto.passPhrase\"): invalid string: missing closing quote"},
+      {"a later line, after a comment",
+       "// the pass phrase\n{\n  \"crypto\": {\n    \"passPhrase\": \"TopSecret1234\\x\"\n  }\n}\n",
+       "at line 4, column 34 (in \"crypto.passPhrase\")"},
+      {"the secret typed where a key goes", R"({"crypto": {"passPhrase": "", "TopSecret1234"}})",
+       "at line 1, column 46 (in \"crypto\"): unexpected '}'; expected ':'"},
+      {"the file cut short", R"({"crypto": {"passPhrase": "TopSecret1234"})",
+       "at line 1, column 43 (in \"crypto\"): unexpected end of input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runProgram(
+        "hijaiyah", "--headless --scene Demo --settings " + quoted(dir.file("s.json", c.text)));
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("s.json\" is not valid JSON " + c.message), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("Secret"), std::string::npos) << result.output;
+  }
+  // A secret typed as a key of its own is warned about without its name.
+  const auto unknown = runProgram(
+      "hijaiyah", "--headless --scene Demo --seconds 0.1 --settings " +
+                      quoted(dir.file("k.json", R"({"crypto": {"TopSecret1234": ""}})")));
+  EXPECT_EQ(unknown.exitCode, 0) << unknown.output;
+  EXPECT_NE(unknown.output.find("an unknown key in \"crypto\" ignored"), std::string::npos);
+  EXPECT_EQ(unknown.output.find("Secret"), std::string::npos) << unknown.output;
+}
+
+// A disk that fills up (here a file size limit, which fails the writes the
+// same way) stops the run with status 2 and leaves no half-written file: a
+// picture or tree that was there is as it was.
+TEST(ProgramTest, AFullDiskLeavesNoHalfWrittenShotOrDump) {
+  TempDir dir;
+  const auto shots = dir.path() / "shots";
+  std::filesystem::create_directories(shots);
+  const auto tree = dir.file("tree.json", "the tree of an earlier run");
+  const auto shotScript = dir.file("shot.txt", "wait 0.1\nshot menu\n");
+  const auto dumpScript = dir.file("dump.txt", "wait 0.1\ndump " + tree.string() + "\n");
+  // The shell's limit counts blocks of 512 bytes; SIGXFSZ would end the program instead.
+  const std::string fullDisk = "trap '' XFSZ; ulimit -f 2;";
+  for (const auto& [script, message] : {std::pair{shotScript, "shot.txt:2: cannot write"},
+                                        {dumpScript, "dump.txt:2: cannot write"}}) {
+    SCOPED_TRACE(message);
+    const auto result = runProgram(
+        "hijaiyah",
+        "--headless --scene Demo --script " + quoted(script) + " --screenshot-dir " + quoted(shots),
+        fullDisk);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(shots));
+  std::ifstream in(tree);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the tree of an earlier run");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    ++files;
+  EXPECT_EQ(files, 4u);  // the scripts, the tree and the shots folder: no temporary left
+}
+
+// A drag far longer than the run keeps no input for frames that never come: it
+// ends with the time limit, in a moment and in little memory.
+TEST(ProgramTest, ADragLongerThanTheRunEndsWithTheTimeLimit) {
+  TempDir dir;
+  const auto script = dir.file("drag.txt", "drag 10 10 900 1500 86000\ntap 1 1\n");
+  const auto result = runProgram(
+      "hijaiyah", "--headless --scene CanvasDemo --seconds 1 --stats --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("The time limit is reached at line 1, 1.00 s into the run"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("stats: 60 frames"), std::string::npos) << result.output;
 }
 
 }  // namespace

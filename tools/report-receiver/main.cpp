@@ -1,8 +1,8 @@
 // hijaiyah-report-receiver: a small HTTP server that takes the app's error
 // reports and keeps them in an SQLite database, for development and tests.
+#include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <thread>
@@ -33,12 +33,14 @@ struct UsageError {
   std::string message;
 };
 
+// Digits and nothing else: strtol would take " 80" and "+80" too.
 int parsePort(const std::string& text) {
-  char* end = nullptr;
-  const long port = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || port < 0 || port > 65535)
+  int port = -1;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, port);
+  if (text.empty() || error != std::errc() || at != end || port < 0 || port > 65535)
     throw UsageError{"--port takes a number from 0 to 65535, not \"" + text + "\""};
-  return static_cast<int>(port);
+  return port;
 }
 
 Options parse(int argc, char** argv) {
