@@ -1,7 +1,7 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz clean
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long clean
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -32,9 +32,14 @@ test-tsan:
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/adsdk_tests --gtest_filter='$(TSAN_TESTS)'
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/app_tests --gtest_filter='$(TSAN_TESTS)'
 
-# The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
+# The libFuzzer targets of fuzz/ in build-fuzz/ (clang, ASan + UBSan), run side
+# by side for FUZZ_SECONDS each: 20 by `make fuzz` (CI), 300 by `make fuzz-long`.
+FUZZ_SECONDS ?= 20
 fuzz:
-	fuzz/fuzz.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) fuzz/run.sh $(FUZZ_SECONDS)
+
+fuzz-long:
+	JOBS=$(JOBS) fuzz/run.sh 300
 
 clean:
 	rm -rf build build-sanitize build-tsan build-fuzz

@@ -138,3 +138,20 @@ function(hijaiyah_benchmarks)
   endforeach()
   add_custom_target(benchmarks DEPENDS ${names})
 endfunction()
+
+# fuzz/NAME_fuzzer.cpp becomes the libFuzzer program fuzz_NAME, linked to the
+# app's library like the program itself, so a fuzzer builds from the same
+# sources and cannot fall behind them; the target `fuzzers` builds them all.
+function(hijaiyah_fuzzers)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
+  set(names "")
+  foreach(source ${sources})
+    get_filename_component(file ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzzer$" "" name ${file})
+    add_executable(fuzz_${name} ${source})
+    target_link_libraries(fuzz_${name} PRIVATE hijaiyah_app)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    list(APPEND names fuzz_${name})
+  endforeach()
+  add_custom_target(fuzzers DEPENDS ${names})
+endfunction()

@@ -30,7 +30,8 @@ void PilihanHuruf::awake() {
       {kasrahtainBtn, &PilihanHuruf::KasrahtainClick},
       {dommahtainBtn, &PilihanHuruf::DommahtainClick}};
   for (const auto& [button, handler] : handlers)
-    if (button) button->onClick.addListener(*this, [this, handler] { (this->*handler)(); });
+    if (button)
+      button->onClick.addListener(*this, [this, click = handler] { (this->*click)(); });
 
   hurufList.clear();
   latinDict.clear();

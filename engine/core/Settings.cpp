@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Assets.h"
@@ -41,10 +42,19 @@ Settings& Settings::global() {
   return settings;
 }
 
-bool Settings::holdsSecret(const std::string& section) const {
-  for (const Spec& s : specs_)
-    if (s.secret && s.key.rfind(section + ".", 0) == 0) return true;
-  return false;
+std::string Settings::keysIn(const std::string& section) const {
+  std::vector<std::string> names;
+  const std::string start = section.empty() ? "" : section + ".";
+  for (const Spec& s : specs_) {
+    if (s.key.rfind(start, 0) != 0) continue;
+    const std::string name =
+        s.key.substr(start.size(), s.key.find('.', start.size()) - start.size());
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
 }
 
 bool Settings::isSection(const std::string& key) const {
@@ -157,11 +167,13 @@ void Settings::readObject(const nlohmann::json& object, const std::string& prefi
         throw SettingsError("settings file \"" + path + "\": key \"" + key +
                             "\" must be an object");
       readObject(it.value(), key, path);
-    } else if (holdsSecret(prefix)) {
-      // An unknown name among secrets may be one typed in the wrong place.
-      Log::warning("settings file \"" + path + "\": an unknown key in \"" + prefix + "\" ignored");
     } else {
-      Log::warning("settings file \"" + path + "\": unknown key \"" + key + "\" ignored");
+      // Named by what it is not: an unknown name may be a secret typed in the wrong place.
+      const std::string section = declaredPart({key});
+      Log::warning("settings file \"" + path + "\": an unknown key " +
+                   (section.empty() ? std::string() : "in \"" + section + "\" ") + "ignored; " +
+                   (section.empty() ? "the file" : "\"" + section + "\"") + " holds " +
+                   keysIn(section));
     }
   }
 }

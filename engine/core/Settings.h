@@ -60,8 +60,9 @@ class Settings {
   // ({"audio": {"music": {"volume": 1}}}) or dotted ({"audio.music.volume": 1}).
   // Throws SettingsError for a file that cannot be read, is larger than
   // kMaxFileBytes, is not JSON, or has a key of the wrong type; unknown keys
-  // only warn. A message names the file, the line and column and the key where
-  // known, never the file's text.
+  // only warn. A message names the file, the line and column and the declared
+  // key where known, never the file's own text: not even an unknown key's name,
+  // which may be a secret typed in the wrong place.
   void loadFile(const std::string& path);
   // The same for text already read; PATH names it in messages.
   void loadText(std::string_view text, const std::string& path);
@@ -81,7 +82,8 @@ class Settings {
   Settings() = default;
   const Spec* find(const std::string& key) const;
   bool isSection(const std::string& key) const;
-  bool holdsSecret(const std::string& section) const;
+  // The names SECTION holds ("" for the top), as a list for a message.
+  std::string keysIn(const std::string& section) const;
   std::string notJson(std::string_view text, const std::string& path) const;
   std::string declaredPart(const std::vector<std::string>& path) const;
   nlohmann::json value(const std::string& key) const;

@@ -246,12 +246,15 @@ TEST(ProgramTest, ASettingsFileThatIsNotJsonNeverShowsItsSecret) {
         << result.output;
     EXPECT_EQ(result.output.find("Secret"), std::string::npos) << result.output;
   }
-  // A secret typed as a key of its own is warned about without its name.
+  // An unknown key is named by what it is not: it may be a secret typed as a key.
   const auto unknown = runProgram(
       "hijaiyah", "--headless --scene Demo --seconds 0.1 --settings " +
                       quoted(dir.file("k.json", R"({"crypto": {"TopSecret1234": ""}})")));
   EXPECT_EQ(unknown.exitCode, 0) << unknown.output;
-  EXPECT_NE(unknown.output.find("an unknown key in \"crypto\" ignored"), std::string::npos);
+  EXPECT_NE(unknown.output.find("an unknown key in \"crypto\" ignored; \"crypto\" holds "
+                                "passPhrase, saltText and stringSalt"),
+            std::string::npos)
+      << unknown.output;
   EXPECT_EQ(unknown.output.find("Secret"), std::string::npos) << unknown.output;
 }
 
