@@ -1,7 +1,7 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long clean
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long soak clean
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -40,6 +40,15 @@ fuzz:
 
 fuzz-long:
 	JOBS=$(JOBS) fuzz/run.sh 300
+
+# A restless child for SOAK_MINUTES of the fixed clock (an hour) under ASan,
+# UBSan and leak detection, then its script played by the program; CI plays 5.
+SOAK_MINUTES ?= 60
+SOAK_SEED ?= 1
+soak:
+	@test -f build-sanitize/CMakeCache.txt || cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS) --target hijaiyah hijaiyah-soak
+	scripts/soak.sh build-sanitize $(SOAK_MINUTES) $(SOAK_SEED)
 
 clean:
 	rm -rf build build-sanitize build-tsan build-fuzz
