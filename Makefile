@@ -1,7 +1,7 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long soak clean
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long soak load-test clean
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -31,6 +31,12 @@ test-tsan:
 	cmake --build --preset tsan -j $(JOBS) --target adsdk_tests app_tests
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/adsdk_tests --gtest_filter='$(TSAN_TESTS)'
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/app_tests --gtest_filter='$(TSAN_TESTS)'
+
+# The report receiver under load on both stores, and the abuse cases (about 10
+# minutes; LOAD_SECONDS sets each run's length). Not part of CI.
+LOAD_SECONDS ?= 60
+load-test: all
+	build/hijaiyah-report-load --seconds $(LOAD_SECONDS)
 
 # The libFuzzer targets of fuzz/ in build-fuzz/ (clang, ASan + UBSan), run side
 # by side for FUZZ_SECONDS each: 20 by `make fuzz` (CI), 300 by `make fuzz-long`.

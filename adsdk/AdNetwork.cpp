@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "adsdk/AdBackKey.h"
 #include "adsdk/AdFrameSystem.h"
+#include "adsdk/InterstitialView.h"
 #include "adsdk/TestAdViews.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SafeCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
@@ -86,6 +89,7 @@ engine::Node* AdNetwork::overlay() {
 
 engine::Node* AdNetwork::presentInterstitial(const std::string& adUnitId,
                                              std::function<void()> close) {
+  joinFrameLoop();
   if (shownInterstitial_) {
     engine::Log::warning("An interstitial advert is already on screen; another one is not shown.");
     return nullptr;
@@ -125,21 +129,47 @@ int AdNetwork::addFrameCallback(std::function<void()> callback) {
 
 void AdNetwork::removeFrameCallback(int id) { frameCallbacks_.erase(id); }
 
+void AdNetwork::runOnMainThread(std::function<void()> task) {
+  std::lock_guard lock(mainTasksMutex_);
+  mainTasks_.push_back(std::move(task));
+}
+
 void AdNetwork::joinFrameLoop() {
-  if (engine::Runtime* runtime = engine::Runtime::current())
+  if (engine::Runtime* runtime = engine::Runtime::current()) {
     runtime->system<AdFrameSystem>(engine::FrameStage::Network);
+    runtime->system<AdBackKey>(engine::FrameStage::PointerEvents);
+  }
 }
 
 void AdNetwork::frame(engine::Runtime& runtime) {
   thread_.advance(runtime.deltaTime());
+  runMainTasks();
   // A callback may add or remove callbacks.
   std::vector<int> ids;
   for (const auto& [id, callback] : frameCallbacks_) ids.push_back(id);
   for (int id : ids)
     if (auto it = frameCallbacks_.find(id); it != frameCallbacks_.end()) {
       const std::function<void()> callback = it->second;
-      callback();
+      engine::safeCall(nullptr, "ad network frame callback", callback);
     }
+}
+
+void AdNetwork::runMainTasks() {
+  std::vector<std::function<void()>> tasks;
+  {
+    std::lock_guard lock(mainTasksMutex_);
+    tasks.swap(mainTasks_);
+  }
+  for (const auto& task : tasks) engine::safeCall(nullptr, "ad network main-thread task", task);
+}
+
+bool AdNetwork::takeBackKey(engine::Runtime& runtime) {
+  if (!runtime.input().escapeReleased || !shownInterstitial_ ||
+      shownInterstitial_->runtime() != &runtime)
+    return false;
+  runtime.takeEscape();
+  if (auto* view = shownInterstitial_->getComponent<InterstitialView>()) view->close();
+  return true;
 }
 
 void AdNetwork::reset() {
@@ -151,6 +181,10 @@ void AdNetwork::reset() {
   settings_ = NetworkSettings();
   fillCredit_ = 0.5;
   frameCallbacks_.clear();
+  {
+    std::lock_guard lock(mainTasksMutex_);
+    mainTasks_.clear();
+  }
   overlay_ = nullptr;
   shownInterstitial_ = nullptr;
   stats_ = Stats();

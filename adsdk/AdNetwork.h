@@ -3,7 +3,9 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "adsdk/AdEventArgs.h"
 #include "adsdk/AdSize.h"
@@ -64,9 +66,17 @@ class AdNetwork {
   // Called on the main thread in every frame's network stage, after the clock moved.
   int addFrameCallback(std::function<void()> callback);
   void removeFrameCallback(int id);
+  // From any thread: TASK runs on the main thread in the network stage of this
+  // frame (of the next, when the network's thread gets there late), for engine
+  // state that an event on the network's thread must not touch.
+  void runOnMainThread(std::function<void()> task);
   // Joins the frame loop of the running player, if there is one.
   void joinFrameLoop();
   void frame(engine::Runtime& runtime);
+  // Escape (Android back) released while an interstitial is on screen closes
+  // it, as back does on a phone, and is taken from the app; true if it was.
+  // Run in the pointer stage, before the app's updates see the key.
+  bool takeBackKey(engine::Runtime& runtime);
 
   Stats& stats() { return stats_; }
 
@@ -77,6 +87,7 @@ class AdNetwork {
  private:
   AdNetwork() = default;
   void reportCoveredButtons(const engine::Node& strip) const;
+  void runMainTasks();
 
   NetworkThread thread_;
   std::atomic<bool> initialized_{false};
@@ -84,6 +95,8 @@ class AdNetwork {
   double fillCredit_ = 0.5;  // the share of a filled request owed so far
   std::map<int, std::function<void()>> frameCallbacks_;
   int nextCallbackId_ = 1;
+  std::mutex mainTasksMutex_;
+  std::vector<std::function<void()>> mainTasks_;
   engine::Ref<engine::Node> overlay_;
   engine::Ref<engine::Node> shownInterstitial_;
   Stats stats_;

@@ -38,8 +38,14 @@ namespace {
 
 using Phase = InterstitialAd::State::Phase;
 
-// The close button or the timer: the view goes at once, the event follows on
-// the network's thread within the frame.
+// The view is engine state: it goes on the main thread.
+void dropView(InterstitialAd::State& state) {
+  if (state.view) engine::destroy(*state.view);
+  state.view = nullptr;
+}
+
+// The close button, the timer or the back key: the view goes at once, the
+// event follows on the network's thread within the frame.
 void closeShown(const std::shared_ptr<InterstitialAd::State>& state) {
   bool closed = false;
   {
@@ -49,8 +55,7 @@ void closeShown(const std::shared_ptr<InterstitialAd::State>& state) {
       closed = true;
     }
   }
-  if (state->view) engine::destroy(*state->view);
-  state->view = nullptr;
+  dropView(*state);
   if (!closed) return;
   AdNetwork::instance().thread().post(0, [state] {
     state->deliver([](InterstitialAd& ad) { ad.onAdClosed.invoke(ad, AdEventArgs{}); });
@@ -114,10 +119,9 @@ void InterstitialAd::show() {
     return;
   }
   AdNetwork& network = AdNetwork::instance();
-  const std::weak_ptr<State> weak = state_;
-  engine::Node* view = network.presentInterstitial(state_->adUnitId, [weak] {
-    if (auto state = weak.lock()) closeShown(state);
-  });
+  // The view keeps the state: it can be closed even once the advert is gone.
+  engine::Node* view =
+      network.presentInterstitial(state_->adUnitId, [state = state_] { closeShown(state); });
   if (!view) return;
   {
     std::lock_guard lock(state_->delivery);
@@ -131,8 +135,8 @@ void InterstitialAd::show() {
 
 void InterstitialAd::destroy() {
   AdNetwork& network = AdNetwork::instance();
-  // From inside one of its own events the advert is let go of, but its view,
-  // which is engine state, stays until it is closed on the main thread.
+  // From inside one of its own events the advert is let go of at once, and its
+  // view, which is engine state, goes on the main thread within the frame.
   const bool onMainThread = !network.thread().onNetworkThread();
   if (!onMainThread)
     engine::Log::error(
@@ -146,10 +150,12 @@ void InterstitialAd::destroy() {
   onAdFailedToLoad.removeAllListeners();
   onAdOpening.removeAllListeners();
   onAdClosed.removeAllListeners();
-  if (!onMainThread) return;
-  if (state_->view) engine::destroy(*state_->view);
-  state_->view = nullptr;
-  --network.stats().liveInterstitials;
+  auto release = [state = state_] {
+    dropView(*state);
+    --AdNetwork::instance().stats().liveInterstitials;
+  };
+  if (onMainThread) release();
+  else network.runOnMainThread(std::move(release));
 }
 
 }  // namespace adsdk

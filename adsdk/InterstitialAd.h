@@ -19,9 +19,10 @@ namespace adsdk {
 //   loaded    the network filled the request         true
 //   failed    no advert: onAdFailedToLoad(message)   false
 //   showing   show() while loaded: onAdOpening       true
-//   closed    the child or the timer closed it:      false (an advert is shown once)
-//             onAdClosed
-//   destroyed destroy(); its view goes at once       false
+//   closed    the child (its close button, the back  false (an advert is shown once)
+//             key) or the timer closed it: onAdClosed
+//   destroyed destroy(); its view goes at once, or   false
+//             within the frame from one of its events
 class InterstitialAd {
  public:
   explicit InterstitialAd(std::string adUnitId);

@@ -1,14 +1,18 @@
 // The hijaiyah program: a window, or a headless run on a fixed clock.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/audio/SoundDevice.h"
+#include "app/parents/ParentChoices.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/AppStartup.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TemporaryFolder.h"
 #include "engine/host/CommandLine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/WindowHost.h"
@@ -24,6 +28,24 @@ std::shared_ptr<engine::Texture> windowIcon() {
     engine::Log::warning(std::string("The window has no icon: ") + e.what());
     return nullptr;
   }
+}
+
+// The user's data folder: --data-dir, else the setting app.dataDirectory
+// (HIJAIYAH_DATA_DIR), else the platform's. A headless run (a test, a script,
+// the tour) never touches the user's own: unless told where, it keeps its data
+// in a fresh temporary folder, gone when it ends.
+std::optional<engine::TemporaryFolder> chooseDataFolder(const engine::ProgramOptions& options) {
+  std::string directory = options.dataDirectory;
+  if (directory.empty()) directory = engine::Settings::global().getString("app.dataDirectory");
+  if (!directory.empty() || !options.headless) {
+    engine::DataFolder::use(directory);
+    return std::nullopt;
+  }
+  engine::TemporaryFolder scratch("hijaiyah-data");
+  engine::DataFolder::use(scratch.path().string());
+  engine::Log::info("This headless run keeps its data in " + scratch.path().string() +
+                    ", removed when it ends (--data-dir DIR keeps it)");
+  return scratch;
 }
 
 int runProgram(int argc, char** argv) {
@@ -50,7 +72,14 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "hijaiyah: %s\n", e.what());
     return 2;
   }
+  const std::optional<engine::TemporaryFolder> scratchData = chooseDataFolder(options);
+  ParentChoices::applySaved();
   AppStartup::configureApplication();
+  // The tracing practice shows a letter's strokes before the child traces; a
+  // script's taps and drags were timed without, so it skips them unless asked.
+  engine::Settings& settings = engine::Settings::global();
+  if (!options.script.empty() && !settings.isGiven("tracing.demo"))
+    settings.set("tracing.demo", false);
   const SoundDevice sound(options.headless);
   registerAppScenes();
 

@@ -28,6 +28,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/host/Player.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/SdlHandles.h"
@@ -202,6 +203,8 @@ void printGoals(const FigureReporter& figures) {
 int main(int argc, char** argv) {
   engine::Log::setEcho(false);
   AppStartup::prepare();
+  // The frames measured are the child's tracing, not the strokes shown first.
+  engine::Settings::global().set("tracing.demo", false);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   FigureReporter reporter;

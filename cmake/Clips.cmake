@@ -29,7 +29,8 @@ function(hijaiyah_clip_tools out)
     get_filename_component(library_dir ${data} DIRECTORY)
     file(GLOB library ${library_dir}/libespeak-ng.so*)
     foreach(file ${library} ${data}/phontab ${data}/phonindex ${data}/phondata
-                 ${data}/intonations ${data}/ar_dict ${data}/lang/sem/ar)
+                 ${data}/intonations ${data}/ar_dict ${data}/lang/sem/ar ${data}/id_dict
+                 ${data}/lang/poz/id)
       if(EXISTS ${file})
         list(APPEND tools ${file})
       endif()
@@ -61,6 +62,21 @@ if(fault OR letter_count EQUAL 0)
 endif()
 
 hijaiyah_clip_tools(clip_tools)
+
+# Has SpeakLetter.cmake make OUTPUTS from the lines of TEXT ("VOICE SPEED",
+# then "NAME TEXT" a clip), kept in clips/NAME.txt, which is rewritten only
+# when it changes, so that only changed clips are made again.
+function(hijaiyah_speak name text outputs comment)
+  set(input ${CMAKE_BINARY_DIR}/clips/${name}.txt)
+  file(CONFIGURE OUTPUT ${input} CONTENT "${text}" @ONLY)
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -DESPEAK_NG=${HIJAIYAH_ESPEAK_NG} -DSOX=${HIJAIYAH_SOX}
+            -DINPUT=${input} -DOUTPUT_DIR=${HIJAIYAH_CLIP_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/clips
+            -P ${CMAKE_SOURCE_DIR}/cmake/SpeakLetter.cmake
+    DEPENDS ${input} ${clip_tools}
+    COMMENT "${comment}"
+    VERBATIM)
+endfunction()
 set(marks fatah kasrah dommah fatahtain kasrahtain dommahtain sukun)
 set(all_clips "")
 set(clip_names "")
@@ -100,17 +116,56 @@ foreach(i RANGE ${last})
     endforeach()
   endforeach()
 
-  set(input ${CMAKE_BINARY_DIR}/clips/${clip}.txt)
-  file(CONFIGURE OUTPUT ${input} CONTENT "${voice} ${speed}\n${entries}" @ONLY)
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -DESPEAK_NG=${HIJAIYAH_ESPEAK_NG} -DSOX=${HIJAIYAH_SOX}
-            -DINPUT=${input} -DOUTPUT_DIR=${HIJAIYAH_CLIP_DIR} -DWORK_DIR=${CMAKE_BINARY_DIR}/clips
-            -P ${CMAKE_SOURCE_DIR}/cmake/SpeakLetter.cmake
-    DEPENDS ${input} ${clip_tools}
-    COMMENT "Speaking the syllables of ${clip}"
-    VERBATIM)
+  hijaiyah_speak(${clip} "${voice} ${speed}\n${entries}" "${outputs}"
+                 "Speaking the syllables of ${clip}")
   list(APPEND all_clips ${outputs})
 endforeach()
+
+# The praise a finished form gets: each word of content/audio/praise.json, read
+# by the table's voice (Indonesian) and trimmed like the syllables, into
+# praise-CLIP.wav. A table that cannot be used leaves the praise silent.
+set(HIJAIYAH_PRAISE_TABLE ${CMAKE_SOURCE_DIR}/content/audio/praise.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HIJAIYAH_PRAISE_TABLE})
+function(hijaiyah_praise_clips out)
+  file(READ ${HIJAIYAH_PRAISE_TABLE} praise)
+  string(JSON voice ERROR_VARIABLE fault GET "${praise}" voice)
+  string(JSON speed ERROR_VARIABLE speed_fault GET "${praise}" speed)
+  string(JSON count ERROR_VARIABLE count_fault LENGTH "${praise}" words)
+  if(fault OR speed_fault OR count_fault OR NOT voice MATCHES "^[a-z0-9_+-]+$"
+     OR NOT speed MATCHES "^[0-9]+$" OR count EQUAL 0)
+    message(WARNING "Praise: content/audio/praise.json has no voice, speed or words; no clips")
+    return()
+  endif()
+  set(entries "")
+  set(outputs "")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON clip ERROR_VARIABLE fault GET "${praise}" words ${i} clip)
+    string(JSON say ERROR_VARIABLE say_fault GET "${praise}" words ${i} say)
+    # Plain words only: the text goes to espeak-ng as it stands.
+    if(fault OR say_fault OR NOT clip MATCHES "^[a-z0-9_]+$" OR NOT say MATCHES "^[A-Za-z][A-Za-z !,.]*$")
+      message(WARNING "Praise: content/audio/praise.json words[${i}] is not a clip name and plain words; no clips")
+      return()
+    endif()
+    string(APPEND entries "praise-${clip} ${say}\n")
+    list(APPEND outputs ${HIJAIYAH_CLIP_DIR}/praise-${clip}.wav)
+  endforeach()
+  hijaiyah_speak(praise "${voice} ${speed}\n${entries}" "${outputs}" "Speaking the words of praise")
+  set(${out} ${outputs} PARENT_SCOPE)
+endfunction()
+hijaiyah_praise_clips(praise_clips)
+list(APPEND all_clips ${praise_clips})
+
+# The soft sound of a miss: a short, quiet fall of a sine tone, from sox alone.
+set(miss_clip ${HIJAIYAH_CLIP_DIR}/miss.wav)
+add_custom_command(OUTPUT ${miss_clip}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${HIJAIYAH_CLIP_DIR}
+  COMMAND ${HIJAIYAH_SOX} -n -r 22050 -c 1 -b 16 ${miss_clip}
+          synth 0.3 sine 660-440 fade q 0.02 0.3 0.2 gain -8
+  DEPENDS ${HIJAIYAH_SOX}
+  COMMENT "Making the soft sound of a miss"
+  VERBATIM)
+list(APPEND all_clips ${miss_clip})
 
 # Clips of entries that are gone from the table go too.
 file(GLOB made ${HIJAIYAH_CLIP_DIR}/*.wav)

@@ -1,8 +1,8 @@
-# Makes one letter's clips: cmake -DESPEAK_NG=... -DSOX=... -DINPUT=FILE
-#   -DOUTPUT_DIR=DIR -DWORK_DIR=DIR -P SpeakLetter.cmake
-# INPUT's first line is "VOICE SPEED", every other line "NAME PHONEMES"; each
-# becomes OUTPUT_DIR/NAME.wav: espeak-ng's reading, with the silence around it
-# cut off and its peak brought to -3 dB.
+# Makes one letter's clips, or the words of praise: cmake -DESPEAK_NG=...
+#   -DSOX=... -DINPUT=FILE -DOUTPUT_DIR=DIR -DWORK_DIR=DIR -P SpeakLetter.cmake
+# INPUT's first line is "VOICE SPEED", every other line "NAME TEXT" (phoneme
+# input [[...]], or plain words); each becomes OUTPUT_DIR/NAME.wav: espeak-ng's
+# reading, with the silence around it cut off and its peak brought to -3 dB.
 
 # espeak-ng pads with true silence; cutting below 0.1% of full scale keeps the
 # quiet tail of a final h or f.

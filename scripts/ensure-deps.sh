@@ -8,9 +8,11 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libutfcpp-dev
+  libmicrohttpd-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core fonts-dejavu-core
+  fonts-noto-core fonts-sil-andika
   espeak-ng sox
+  chromium nodejs
 )
 packages+=("$@")
 
@@ -18,6 +20,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of nodejs and apart from Debian's: a program, not a package, is needed.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing packages: ${missing[*]}"

@@ -18,21 +18,25 @@ engine::Vec3 legEnd(engine::Vec3 start, engine::Vec3 punch, int legs, float elas
 }  // namespace
 
 int Punch::legCount(int vibrato, float duration) {
-  return std::max(2, static_cast<int>(std::floor(static_cast<float>(vibrato) * duration)));
+  // In double and capped before the conversion, which an outsize product would overflow.
+  const double legs = std::floor(static_cast<double>(vibrato) * duration);
+  if (!(legs >= 2)) return 2;
+  return legs >= kMaxLegs ? kMaxLegs : static_cast<int>(legs);
 }
 
 engine::Vec3 Punch::at(engine::Vec3 start, engine::Vec3 punch, int legs, float elasticity,
                        float progress) {
   // Leg k (from 0) lasts k + 1 parts of n (n + 1) / 2; find the one PROGRESS falls in.
-  const float parts = static_cast<float>(legs * (legs + 1)) / 2.0f;
-  const float at = progress * parts;
+  // In double: n (n + 1) overflows an int, and a float cannot count its parts exactly.
+  const double parts = static_cast<double>(legs) * (legs + 1) / 2;
+  const double at = progress * parts;
   int leg = 0;
-  float legStart = 0;
-  while (leg < legs - 1 && at >= legStart + static_cast<float>(leg + 1)) {
-    legStart += static_cast<float>(leg + 1);
+  double legStart = 0;
+  while (leg < legs - 1 && at >= legStart + (leg + 1)) {
+    legStart += leg + 1;
     ++leg;
   }
-  const float local = (at - legStart) / static_cast<float>(leg + 1);
+  const float local = static_cast<float>((at - legStart) / (leg + 1));
   const engine::Vec3 from = leg == 0 ? start : legEnd(start, punch, legs, elasticity, leg - 1);
   return engine::lerp(from, legEnd(start, punch, legs, elasticity, leg),
                       evaluate(Ease::OutQuad, local));

@@ -11,6 +11,10 @@ namespace tween {
 // leg, the last back to the start. Each leg eases out-quad.
 class Punch {
  public:
+  // More legs than this are more than any screen can show.
+  static constexpr int kMaxLegs = 0xFFFF;
+
+  // n for VIBRATO and DURATION, at most kMaxLegs (2 when the duration is not a number).
   static int legCount(int vibrato, float duration);
   // The value when PROGRESS (0..1) of the duration has gone.
   static engine::Vec3 at(engine::Vec3 start, engine::Vec3 punch, int legs, float elasticity,

@@ -87,7 +87,8 @@ Tween Tweener::addPunchScale(engine::RectTransform& rect, Vec3 punch, float dura
   record.duration = duration;
   record.property = Property::PunchScale;
   Cold cold{};
-  cold.legs = static_cast<uint16_t>(std::clamp(Punch::legCount(vibrato, duration), 2, 0xFFFF));
+  static_assert(Punch::kMaxLegs <= UINT16_MAX);
+  cold.legs = static_cast<uint16_t>(Punch::legCount(vibrato, duration));
   cold.elasticity = elasticity;
   return push(rect, record, std::move(cold));
 }

@@ -43,15 +43,16 @@ void MyInterstitialAd::LoadInterstitialAd() {
 }
 
 void MyInterstitialAd::ShowInterstitialAd() {
-  if (!AdInitializer::IsInited()) return;
-  startRoutine(ShowRoutine());
-}
-
-engine::Routine MyInterstitialAd::ShowRoutine() {
-  if (!interstitialAd) co_return;
-  // Whichever advert is held at each check: a reload meanwhile is the one shown.
-  while (interstitialAd && !interstitialAd->isLoaded()) co_await engine::waitFrame();
-  if (interstitialAd) interstitialAd->show();
+  if (!AdInitializer::IsInited() || !interstitialAd) return;
+  // Now or not at all: one that opened when a slow load ended would come long
+  // after the step that earned it, over a child who has moved on. One still
+  // loading stays held for the next show that is due.
+  if (!interstitialAd->isLoaded()) {
+    engine::Log::info(
+        "The interstitial advert has not loaded yet, so it is not shown at this step");
+    return;
+  }
+  interstitialAd->show();
 }
 
 // The handlers run on the network's thread: they touch only the log and the

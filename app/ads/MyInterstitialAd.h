@@ -9,9 +9,10 @@
 #include "adsdk/InterstitialAd.h"
 #include "engine/core/Component.h"
 
-// The scene's full-screen advert: loads one on request, shows it once it has
-// loaded, and passes its opening and closing on. The lesson screens decide when
-// (see RozivorAdevudo and InterstitialCadence); the wrapper has no cadence.
+// The scene's full-screen advert: loads one on request, shows it on request
+// if it has loaded by then, and passes its opening and closing on. The lesson
+// screens decide when (see RozivorAdevudo and InterstitialCadence); the
+// wrapper has no cadence.
 //
 // The advert's events, and so onAdOpen and onAdClosed, arrive on the ad
 // network's thread: a subscriber only sets an atomic flag that its update()
@@ -35,7 +36,8 @@ class MyInterstitialAd : public engine::ComponentOf<MyInterstitialAd> {
 
   // Drops the advert held, even a loaded one, and asks for a new one.
   void LoadInterstitialAd();
-  // Shows the advert held as soon as it reports loaded, checking once a frame.
+  // Shows the advert held if it has loaded, at once; otherwise shows nothing
+  // (a line says so), and the advert waits, held, for the next show.
   void ShowInterstitialAd();
 
   void HandleOnAdFailedToLoad(const adsdk::InterstitialAd& sender,
@@ -49,7 +51,6 @@ class MyInterstitialAd : public engine::ComponentOf<MyInterstitialAd> {
   void visitFields(engine::FieldVisitor& visitor) override;
 
  private:
-  engine::Routine ShowRoutine();
   void dropAd();
 
   std::unique_ptr<adsdk::InterstitialAd> interstitialAd;

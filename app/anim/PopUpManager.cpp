@@ -70,6 +70,9 @@ void PopUpManager::findObjects() {
 
 void PopUpManager::initialize() {
   hideAllContent();
+  // Hidden until a show begins, the first as every later one: otherwise the
+  // first show's wait would flash the dimmer whole before it pops in.
+  if (popUp) popUp->node().setActive(false);
   node().setActive(false);
 }
 

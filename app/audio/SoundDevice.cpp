@@ -6,11 +6,11 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/SdlAudioSink.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 
 namespace {
+// Opened even while app.sound is off: a parent may turn the sound on during
+// the run, and the speaker checks the setting before each syllable.
 bool wanted(bool headless) {
-  if (!engine::Settings::global().getBool("app.sound")) return false;
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   return !headless || (driver && *driver);
 }

@@ -1,29 +1,43 @@
 #include "app/diag/ErrorLogCollector.h"
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/diag/AppService.h"
 #include "app/diag/ReportFields.h"
+#include "app/diag/RequestOutcome.h"
 #include "engine/core/Application.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpStatus.h"
 #include "engine/net/WebRequest.h"
 
 namespace {
 
-constexpr const char* kTolerated = "java.io.EOFException";
 constexpr const char* kLogCaller = "Error Log Collector";
-
-// A post failed unless it has no error, or an error that counts as delivered.
-bool failed(const engine::WebRequest& post) {
-  return !post.error().empty() && post.error().find(kTolerated) == std::string::npos;
-}
+constexpr const char* kReleaseTimer = "releaseHeldReports";
 
 std::shared_ptr<engine::WebRequest> sendPost(const std::string& url, const engine::WebForm& form,
                                              double timeoutSeconds) {
   auto post = engine::WebRequest::post(url, form);
-  post->setTimeout(timeoutSeconds).send();
+  post->setTimeout(timeoutSeconds).setMaxResponseBytes(ErrorLogCollector::kMaxAnswerBytes).send();
   return post;
+}
+
+// The wait an endpoint asks for with 429 or 503 and Retry-After, if it does.
+std::optional<double> askedToWait(const engine::WebRequest& post) {
+  if (post.responseCode() != 429 && post.responseCode() != 503) return std::nullopt;
+  const auto seconds =
+      engine::retryAfterSeconds(post.responseHeader("Retry-After"), std::time(nullptr));
+  if (!seconds) return std::nullopt;
+  return std::min(*seconds, ErrorLogCollector::kLongestHold);
+}
+
+std::string wholeSeconds(double seconds) {
+  return std::to_string(static_cast<long long>(seconds + 0.5));
 }
 
 }  // namespace
@@ -81,42 +95,85 @@ void ErrorLogCollector::collectError(std::string url, std::string objectCallerNa
                                      std::string errorType, std::string errorText) {
   if (!anyEndpoint()) return;  // said once, at start
   if (waiting.size() >= kMaxWaiting) {
-    ++dropped;
-    return;
+    dropOne();
+    // Held reports age while new ones come: the oldest make room. Otherwise
+    // the first errors of a burst, which tell most, are the ones kept.
+    if (!holding()) return reportDrops();
+    waiting.pop_front();
   }
   waiting.push_back(
       {std::move(url), std::move(objectCallerName), std::move(errorType), std::move(errorText)});
   pump();
 }
 
+bool ErrorLogCollector::holding() const { return engine::Time::time() < holdUntil; }
+
 void ErrorLogCollector::pump() {
   // An inactive collector refuses routines; its reports wait until it is back.
-  while (inFlight < kMaxInFlight && !waiting.empty() && isActiveAndEnabled()) {
+  while (!holding() && inFlight < kMaxInFlight && !waiting.empty() && isActiveAndEnabled()) {
     Report next = std::move(waiting.front());
     waiting.pop_front();
     startRoutine(reportRoutine(std::move(next)));
   }
-  if (dropped > 0 && waiting.size() < kMaxWaiting) {
-    engine::Log::info("Dropped " + std::to_string(std::exchange(dropped, 0)) + " error reports: " +
-                      std::to_string(kMaxWaiting) + " were already waiting to be sent");
+  reportDrops();
+}
+
+void ErrorLogCollector::dropOne() {
+  if (dropped++ == 0) stormBegan = engine::Time::time();
+}
+
+void ErrorLogCollector::reportDrops() {
+  if (dropped == 0) return;
+  if (!waiting.empty() && engine::Time::time() - stormBegan < kStormLineSeconds) return;
+  engine::Log::info("Dropped " + std::to_string(std::exchange(dropped, 0)) + " error reports: " +
+                    std::to_string(kMaxWaiting) + " were already waiting to be sent");
+  stormBegan = engine::Time::time();
+}
+
+void ErrorLogCollector::holdBack(Report report, double seconds) {
+  const double now = engine::Time::time();
+  if (report.tries >= kMostTries || now + seconds - report.firstTry > kMostSecondsTrying) {
+    engine::Log::info("Gave up an error report after " + std::to_string(report.tries) +
+                      " tries: the endpoint still asks to wait");
+    return;
   }
+  if (!holding())
+    engine::Log::info("Error reports held back for " + wholeSeconds(seconds) +
+                      " s: the endpoint asks to wait");
+  holdUntil = std::max(holdUntil, now + seconds);
+  waiting.push_front(std::move(report));
+  while (waiting.size() > kMaxWaiting) {
+    dropOne();
+    waiting.pop_front();
+  }
+  // One timer, for the end of the longest hold.
+  cancelInvoke(kReleaseTimer);
+  invoke(kReleaseTimer, holdUntil - now, [this] {
+    holdUntil = 0;
+    pump();
+  });
 }
 
 engine::Routine ErrorLogCollector::reportRoutine(Report report) {
   InFlight slot(*this);
+  if (report.tries++ == 0) report.firstTry = engine::Time::time();
   engine::Log::info("Collecting Error Log...");
   const engine::WebForm form =
       reportForm(report.url, report.objectCallerName, report.errorType, report.errorText);
   const engine::Settings& settings = engine::Settings::global();
   auto post = sendPost(endpointUrl(settings.getString(kPrimarySetting)), form, postTimeoutSeconds);
   co_await engine::waitUntilDone(*post);
-  if (failed(*post)) {
+  // An endpoint that asks to wait is not down: its alternate is the same service.
+  if (!askedToWait(*post) && RequestOutcome::failed(*post)) {
     engine::Log::info("Collecting Error Log Using Alternate URL...");
     post = sendPost(endpointUrl(settings.getString(kAlternateSetting)), form, postTimeoutSeconds);
     co_await engine::waitUntilDone(*post);
   }
-  engine::Log::info(failed(*post) ? "Failed Collecting Error!" : "Error Collected!");
   slot.release();
+  if (const auto wait = askedToWait(*post)) holdBack(std::move(report), *wait);
+  else
+    engine::Log::info(RequestOutcome::failed(*post) ? "Failed Collecting Error!"
+                                                    : "Error Collected!");
   pump();
 }
 

@@ -18,11 +18,19 @@
 // One collector lives for the whole run: the first one records itself and is
 // kept across scene loads, later ones destroy their own object.
 //
-// A burst of errors cannot swamp the frame or the memory: at most
-// kMaxInFlight reports are posted at once and kMaxWaiting wait their turn;
-// reports beyond that are dropped and counted, and the count is logged once
-// the queue has room again. Every post gives up after postTimeoutSeconds, so
-// an endpoint that never answers cannot hold the queue for ever.
+// Neither a burst of errors nor a hostile endpoint can swamp the frame or the
+// memory:
+//   - at most kMaxInFlight reports are posted at once and kMaxWaiting wait
+//     their turn; reports beyond that are dropped and counted, and the count
+//     is logged once per storm: when the queue has emptied, or every
+//     kStormLineSeconds while it lasts;
+//   - only the first kMaxAnswerBytes of an answer are read (the status is what
+//     counts), and every post gives up after postTimeoutSeconds;
+//   - an endpoint that answers 429 or 503 with Retry-After holds every report
+//     back for that long (at most kLongestHold). A report comes back after a
+//     hold at most kMostTries times in all, within kMostSecondsTrying of its
+//     first try, and is then given up with one line. While reports are held,
+//     the oldest beyond kMaxWaiting are dropped.
 class ErrorLogCollector : public engine::ComponentOf<ErrorLogCollector> {
  public:
   static constexpr const char* kPath = "/ErrorLogCollector/error_collector.php";
@@ -30,6 +38,11 @@ class ErrorLogCollector : public engine::ComponentOf<ErrorLogCollector> {
   static constexpr const char* kAlternateSetting = "errorReport.alternate";
   static constexpr size_t kMaxInFlight = 4;
   static constexpr size_t kMaxWaiting = 64;
+  static constexpr uint64_t kMaxAnswerBytes = 1024;
+  static constexpr int kMostTries = 3;
+  static constexpr double kMostSecondsTrying = 600;
+  static constexpr double kLongestHold = 600;
+  static constexpr double kStormLineSeconds = 60;
 
   // Real seconds a post may take before it counts as failed.
   double postTimeoutSeconds = 30;
@@ -53,6 +66,8 @@ class ErrorLogCollector : public engine::ComponentOf<ErrorLogCollector> {
   size_t reportsWaiting() const { return waiting.size(); }
   // Dropped since the last line that said how many were.
   size_t reportsDropped() const { return dropped; }
+  // The endpoint asked to wait, and the wait is not over.
+  bool holding() const;
 
   void awake() override;
   void start() override;
@@ -64,14 +79,20 @@ class ErrorLogCollector : public engine::ComponentOf<ErrorLogCollector> {
     std::string objectCallerName;
     std::string errorType;
     std::string errorText;
+    int tries = 0;
+    double firstTry = 0;  // frame time
   };
   // Counts one report in flight for as long as its routine lives, however it ends.
   class InFlight;
 
   void logCallback(const std::string& message, const std::string& stackTrace, engine::LogType type);
   engine::Routine reportRoutine(Report report);
-  // Starts waiting reports while there is room in flight.
+  // Starts waiting reports while there is room in flight and no hold.
   void pump();
+  void dropOne();
+  // Logs the drops of a storm that has ended, or has lasted kStormLineSeconds.
+  void reportDrops();
+  void holdBack(Report report, double seconds);
   static bool anyEndpoint();
 
   static engine::Ref<ErrorLogCollector> _instance;
@@ -80,4 +101,6 @@ class ErrorLogCollector : public engine::ComponentOf<ErrorLogCollector> {
   size_t inFlight = 0;
   std::deque<Report> waiting;
   size_t dropped = 0;
+  double stormBegan = 0;
+  double holdUntil = 0;  // frame time
 };

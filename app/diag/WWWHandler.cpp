@@ -5,6 +5,8 @@
 
 #include "app/diag/AppService.h"
 #include "app/diag/ErrorLogCollector.h"
+#include "app/diag/ReportFields.h"
+#include "app/diag/RequestOutcome.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeCall.h"
 #include "engine/core/SceneManager.h"
@@ -15,10 +17,19 @@ namespace {
 using engine::Log;
 using Priority = engine::WebRequest::Priority;
 
-constexpr const char* kTolerated = "java.io.EOFException";
+// The attempt's error, counting an answer cut at the handler's limit as one:
+// the caller would get only part of it.
+std::string errorOf(const engine::WebRequest& request) {
+  if (!request.error().empty() || !request.responseCut()) return request.error();
+  return "Response over " + std::to_string(WWWHandler::kMaxResponseBytes) + " bytes";
+}
 
-bool failed(const engine::WebRequest& request) {
-  return !request.error().empty() && request.error().find(kTolerated) == std::string::npos;
+bool failed(const engine::WebRequest& request) { return RequestOutcome::failed(errorOf(request)); }
+
+// An answer as a log line: a server's whole page would bury the log (and each
+// line is a report of its own), so a long one is cut.
+std::string logged(const std::string& text) {
+  return ReportFields::fit(text, WWWHandler::kMostLoggedBytes);
 }
 
 bool isActive(const engine::Ref<engine::Node>& node) { return node && node->activeInHierarchy(); }
@@ -78,7 +89,7 @@ std::shared_ptr<engine::WebRequest> WWWHandler::sendAttempt(const std::string& a
                                                             Priority priority) const {
   auto request =
       job.form ? engine::WebRequest::post(address, *job.form) : engine::WebRequest::get(address);
-  request->setPriority(priority).send();
+  request->setPriority(priority).setMaxResponseBytes(kMaxResponseBytes).send();
   return request;
 }
 
@@ -93,6 +104,8 @@ engine::Routine WWWHandler::requestRoutine(Job job) {
     float currentProgress = 0;
     double waitTime = 0;
     int totalConseqRTO = 0;
+    int attempts = 1;
+    double phaseTime = 0;
     while (!request->isDone() && isActive(job.caller)) {
       if (job.showLoading) showIndicator();
       spinIndicator();
@@ -106,11 +119,18 @@ engine::Routine WWWHandler::requestRoutine(Job job) {
       } else if ((waitTime += engine::Time::deltaTime()) >= kStallSeconds) {
         Log::info("Request Time Out!");
         waitTime = 0;
-        if (++totalConseqRTO > kTimeOutsBeforeGivingUp) {
+        // Progress starts the time-out count again, so an answer that always
+        // stalls part way would be tried for ever without the other bounds.
+        if (++totalConseqRTO > kTimeOutsBeforeGivingUp || attempts >= kMostAttempts) {
           giveUp(job);
           co_return;
         }
         request = sendAttempt(address, job, Priority::Normal);
+        ++attempts;
+      }
+      if ((phaseTime += engine::Time::deltaTime()) >= kMostSeconds) {
+        giveUp(job);
+        co_return;
       }
       co_await engine::waitFrame();
     }
@@ -118,8 +138,8 @@ engine::Routine WWWHandler::requestRoutine(Job job) {
     // still switches, and the next check then ends the alternate attempt.
     if (alternatePhase || !failed(*request)) break;
     if (job.kind == Kind::Upload) {
-      Log::error(request->error());
-      Log::error(request->text());
+      Log::error(errorOf(*request));
+      Log::error(logged(request->text()));
     }
     Log::info("Using alternate URL.");
     address = job.altUrl;
@@ -146,22 +166,24 @@ void WWWHandler::finishUpload(const Job& job, const engine::WebRequest& request)
     return Log::info(where + ", WWW abort, Caller Object is not active!");
   if (!failed(request)) return callBack(job, request.text(), {}, true);
 
-  Log::error(where + ", Error : " + request.error());
-  Log::error(request.text());
+  const std::string error = errorOf(request);
+  Log::error(where + ", Error : " + error);
+  Log::error(logged(request.text()));
   const std::string callerName = job.caller->name();  // the callback may destroy the caller
   callBack(job, request.text(), {}, false);
-  ErrorLogCollector::instance().collectError(job.url, callerName, request.error(), request.text());
+  ErrorLogCollector::instance().collectError(job.url, callerName, error, request.text());
 }
 
 void WWWHandler::finishDownload(const Job& job, const engine::WebRequest& request) {
   if (!isActive(job.caller)) return Log::info("WWW abort, Caller Object is not active!");
   if (!failed(request)) return callBack(job, "", bytesOf(request), true);
 
-  Log::error(request.error());
-  Log::error(request.text());
+  const std::string error = errorOf(request);
+  Log::error(error);
+  Log::error(logged(request.text()));
   const std::string callerName = job.caller->name();
   callBack(job, request.text(), {}, false);
-  ErrorLogCollector::instance().collectError(job.url, callerName, request.error(), request.text());
+  ErrorLogCollector::instance().collectError(job.url, callerName, error, request.text());
 }
 
 void WWWHandler::callBack(const Job& job, const std::string& text, const std::vector<uint8_t>& data,

@@ -16,14 +16,18 @@
 // routine of the handler, advanced once per frame, and adds to the engine's
 // plain request:
 //   - a stall watchdog: an attempt whose progress has not moved for 20 s of
-//     frame time is replaced by a fresh one; the fifth stall in a row gives up;
+//     frame time is replaced by a fresh one; the fifth stall in a row gives up,
+//     and so does an address tried kMostAttempts times or for kMostSeconds;
+//   - an answer read up to kMaxResponseBytes: past that the transfer stops and
+//     the attempt fails, since the caller would get only part of it;
 //   - one switch to the alternate address when the first address fails;
 //   - the caller check: results reach the callback only while the caller
 //     object exists and is active, and the request ends once it is gone;
 //   - a shared loading indicator, the child "Canvas", with the spinning
 //     "Canvas/LoadingCircle/Circle", shown while a request with showLoading runs.
-// Failures are logged as errors, reported to the callback and to the error log
-// collector. A replaced or abandoned attempt is aborted and freed at once.
+// Failures are logged as errors (an answer's text cut to kMostLoggedBytes),
+// reported to the callback and to the error log collector. A replaced or abandoned attempt is
+// aborted and freed at once.
 //
 // One handler lives for the whole run: the first one records itself and is kept
 // across scene loads, later ones destroy their own object.
@@ -37,7 +41,11 @@ class WWWHandler : public engine::ComponentOf<WWWHandler> {
 
   static constexpr double kStallSeconds = 20;
   static constexpr int kTimeOutsBeforeGivingUp = 4;  // the one after these gives up
-  static constexpr float kSpinDegrees = -10;         // per running request, per frame
+  static constexpr int kMostAttempts = 8;            // to one address
+  static constexpr double kMostSeconds = 180;        // of frame time at one address
+  static constexpr uint64_t kMaxResponseBytes = 8 * 1024 * 1024;
+  static constexpr size_t kMostLoggedBytes = 4096;  // of an answer, in an error line
+  static constexpr float kSpinDegrees = -10;        // per running request, per frame
   static constexpr const char* kUnstable = "Unstable Network Connection";
 
   // The recorded handler; otherwise the first one in the loaded scenes, or a

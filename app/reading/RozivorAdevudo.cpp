@@ -4,9 +4,11 @@
 
 #include "app/ads/MyInterstitialAd.h"
 #include "app/reading/RozivorAdevudoPageManager.h"
+#include "app/shell/BusyLook.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -38,13 +40,50 @@ void RozivorAdevudo::start() {
   // The reading hint panel is hidden, at once, before the first set is asked for.
   if (auto& hint = pageManager->petunjukBaca) hint->node().setActive(false);
 
+  applyAllowedMarks();
   sukunBtn->interactable = false;
   tasydidBtn->interactable = false;
   SetMode(Mode::SATU_HURUF);
 }
 
+RozivorAdevudo::AllowedMarks RozivorAdevudo::allowedMarksFromSettings() {
+  const engine::Settings& settings = engine::Settings::global();
+  AllowedMarks allowed;
+  allowed.fatah = settings.getBool("reading.fatah");
+  allowed.kasrah = settings.getBool("reading.kasrah");
+  allowed.dommah = settings.getBool("reading.dommah");
+  allowed.tanwin = settings.getBool("reading.tanwin");
+  allowed.sukun = settings.getBool("reading.sukun");
+  allowed.tasydid = settings.getBool("reading.tasydid");
+  return allowed;
+}
+
+void RozivorAdevudo::applyAllowedMarks() {
+  AllowedMarks& allowed = allowedMarks;
+  if (!allowed.fatah && !allowed.kasrah && !allowed.dommah)
+    allowed.fatah = allowed.kasrah = allowed.dommah = true;
+  fatahBtn->interactable = allowed.fatah;
+  kasrahBtn->interactable = allowed.kasrah;
+  dommahBtn->interactable = allowed.dommah;
+  tanwinBtn->interactable = allowed.tanwin;
+  if (allowed.fatah) return;
+  fatahActive = false;
+  showLook(*fatahBtn, false);
+  bool& first = allowed.kasrah ? kasrahActive : dommahActive;
+  first = true;
+  showLook(allowed.kasrah ? *kasrahBtn : *dommahBtn, true);
+}
+
 void RozivorAdevudo::update() {
   if (myInterstitialAd && needRefreshAd.exchange(false)) myInterstitialAd->LoadInterstitialAd();
+  showBusy(pageManager && pageManager->IsBusy());
+}
+
+void RozivorAdevudo::showBusy(bool busy) {
+  if (busy == busyShown) return;
+  busyShown = busy;
+  for (const auto& button : {nextBtn, satuHurufBtn, duaHurufBtn, tigaHurufBtn})
+    if (button) BusyLook::show(*button, busy);
 }
 
 void RozivorAdevudo::onDestroy() { adClosedListener.reset(); }
@@ -151,8 +190,8 @@ void RozivorAdevudo::enterTwoOrThreeLetters(Mode _mode) {
   showLatin = false;
   SetMode(_mode);
   // Sukun and tasydid keep their values: off after one letter, as they were otherwise.
-  sukunBtn->interactable = true;
-  tasydidBtn->interactable = true;
+  sukunBtn->interactable = allowedMarks.sukun;
+  tasydidBtn->interactable = allowedMarks.tasydid;
 }
 
 void RozivorAdevudo::toggleVowel(bool& flag, engine::Button& button, bool otherVowelOn) {
@@ -193,4 +232,10 @@ void RozivorAdevudo::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("tigaHurufBtn", tigaHurufBtn);
   visitor.field("themeColor", themeColor);
   visitor.field("showAdAfterNextCount", showAdAfterNextCount);
+  visitor.field("fatahAllowed", allowedMarks.fatah);
+  visitor.field("kasrahAllowed", allowedMarks.kasrah);
+  visitor.field("dommahAllowed", allowedMarks.dommah);
+  visitor.field("tanwinAllowed", allowedMarks.tanwin);
+  visitor.field("sukunAllowed", allowedMarks.sukun);
+  visitor.field("tasydidAllowed", allowedMarks.tasydid);
 }

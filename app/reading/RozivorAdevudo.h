@@ -16,8 +16,9 @@ class RozivorAdevudoPageManager;
 // The reading lesson: the child picks how many letters to read and which marks
 // may appear, then Next alternately reveals the Latin of the letters on screen
 // and brings a new random set. The presenter lays the letters out and animates
-// them; while it is busy, Next and the mode buttons are ignored. Every
-// showAdAfterNextCount-th new set asks the scene's interstitial to show.
+// them; while it is busy, Next and the mode buttons are ignored, and look
+// dimmed. A choice a parent did not allow (allowedMarks) cannot be turned on.
+// Every showAdAfterNextCount-th new set asks the scene's interstitial to show.
 class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
  public:
   using HurufCollection = ::HurufCollection;
@@ -34,6 +35,15 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
     bool useTasydid = false;
   };
 
+  // The marks a parent lets the lesson use (the parents' corner). When fatah is
+  // not among them the lesson starts with the first vowel that is; with no
+  // vowel at all, all three are allowed.
+  struct AllowedMarks {
+    bool fatah = true, kasrah = true, dommah = true, tanwin = true, sukun = true, tasydid = true;
+  };
+  // The settings reading.fatah to reading.tasydid.
+  static AllowedMarks allowedMarksFromSettings();
+
   std::vector<HurufCollection> hurufCollections;
   engine::Ref<engine::Button> nextBtn;
   engine::Ref<engine::Button> fatahBtn;
@@ -47,6 +57,7 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
   engine::Ref<engine::Button> tigaHurufBtn;
   engine::Color themeColor = engine::Color::white();
   int showAdAfterNextCount = 25;
+  AllowedMarks allowedMarks;
 
   void start() override;
   void update() override;
@@ -79,6 +90,9 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
   void toggleChoice(bool& flag, engine::Button& button);
   void showLook(engine::Button& button, bool on);
   void enterTwoOrThreeLetters(Mode _mode);
+  void applyAllowedMarks();
+  // Dims Next and the mode buttons while the presenter is busy.
+  void showBusy(bool busy);
 
   Mode mode = Mode::SATU_HURUF;
   engine::Ref<RozivorAdevudoPageManager> pageManager;
@@ -89,6 +103,7 @@ class RozivorAdevudo : public engine::ComponentOf<RozivorAdevudo> {
   bool sukunActive = false;
   bool tasydidActive = false;
   bool showLatin = false;
+  bool busyShown = false;
 
   // The advert cadence; a closing advert writes these from the network's thread.
   void countNewSetForAd();

@@ -2,11 +2,12 @@
 
 #include "app/demos/AnimationDemo.h"
 #include "app/demos/CanvasDemo.h"
-#include "app/scenes/CopyPracticeScene.h"
 #include "app/demos/DemoScene.h"
-#include "app/scenes/MainMenuScene.h"
-#include "app/scenes/ReadingLessonScene.h"
 #include "app/demos/RevealDemo.h"
+#include "app/scenes/CopyPracticeScene.h"
+#include "app/scenes/MainMenuScene.h"
+#include "app/scenes/ParentsCornerScene.h"
+#include "app/scenes/ReadingLessonScene.h"
 #include "app/scenes/SplashScene.h"
 #include "app/scenes/TracingPracticeScene.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +22,7 @@ void registerAppScenes() {
   engine::SceneManager::registerScene("CopyPractice", CopyPracticeScene::build);
   engine::SceneManager::registerScene("AnimationDemo", AnimationDemo::build);
   engine::SceneManager::registerScene("TracingPractice", TracingPracticeScene::build);
+  engine::SceneManager::registerScene("ParentsCorner", ParentsCornerScene::build);
 }
 
 std::string firstSceneName() {

@@ -5,11 +5,13 @@
 #include "app/ads/SceneAds.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
+#include "app/shell/IconButton.h"
 #include "app/writing/CopyLetterChooser.h"
 #include "app/writing/LatihanMenulis.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -135,10 +137,22 @@ Node& buildPainting(Node& root, const Content& content, LatihanMenulis& latihan,
     made.rect().place({0.5f, 0}, position, size);
     return &made;
   };
-  buttons.pilihBtn = button("pilihBtn", "Pilih Huruf", Palette::kTheme, {-250, 1030}, {480, 120});
+  // The way back to the grid, and the two steps, say where they go in pictures too.
+  auto pictured = [&](const char* name, const char* label, Color color, Icon::Kind icon,
+                      IconButton::Layout layout, Vec2 position, Vec2 size) {
+    engine::Button& made =
+        IconButton::build(page, name, color, label, 50, Color::white(), icon, layout);
+    made.rect().place({0.5f, 0}, position, size);
+    return &made;
+  };
+  using Layout = IconButton::Layout;
+  buttons.pilihBtn = pictured("pilihBtn", "Pilih Huruf", Palette::kTheme, Icon::Kind::Grid,
+                              Layout::Beside, {-250, 1030}, {480, 120});
   buttons.hapusBtn = button("hapusBtn", "Hapus", Palette::kMarkInk, {250, 1030}, {480, 120});
-  latihan.prevBtn = button("prevBtn", "Sebelumnya", Palette::kTheme, {-265, 125}, {470, 170});
-  latihan.nextBtn = button("nextBtn", "Berikutnya", Palette::kAccent, {265, 125}, {470, 170});
+  latihan.prevBtn = pictured("prevBtn", "Sebelumnya", Palette::kTheme, Icon::Kind::ArrowLeft,
+                             Layout::Beside, {-265, 125}, {470, 170});
+  latihan.nextBtn = pictured("nextBtn", "Berikutnya", Palette::kAccent, Icon::Kind::ArrowRight,
+                             Layout::After, {265, 125}, {470, 170});
   return page;
 }
 
@@ -157,6 +171,7 @@ void CopyPracticeScene::build(engine::Scene& scene) {
   Node& practice = root.addChild("CopyPractice");
   auto& templates = practice.addComponent<CopyTemplates>();
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis>();
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();
   auto& buttons = practice.addComponent<CopyPracticeButtons>();

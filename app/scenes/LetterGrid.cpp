@@ -66,8 +66,10 @@ int glyphPixelsThatFit(const LetterTable& table, float height, int labelSize) {
 
 }  // namespace
 
-LetterGrid::Pictures LetterGrid::pictures(const LetterTable& table) {
-  return picturesFitting(table, kCellSize.y - 2 * kPadding, kLabelSize);
+LetterGrid::Pictures LetterGrid::pictures(const LetterTable& table, float topStrip) {
+  Pictures pictures = picturesFitting(table, kCellSize.y - 2 * kPadding - topStrip, kLabelSize);
+  pictures.topStrip = topStrip;
+  return pictures;
 }
 
 LetterGrid::Pictures LetterGrid::picturesFitting(const LetterTable& table, float height,
@@ -96,7 +98,7 @@ Huruf& LetterGrid::dressView(Node& node, const Pictures& pictures, engine::Vec2 
   const Reach reach = reachOf(pictures.letters, pictures.marks, gap);
   const float labelHeight = labelSize * 1.3f;
   const float total = reach.above + reach.below + labelHeight;
-  const float baseline = total / 2 - reach.above;
+  const float baseline = total / 2 - reach.above - pictures.topStrip / 2;
 
   const auto& first = pictures.letters.front().hurufSprite;
   huruf.hurufImage = &SceneWidgets::picture(node, "hurufImage", first, Palette::kInk);

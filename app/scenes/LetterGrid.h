@@ -33,16 +33,20 @@ class LetterGrid {
     std::array<std::shared_ptr<engine::Sprite>, 7> marks;
     std::shared_ptr<engine::Sprite> tasydid;
     int glyphPixels = 0;
+    // Height kept free at the top of a view, for what a screen shows there.
+    float topStrip = 0;
   };
-  // Throws engine::FontError when the font cannot draw a letter.
-  static Pictures pictures(const LetterTable& table);
+  // Throws engine::FontError when the font cannot draw a letter. TOPSTRIP
+  // units at the top of each cell are left free.
+  static Pictures pictures(const LetterTable& table, float topStrip = 0);
   // The same for a letter view of another size: every letter with any mark and
   // a label of LABELSIZE fits HEIGHT units.
   static Pictures picturesFitting(const LetterTable& table, float height, int labelSize);
 
   // Makes NODE a letter view (the Huruf with its picture, seven marks, tasydid,
-  // label and mark layout) whose letters sit centred in its BOX with the label
-  // under them, showing the first letter with fatah until it is set.
+  // label and mark layout) whose letters sit centred in its BOX, below the
+  // pictures' top strip, with the label under them, showing the first letter
+  // with fatah until it is set.
   static Huruf& dressView(engine::Node& node, const Pictures& pictures, engine::Vec2 box,
                           int labelSize);
 

@@ -5,13 +5,17 @@
 #include "app/ads/SceneAds.h"
 #include "app/anim/CanvasAnimation.h"
 #include "app/anim/PopUpManager.h"
+#include "app/progress/LetterProgress.h"
+#include "app/progress/ProgressSummary.h"
+#include "app/reading/LetterTable.h"
 #include "app/scenes/DiagnosticsServices.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
 #include "app/shell/GoToScene.h"
+#include "app/shell/IconButton.h"
 #include "app/shell/MainMenu.h"
-#include "app/shell/PopUpHideButton.h"
 #include "app/shell/VersionTracker.h"
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -28,7 +32,6 @@ using Lumovara::PopUpManager;
 
 constexpr float kIconSize = 800;  // before it shrinks to a quarter in its place
 constexpr int kIconPixels = 640;
-const Color kDim = Color::hex(0x000000, 0.55f);
 
 // A label filling its panel.
 engine::Text& label(Node& panel, const std::string& text, int fontSize, Color color,
@@ -48,13 +51,38 @@ CanvasAnimation& slidingPanel(Node& root, const char* name, Vec2 anchor, Vec2 po
   return facade;
 }
 
-GoToScene& sceneButton(Node& parent, const char* name, const char* text, Color color,
-                       const std::string& target, float y) {
-  engine::Button& button = SceneWidgets::boldButton(parent, name, color, text, 72, Color::white());
+engine::Button& menuButton(Node& parent, const char* name, const char* text, Color color,
+                           Icon::Kind icon, float y) {
+  engine::Button& button = IconButton::build(parent, name, color, text, 72, Color::white(), icon,
+                                             IconButton::Layout::Beside);
   button.rect().place({0.5f, 1}, {0, y}, {720, 170});
-  auto& go = button.node().addComponent<GoToScene>();
-  go.sceneToLoad = target;
-  return go;
+  return button;
+}
+
+void sceneButton(Node& parent, const char* name, const char* text, Color color, Icon::Kind icon,
+                 const std::string& target, float y) {
+  menuButton(parent, name, text, color, icon, y).node().addComponent<GoToScene>().sceneToLoad =
+      target;
+}
+
+// "12 / 28 huruf" under a star, at the top of the menu: how far the child has come.
+void buildProgressLine(Node& group) {
+  LetterTable table;
+  try {
+    table = LetterTable::load(LetterTable::defaultPath());
+  } catch (const std::exception& e) {
+    engine::Log::error(std::string("The main menu shows no progress: ") + e.what());
+    return;
+  }
+  group.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(table);
+  Node& line = group.addChild("progressLine");
+  line.rect().place({0.5f, 1}, {0, -50}, {720, 100});
+  SceneWidgets::picture(line, "star", Icon::sprite(Icon::Kind::Star, 96), Palette::kAccent)
+      .rect()
+      .place({0.5f, 0.5f}, {-250, 0}, {84, 84});
+  engine::Text& text = SceneWidgets::label(line, "summaryText", "", 64, Palette::kInk);
+  text.rect().place({0.5f, 0.5f}, {40, 0}, {560, 100});
+  line.addComponent<ProgressSummary>().summaryText = &text;
 }
 
 void buildIcon(Node& root, MainMenu& menu) {
@@ -77,46 +105,36 @@ void buildTitles(Node& root, MainMenu& menu) {
 }
 
 void buildMenuGroup(Node& root, MainMenu& menu) {
-  CanvasAnimation& group = slidingPanel(root, "menuGroup", {0.5f, 0}, {0, 700}, {800, 900});
+  CanvasAnimation& group = slidingPanel(root, "menuGroup", {0.5f, 0}, {0, 660}, {800, 1000});
   Node& node = group.node();
-  sceneButton(node, "membacaBtn", "Membaca", Palette::kTheme, "ReadingLesson", -110);
-  sceneButton(node, "menulisBtn", "Menulis", Palette::kAccent, "TracingPractice", -320);
-  sceneButton(node, "menyalinBtn", "Menyalin", Palette::kMarkInk, "CopyPractice", -530);
-  sceneButton(node, "keluarBtn", "Keluar", Palette::kMuted, "exit", -740);
+  buildProgressLine(node);
+  sceneButton(node, "membacaBtn", "Membaca", Palette::kTheme, Icon::Kind::Book, "ReadingLesson",
+              -200);
+  sceneButton(node, "menulisBtn", "Menulis", Palette::kAccent, Icon::Kind::Pencil,
+              "TracingPractice", -410);
+  sceneButton(node, "menyalinBtn", "Menyalin", Palette::kMarkInk, Icon::Kind::Sheets,
+              "CopyPractice", -620);
+  // Leaving asks first, as Escape does.
+  menu.keluarBtn =
+      &menuButton(node, "keluarBtn", "Keluar", Palette::kMuted, Icon::Kind::Door, -830);
   menu.menuGroup = &group;
+}
+
+// The way into the parents' corner, in a corner of its own, behind its gate.
+void buildParentsButton(Node& root) {
+  engine::Button& button =
+      IconButton::build(root, "orangTuaBtn", Palette::kMuted, "Orang Tua", 30, Color::white(),
+                        Icon::Kind::Lock, IconButton::Layout::Above);
+  button.rect().place({1, 1}, {-120, -110}, {200, 170});
+  button.node().addComponent<GoToScene>().sceneToLoad = "ParentsCorner";
 }
 
 // Content 0: asks whether to leave the app; yes quits, no closes the pop-up.
 void buildPopUp(Node& root, MainMenu& menu) {
-  Node& managerNode = root.addChild("popUp");
-  managerNode.rect().stretch();
-  auto& manager = managerNode.addComponent<PopUpManager>();
-  manager.setup();
-  Node& backdrop = *managerNode.find("PopUp");
-  backdrop.addComponent<engine::Image>().color = kDim;
-
-  Node& card = backdrop.addChild("keluarPopUp");
-  card.rect().place({0.5f, 0.5f}, {0, 0}, {860, 640});
-  card.addComponent<engine::Image>().color = Color::white();
-  Node& question = card.addChild("question");
-  question.rect().place({0.5f, 1}, {0, -190}, {800, 260});
-  auto& text = question.addComponent<engine::Text>();
-  text.text = "Kamu mau keluar\ndari aplikasi?";
-  text.font = "latin-bold";
-  text.fontSize = 72;
-  text.color = Palette::kInk;
-
-  engine::Button& yes =
-      SceneWidgets::boldButton(card, "yaBtn", Palette::kMarkInk, "Ya", 72, Color::white());
-  yes.rect().place({0.5f, 0}, {-200, 140}, {340, 170});
-  yes.node().addComponent<GoToScene>().sceneToLoad = "exit";
-  engine::Button& no =
-      SceneWidgets::boldButton(card, "tidakBtn", Palette::kTheme, "Tidak", 72, Color::white());
-  no.rect().place({0.5f, 0}, {200, 140}, {340, 170});
-  no.node().addComponent<PopUpHideButton>().popUp = &manager;
-
-  manager.setContent({{&card, PopUpManager::PopUpContent::Mode::BOUNCE}});
-  menu.popUp = &manager;
+  const SceneWidgets::Question leave =
+      SceneWidgets::questionPopUp(root, "popUp", "keluarPopUp", "Kamu mau keluar\ndari aplikasi?");
+  leave.yes.node().addComponent<GoToScene>().sceneToLoad = "exit";
+  menu.popUp = &leave.manager;
 }
 
 }  // namespace
@@ -139,6 +157,7 @@ void MainMenuScene::build(engine::Scene& scene) {
   versionText.color = Palette::kMuted;
   root.addComponent<VersionTracker>().versionText = &versionText;
 
+  buildParentsButton(root);
   SceneAds::addBanner(root);
   buildPopUp(root, menu);
   menuNode.setSiblingIndex(static_cast<int>(root.childCount()) - 1);

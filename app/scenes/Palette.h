@@ -13,4 +13,5 @@ inline constexpr engine::Color kAccent =
     engine::Color::hex(0xF4A261);                                     // the main action of a screen
 inline constexpr engine::Color kCard = engine::Color::hex(0xFFE3A3);  // hint panels and cards
 inline constexpr engine::Color kMuted = engine::Color::hex(0x6B7F86);  // small print
+inline constexpr engine::Color kFaint = engine::Color::hex(0xC9CED0);  // what is still to do
 }  // namespace Palette

@@ -296,6 +296,7 @@ void ReadingLessonScene::buildWith(engine::Scene& scene, const Content& content)
   auto& lesson = lessonNode.addComponent<RozivorAdevudo>();
   lesson.hurufCollections = content.table;
   lesson.themeColor = kThemeColor;
+  lesson.allowedMarks = RozivorAdevudo::allowedMarksFromSettings();
   wireButtons(root, lesson);
 
   auto& pages = lessonNode.addComponent<RozivorAdevudoPageManager>();

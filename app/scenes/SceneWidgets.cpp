@@ -1,8 +1,11 @@
 #include "app/scenes/SceneWidgets.h"
 
+#include "app/anim/PopUpManager.h"
 #include "app/scenes/Palette.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/GoToScene.h"
+#include "app/shell/IconButton.h"
+#include "app/shell/PopUpHideButton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -86,6 +89,36 @@ engine::Text& SceneWidgets::title(engine::Node& parent, const std::string& text,
   return made;
 }
 
+SceneWidgets::Question SceneWidgets::questionPopUp(engine::Node& root,
+                                                   const std::string& managerName,
+                                                   const std::string& cardName,
+                                                   const std::string& question) {
+  engine::Node& managerNode = root.addChild(managerName);
+  managerNode.rect().stretch();
+  auto& manager = managerNode.addComponent<Lumovara::PopUpManager>();
+  manager.setup();
+  engine::Node& backdrop = *managerNode.find("PopUp");
+  backdrop.addComponent<engine::Image>().color = engine::Color::hex(0x000000, 0.55f);
+
+  engine::Node& card = backdrop.addChild(cardName);
+  card.rect().place({0.5f, 0.5f}, {0, 0}, {860, 640});
+  card.addComponent<engine::Image>().color = engine::Color::white();
+  label(card, "question", question, 72, Palette::kInk)
+      .rect()
+      .place({0.5f, 1}, {0, -190}, {800, 260});
+
+  engine::Button& yes =
+      boldButton(card, "yaBtn", Palette::kMarkInk, "Ya", 72, engine::Color::white());
+  yes.rect().place({0.5f, 0}, {-200, 140}, {340, 170});
+  engine::Button& no =
+      boldButton(card, "tidakBtn", Palette::kTheme, "Tidak", 72, engine::Color::white());
+  no.rect().place({0.5f, 0}, {200, 140}, {340, 170});
+  no.node().addComponent<PopUpHideButton>().popUp = &manager;
+
+  manager.setContent({{&card, Lumovara::PopUpManager::PopUpContent::Mode::BOUNCE}});
+  return {manager, yes};
+}
+
 void SceneWidgets::messageScreen(engine::Scene& scene, const std::string& reason,
                                  const std::string& shown) {
   engine::Log::error(reason);
@@ -97,7 +130,8 @@ void SceneWidgets::messageScreen(engine::Scene& scene, const std::string& reason
 engine::Button& SceneWidgets::menuButton(engine::Node& root, engine::Vec2 anchor,
                                          engine::Vec2 position, engine::Vec2 size) {
   engine::Button& button =
-      boldButton(root, "menuBtn", Palette::kTheme, "Menu", 46, engine::Color::white());
+      IconButton::build(root, "menuBtn", Palette::kTheme, "Menu", 38, engine::Color::white(),
+                        Icon::Kind::Home, IconButton::Layout::Above);
   button.rect().place(anchor, position, size);
   auto& go = button.node().addComponent<GoToScene>();
   go.sceneToLoad = "MainMenu";

@@ -5,6 +5,10 @@
 
 #include "engine/core/Math.h"
 
+namespace Lumovara {
+class PopUpManager;
+}
+
 namespace engine {
 class Button;
 class Node;
@@ -51,6 +55,14 @@ class SceneWidgets {
   // How wide a label centred at the top can be and stay clear of the corner
   // Menu button, and of a button as large in the other corner.
   static constexpr float kBetweenCornersWidth = 640;
+  // A pop-up over ROOT (its manager MANAGERNAME, its card CARDNAME) that asks
+  // QUESTION: "Tidak" closes it, and what "Ya" (yaBtn) does is the caller's.
+  struct Question {
+    Lumovara::PopUpManager& manager;
+    engine::Button& yes;
+  };
+  static Question questionPopUp(engine::Node& root, const std::string& managerName,
+                                const std::string& cardName, const std::string& question);
   // A screen that only says SHOWN, for a scene whose content cannot be loaded;
   // REASON goes to the log as an error.
   static void messageScreen(engine::Scene& scene, const std::string& reason,

@@ -8,14 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads/SceneAds.h"
+#include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/SpeakerButton.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/FormStars.h"
+#include "app/progress/LetterProgress.h"
+#include "app/progress/PickerProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/reading/LetterTable.h"
 #include "app/scenes/LetterGrid.h"
 #include "app/scenes/Palette.h"
 #include "app/scenes/SceneWidgets.h"
+#include "app/shell/Icon.h"
+#include "app/shell/IconButton.h"
 #include "app/writing/LatihanMenulis2.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/LetterTracing.h"
@@ -40,8 +46,9 @@ using T = Huruf::TandaBaca;
 const Color kThemeColor = Palette::kTheme;
 const Color kBackground = Palette::kPaper;
 const Color kRestartColor = Palette::kAccent;
+// The colour of the demonstration's pen, which the button sets going.
+const Color kExampleColor = Palette::kInk;
 
-constexpr char32_t kStar = U'\u2605';
 constexpr int kStarPixels = 200;
 
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
@@ -62,21 +69,24 @@ class TracingTemplates : public engine::ComponentOf<TracingTemplates> {
   }
 };
 
-// The painting canvas's two buttons.
+// The painting canvas's buttons: back to the picker, show the strokes, start again.
 class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons> {
  public:
   engine::Ref<engine::Button> kembaliBtn;
+  engine::Ref<engine::Button> contohBtn;
   engine::Ref<engine::Button> ulangiBtn;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<LatihanMenulis2> latihanMenulis;
 
   void start() override {
     if (kembaliBtn) kembaliBtn->onClick.addListener(*this, [this] { KembaliClick(); });
+    if (contohBtn) contohBtn->onClick.addListener(*this, [this] { ContohClick(); });
     if (ulangiBtn) ulangiBtn->onClick.addListener(*this, [this] { UlangiClick(); });
   }
 
   void visitFields(engine::FieldVisitor& visitor) override {
     visitor.field("kembaliBtn", kembaliBtn);
+    visitor.field("contohBtn", contohBtn);
     visitor.field("ulangiBtn", ulangiBtn);
     visitor.field("pageManager", pageManager);
     visitor.field("latihanMenulis", latihanMenulis);
@@ -85,6 +95,9 @@ class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons
  private:
   void KembaliClick() {
     if (pageManager) pageManager->ShowPilihanHuruf();
+  }
+  void ContohClick() {
+    if (latihanMenulis) latihanMenulis->Demonstrate();
   }
   void UlangiClick() {
     if (latihanMenulis) latihanMenulis->Reset();
@@ -102,7 +115,7 @@ Content loadContent(const std::string& tracingDirectory) {
   Content content;
   content.table = LetterTable::load(LetterTable::defaultPath());
   content.strokes = TracingStrokes::load(tracingDirectory);
-  content.cells = LetterGrid::pictures(content.table);
+  content.cells = LetterGrid::pictures(content.table, FormStars::kStripHeight);
   for (size_t i = 0; i < content.table.letters.size(); ++i)
     content.exerciseGlyphs.push_back(TracingPracticeScene::exerciseGlyphs(content.table, i));
   return content;
@@ -146,7 +159,10 @@ Node& buildPicker(Node& root, const Content& content, TracingTemplates& shelf) {
       LetterGrid::container(canvas, static_cast<int>(content.table.letters.size()), 180);
 
   auto& picker = canvas.addComponent<PilihanHuruf>();
-  picker.hurufTemplate = shelf.keep(LetterGrid::cell(content.cells)).getComponent<Huruf>();
+  Node& cell = shelf.keep(LetterGrid::cell(content.cells));
+  FormStars::build(cell, Palette::kAccent, Palette::kFaint, Palette::kCard);
+  picker.hurufTemplate = cell.getComponent<Huruf>();
+  canvas.addComponent<PickerProgress>();
   picker.hurufContainer = &container;
   picker.themeColor = kThemeColor;
   const Vec2 bottom{0.5f, 0};
@@ -192,13 +208,28 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
   area.rect().place({0.5f, 0}, {0, 360 + look.area.y / 2}, look.area);
   latihan.drawContainer = &area;
 
+  // Between the exercise and the buttons: the word of praise for a finished form.
+  Node& praise = canvas.addChild("praiseText");
+  praise.rect().place({0.5f, 0}, {0, 313}, {SceneWidgets::kBetweenCornersWidth, 96});
+  auto& praiseText = praise.addComponent<engine::Text>();
+  praiseText.font = "latin-bold";
+  praiseText.fontSize = 76;
+  praiseText.color = Palette::kMarkInk;
+  latihan.praiseText = &praiseText;
+
+  const Vec2 buttonSize{330, 180};
   engine::Button& back =
-      SceneWidgets::boldButton(canvas, "kembaliBtn", kThemeColor, "Kembali", 66, Color::white());
-  back.rect().place({0.5f, 0}, {-265, 175}, {480, 180});
+      IconButton::build(canvas, "kembaliBtn", kThemeColor, "Kembali", 46, Color::white(),
+                        Icon::Kind::Grid, IconButton::Layout::Above);
+  back.rect().place({0.5f, 0}, {-350, 175}, buttonSize);
+  engine::Button& example =
+      SceneWidgets::boldButton(canvas, "contohBtn", kExampleColor, "Contoh", 60, Color::white());
+  example.rect().place({0.5f, 0}, {0, 175}, buttonSize);
   engine::Button& again =
-      SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 66, Color::white());
-  again.rect().place({0.5f, 0}, {265, 175}, {480, 180});
+      SceneWidgets::boldButton(canvas, "ulangiBtn", kRestartColor, "Ulangi", 60, Color::white());
+  again.rect().place({0.5f, 0}, {350, 175}, buttonSize);
   buttons.kembaliBtn = &back;
+  buttons.contohBtn = &example;
   buttons.ulangiBtn = &again;
 
   // Says the form's syllable again, beside its reading.
@@ -206,6 +237,7 @@ Node& buildPainting(Node& root, LatihanMenulis2& latihan, TracingPracticeButtons
       SpeakerButton::build(canvas, "speakerBtn", kThemeColor, Color::white());
   speakerBtn.rect().place({1, 1}, {-130, -135}, {170, 170});
   latihan.node().addComponent<SyllableSpeaker>().speakerBtn = &speakerBtn;
+  latihan.node().addComponent<FeedbackSpeaker>();
   return canvas;
 }
 
@@ -229,7 +261,7 @@ TracingTemplate::Glyphs TracingPracticeScene::exerciseGlyphs(const LetterTable& 
                                                        kExerciseGlyphPixels);
   glyphs.marks = table.markSprites("arabic", kExerciseGlyphPixels);
   glyphs.tasydid = table.tasydidSprite("arabic", kExerciseGlyphPixels);
-  glyphs.star = engine::GlyphSprites::shared().glyph("latin", kStar, kStarPixels);
+  glyphs.star = Icon::sprite(Icon::Kind::Star, kStarPixels);
   return glyphs;
 }
 
@@ -255,6 +287,7 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   Node& practice = root.addChild("TracingPractice");
   auto& shelf = practice.addComponent<TracingTemplates>();
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
+  practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis2>();
   latihan.letterTracingCollections = buildExercises(content, shelf);
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();

@@ -5,11 +5,13 @@
 #include "app/shell/AppSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
 void AppStartup::prepare() {
   AppSettings::declare();
+  engine::DataFolder::setAppName("hijaiyah");
   if (const char* assets = std::getenv("HIJAIYAH_ASSETS"); assets && *assets)
     engine::Assets::setDirectory(assets);
 #ifdef HIJAIYAH_BUILD_ASSETS

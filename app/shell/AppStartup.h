@@ -1,7 +1,8 @@
 #pragma once
 
 // What every program of the app does first, before it reads a setting or an
-// asset: declares the app's settings (AppSettings) and tells the engine where
+// asset: declares the app's settings (AppSettings), names the user's data
+// folder ("hijaiyah" under the platform's data home) and tells the engine where
 // the app's assets are: HIJAIYAH_ASSETS when set, else the platform's folder
 // (beside the program), else the build's own asset folder.
 class AppStartup {

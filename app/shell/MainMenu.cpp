@@ -6,12 +6,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "tween/Tweens.h"
 
 using Posisi = Lumovara::SlideAnimation::Posisi;
 
 void MainMenu::awake() {
   myBannerAd = engine::findObjectOfType<MyBannerAd>(true);
+  if (keluarBtn) keluarBtn->onClick.addListener(*this, [this] { KeluarClick(); });
   if (!isFirstTime) {
     placeIcon();
     for (const auto& panel : {title1, title2, menuGroup})
@@ -48,7 +50,13 @@ void MainMenu::placeIcon() {
 }
 
 void MainMenu::update() {
-  if (!engine::Input::escapeReleasedThisFrame() || !popUp || popUp->isShowing()) return;
+  if (engine::Input::escapeReleasedThisFrame()) AskToLeave();
+}
+
+void MainMenu::KeluarClick() { AskToLeave(); }
+
+void MainMenu::AskToLeave() {
+  if (!popUp || popUp->isShowing()) return;
   popUp->show(0);
   if (myBannerAd) myBannerAd->ShowBannerAd();
 }
@@ -60,4 +68,5 @@ void MainMenu::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("title2", title2);
   visitor.field("menuGroup", menuGroup);
   visitor.field("popUp", popUp);
+  visitor.field("keluarBtn", keluarBtn);
 }

@@ -1,6 +1,8 @@
 #include "app/writing/LatihanMenulis.h"
 
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
+#include "app/shell/BusyLook.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/RectTransform.h"
@@ -15,12 +17,23 @@ void LatihanMenulis::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>(true);
   drawer = engine::findObjectOfType<RawImageDrawer>(true);
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  progress = engine::findObjectOfType<LetterProgress>(true);
   if (nextBtn) nextBtn->onClick.addListener(*this, [this] { NextClick(); });
   if (prevBtn) prevBtn->onClick.addListener(*this, [this] { PrevClick(); });
   adCadence.attach(*this);
 }
 
-void LatihanMenulis::update() { adCadence.update(); }
+void LatihanMenulis::update() {
+  adCadence.update();
+  showBusy(isBusy);
+}
+
+void LatihanMenulis::showBusy(bool busy) {
+  if (busy == busyShown) return;
+  busyShown = busy;
+  for (const auto& button : {nextBtn, prevBtn})
+    if (button) BusyLook::show(*button, busy);
+}
 
 void LatihanMenulis::onDestroy() { adCadence.detach(); }
 
@@ -34,6 +47,7 @@ void LatihanMenulis::SetHuruf(std::shared_ptr<engine::Sprite> hurufSprite,
                         false);
   squeeze();
   say(TandaBaca::FATAH);
+  recordVisit(TandaBaca::FATAH);
   if (nextBtn) nextBtn->interactable = true;
   if (prevBtn) prevBtn->interactable = false;
   if (pageManager) pageManager->ShowPaintingCanvas();
@@ -68,6 +82,7 @@ void LatihanMenulis::showCurrentMark() {
   }
   squeeze();
   say(mark);
+  recordVisit(mark);
   if (drawer) drawer->ResetCanvas();
   TriggerAd();
 }
@@ -88,6 +103,10 @@ void LatihanMenulis::say(TandaBaca mark) {
   if (!speaker) return;
   if (hurufIndex < 0) speaker->forget();
   else speaker->speak({hurufIndex, mark, false});
+}
+
+void LatihanMenulis::recordVisit(TandaBaca mark) {
+  if (progress && hurufIndex >= 0) progress->recordCopied(hurufIndex, static_cast<int>(mark));
 }
 
 void LatihanMenulis::TriggerAd() { adCadence.TriggerAd(); }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 
 class LatihanMenulisPageManager;
+class LetterProgress;
 class RawImageDrawer;
 class SyllableSpeaker;
 
@@ -21,7 +22,9 @@ class Sprite;
 // The copy practice: one letter shown large with one vowel mark and its Latin
 // reading, copied freely on the scene's drawing canvas. Next and previous step
 // through the six marks (FATAH to DOMMAHTAIN); each step squeezes the letter
-// (busy for the squeeze's half second, taps dropped) and clears the canvas.
+// (busy for the squeeze's half second, taps dropped, the two buttons dimmed)
+// and clears the canvas. Each form shown is saved as copied, in the scene's
+// LetterProgress.
 // Until a letter has been given, the two buttons do nothing. Every step is a
 // step of the advert cadence (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
@@ -62,14 +65,18 @@ class LatihanMenulis : public engine::ComponentOf<LatihanMenulis> {
   void showCurrentMark();
   void squeeze();
   void say(TandaBaca mark);
+  void showBusy(bool busy);
+  void recordVisit(TandaBaca mark);
 
   std::map<TandaBaca, std::string> latinDict;
   int currentIndex = 0;
   engine::Ref<LatihanMenulisPageManager> pageManager;
   engine::Ref<RawImageDrawer> drawer;
   engine::Ref<SyllableSpeaker> speaker;
+  engine::Ref<LetterProgress> progress;
   std::array<TandaBaca, 6> tandaBaca{TandaBaca::FATAH,      TandaBaca::KASRAH,
                                      TandaBaca::DOMMAH,     TandaBaca::FATAHTAIN,
                                      TandaBaca::KASRAHTAIN, TandaBaca::DOMMAHTAIN};
   bool isBusy = false;
+  bool busyShown = false;
 };

@@ -1,10 +1,13 @@
 #include "app/writing/LatihanMenulis2.h"
 
+#include <algorithm>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/SyllableSpeaker.h"
+#include "app/progress/LetterProgress.h"
 #include "app/reading/Huruf.h"
 #include "app/reading/HurufCollections.h"
 #include "app/writing/LatihanMenulisPageManager.h"
@@ -12,18 +15,59 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Text.h"
+#include "tween/Tweens.h"
 
 void LatihanMenulis2::awake() {
   pageManager = engine::findObjectOfType<LatihanMenulisPageManager>();
   hurufCollections = engine::findObjectOfType<HurufCollections>();
   speaker = engine::findObjectOfType<SyllableSpeaker>(true);
+  feedback = engine::findObjectOfType<FeedbackSpeaker>(true);
+  HidePraise();
+  progress = engine::findObjectOfType<LetterProgress>(true);
   adCadence.attach(*this);
 }
 
 void LatihanMenulis2::SayCurrentForm() {
   if (speaker && currentSubIndex < LetterTracingCollection::kFormCount)
-    speaker->speak({currentIndex, static_cast<Huruf::TandaBaca>(currentSubIndex), false});
+    speaker->speak({currentIndex, CurrentForm(), false});
+}
+
+void LatihanMenulis2::Praise() {
+  if (praising) stopRoutine(praising);
+  praising = startRoutine(PraiseLater());
+}
+
+engine::Routine LatihanMenulis2::PraiseLater() {
+  co_await engine::waitSeconds(kPraiseDelay);
+  praising = {};
+  const std::string word = feedback ? feedback->Praise() : "";
+  if (!praiseText || word.empty()) co_return;
+  praiseText->text = word;
+  engine::Node& shown = praiseText->node();
+  shown.setActive(true);
+  shown.rect().localScale = {0, 0, 0};
+  tween::scale(shown.rect(), engine::Vec3::one(), kPraiseSeconds).setEase(tween::Ease::OutBounce);
+}
+
+void LatihanMenulis2::HidePraise() {
+  if (praising) stopRoutine(praising);
+  praising = {};
+  if (praiseText) praiseText->node().setActive(false);
+}
+
+void LatihanMenulis2::Demonstrate() {
+  if (currentLetterTracing) currentLetterTracing->Demonstrate();
+}
+
+bool LatihanMenulis2::DemonstrationWanted() {
+  return engine::Settings::global().getBool("tracing.demo");
+}
+
+Huruf::TandaBaca LatihanMenulis2::CurrentForm() const {
+  return static_cast<Huruf::TandaBaca>((firstForm + currentSubIndex) %
+                                       LetterTracingCollection::kFormCount);
 }
 
 void LatihanMenulis2::update() { adCadence.update(); }
@@ -35,15 +79,19 @@ bool LatihanMenulis2::CanTrace(int idx) const {
          letterTracingCollections[idx].complete();
 }
 
-void LatihanMenulis2::SetCurrentIndex(int idx) {
+void LatihanMenulis2::SetCurrentIndex(int idx, Huruf::TandaBaca first) {
   currentIndex = idx;
   currentSubIndex = 0;
+  firstForm = std::clamp(static_cast<int>(first), 0, LetterTracingCollection::kFormCount - 1);
   if (!ShowCurrentForm()) return;
   if (pageManager) pageManager->ShowPaintingCanvas();
 }
 
 void LatihanMenulis2::OnComplete() {
   TriggerAd();
+  // A form traced to its end earns all its stars, and is saved at once.
+  if (progress && currentSubIndex < LetterTracingCollection::kFormCount)
+    progress->recordTraced(currentIndex, currentSubIndex, ProgressRecord::kMaxStars);
   NextHuruf();
 }
 
@@ -64,6 +112,7 @@ void LatihanMenulis2::NextHuruf() {
   if (pageManager) pageManager->ShowPilihanHuruf();
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
   if (speaker) speaker->forget();
+  HidePraise();
 }
 
 bool LatihanMenulis2::ShowCurrentForm() {
@@ -74,14 +123,16 @@ bool LatihanMenulis2::ShowCurrentForm() {
   }
   if (currentLetterTracing) engine::destroy(currentLetterTracing->node());
   const LetterTracing& form =
-      *letterTracingCollections[currentIndex].letterTracing[currentSubIndex];
+      *letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(CurrentForm())];
   engine::Node& copy = engine::instantiate(form.node(), drawContainer.get());
   currentLetterTracing = copy.getComponent<LetterTracing>();
   copy.rect().setLocalPosition({0, 0, 0});
+  // A letter's first form shows its strokes before it waits for the finger.
+  currentLetterTracing->demonstrateOnStart = currentSubIndex == 0 && DemonstrationWanted();
+  HidePraise();
   if (latinText && hurufCollections &&
       currentIndex < static_cast<int>(hurufCollections->collection.size()))
-    latinText->text = hurufCollections->collection[currentIndex].latinFor(
-        static_cast<Huruf::TandaBaca>(currentSubIndex));
+    latinText->text = hurufCollections->collection[currentIndex].latinFor(CurrentForm());
   SayCurrentForm();
   return true;
 }
@@ -89,6 +140,7 @@ bool LatihanMenulis2::ShowCurrentForm() {
 void LatihanMenulis2::visitFields(engine::FieldVisitor& visitor) {
   visitor.field("drawContainer", drawContainer);
   visitor.field("latinText", latinText);
+  visitor.field("praiseText", praiseText);
   visitor.field("clickCountToTriggerAd", adCadence.clickCountToTriggerAd);
   nlohmann::json collections = nlohmann::json::array();
   for (const LetterTracingCollection& letter : letterTracingCollections) {
@@ -99,4 +151,5 @@ void LatihanMenulis2::visitFields(engine::FieldVisitor& visitor) {
   visitor.shown("letterTracingCollections", collections);
   visitor.field("currentIndex", currentIndex);
   visitor.field("currentSubIndex", currentSubIndex);
+  visitor.field("firstForm", firstForm);
 }

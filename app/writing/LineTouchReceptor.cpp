@@ -1,7 +1,6 @@
 #include "app/writing/LineTouchReceptor.h"
 
 #include "app/writing/GuidanceLine.h"
-#include "engine/core/Input.h"
 #include "engine/ui/Image.h"
 
 void LineTouchReceptor::start() {
@@ -15,14 +14,14 @@ void LineTouchReceptor::SetAsRaycastTarget(bool b) {
   if (myImage) myImage->raycastTarget = b;
 }
 
-void LineTouchReceptor::onPointerDown(const engine::PointerEventData&) { Report(); }
+void LineTouchReceptor::onPointerDown(const engine::PointerEventData& event) { Report(event); }
 
-void LineTouchReceptor::onPointerEnter(const engine::PointerEventData&) { Report(); }
+void LineTouchReceptor::onPointerEnter(const engine::PointerEventData& event) { Report(event); }
 
-void LineTouchReceptor::Report() {
+void LineTouchReceptor::Report(const engine::PointerEventData& event) {
   // Pointer events come before starts within a frame, so one shown in the
   // previous frame may hear the pointer before it has started.
   if (!guidanceLine) guidanceLine = getComponentInParent<GuidanceLine>();
-  if (guidanceLine && guidanceLine->IsActive() && engine::Input::pointerHeld())
-    guidanceLine->SetCurrentLine(*this);
+  // Held at that point of its path; a down event always is, so a quick tap counts.
+  if (guidanceLine && guidanceLine->IsActive() && event.held) guidanceLine->SetCurrentLine(*this);
 }

@@ -11,7 +11,8 @@ class Image;
 
 // One touch segment along a stroke: reports to its stroke when the held pointer
 // goes down on it or enters it. It takes the pointer only where its own image
-// is, while it is shown and its stroke lets it.
+// is (a rect, or a disc at the stroke's end and on a dot), while it is shown
+// and its stroke lets it.
 class LineTouchReceptor : public engine::ComponentOf<LineTouchReceptor>,
                           public engine::PointerDownHandler,
                           public engine::PointerEnterHandler {
@@ -23,7 +24,7 @@ class LineTouchReceptor : public engine::ComponentOf<LineTouchReceptor>,
   void onPointerEnter(const engine::PointerEventData& event) override;
 
  private:
-  void Report();
+  void Report(const engine::PointerEventData& event);
 
   engine::Ref<GuidanceLine> guidanceLine;
   engine::Ref<engine::Image> myImage;

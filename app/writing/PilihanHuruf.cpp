@@ -70,6 +70,7 @@ void PilihanHuruf::KasrahtainClick() { SetTandaBaca(T::KASRAHTAIN); }
 void PilihanHuruf::DommahtainClick() { SetTandaBaca(T::DOMMAHTAIN); }
 
 void PilihanHuruf::SetTandaBaca(TandaBaca tandaBaca) {
+  shown = tandaBaca;
   const engine::Ref<engine::Button> buttons[] = {fatahBtn,     kasrahBtn,     dommahBtn,
                                                  fatahtainBtn, kasrahtainBtn, dommahtainBtn};
   for (size_t i = 0; i < kMarks.size(); ++i) {
@@ -91,7 +92,7 @@ void PilihanHuruf::SetTandaBaca(TandaBaca tandaBaca) {
 void PilihanHuruf::SelectHuruf(Huruf& huruf) {
   const auto found = hurufIndexCollection.find(&huruf);
   if (found == hurufIndexCollection.end() || !latihanMenulis) return;
-  latihanMenulis->SetCurrentIndex(found->second);
+  latihanMenulis->SetCurrentIndex(found->second, shown);
 }
 
 void PilihanHuruf::ChangeButtonColor(engine::Button& button, engine::Color buttonColor,

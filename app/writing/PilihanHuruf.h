@@ -17,8 +17,9 @@ class Button;
 
 // The letter picker of the tracing practice: a grid of every letter of the
 // scene's table, all with the mark chosen by six mark buttons; a tap on a
-// letter starts its tracing practice. The grid is built once and lives with
-// the scene. Letters that cannot be traced yet are shown faded and take no tap.
+// letter starts its tracing practice at that mark. The grid is built once and
+// lives with the scene. Letters that cannot be traced yet are shown faded and
+// take no tap.
 class PilihanHuruf : public engine::ComponentOf<PilihanHuruf> {
  public:
   using TandaBaca = Huruf::TandaBaca;
@@ -65,4 +66,6 @@ class PilihanHuruf : public engine::ComponentOf<PilihanHuruf> {
   std::map<const Huruf*, std::map<TandaBaca, std::string>> latinDict;
   std::map<const Huruf*, int> hurufIndexCollection;
   engine::Ref<LatihanMenulis2> latihanMenulis;
+  // The mark the grid shows: a picked letter's practice starts with it.
+  TandaBaca shown = TandaBaca::FATAH;
 };

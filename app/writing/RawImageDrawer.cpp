@@ -1,6 +1,9 @@
 #include "app/writing/RawImageDrawer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -107,7 +110,10 @@ void RawImageDrawer::awake() {
   myRawImage = getComponent<engine::RawImage>();
   if (myRect) GetWorldCorner();
   if (myRawImage && myRect) CreateCanvas();
-  brush = Circle(brushSize / 2, brushColor);
+  // A brush bigger than the canvas never paints, so one just bigger stands in
+  // for any larger size, which could ask for a picture too big to make.
+  const int largest = std::max(geometry.canvasWidth, geometry.canvasHeight) / 2 + 1;
+  brush = Circle(std::min(brushSize / 2, largest), brushColor);
   invokeRepeating("UpdateF", 0, 1.5e-5, [this] { UpdateF(); });
 }
 
@@ -147,21 +153,47 @@ void RawImageDrawer::HandleInput() {
 }
 
 RawImageDrawer::Pixel RawImageDrawer::ConvertMousePosition() const {
-  return geometry.convert(engine::Input::pointerPosition());
+  return CanvasPixel(engine::Input::pointerPosition());
+}
+
+RawImageDrawer::Pixel RawImageDrawer::CanvasPixel(engine::Vec2 screen) const {
+  return geometry.convert(screen);
+}
+
+void RawImageDrawer::PaintStroke(engine::Vec2 from, engine::Vec2 to) {
+  if (!paintingCanvas) return;
+  const Pixel a = CanvasPixel(from), b = CanvasPixel(to);
+  if (!MouseIsInBounds(a) || !MouseIsInBounds(b)) return;
+  if (a != b) DrawLine(a, b, brushColor);
+  PaintTexture(b);
+}
+
+void RawImageDrawer::PaintPixels(const std::vector<int>& indices) {
+  if (!paintingCanvas || indices.empty()) return;
+  const Color c = brushColor;
+  const uint8_t rgba[4] = {Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b),
+                           Texture::toByte(c.a)};
+  const size_t pixels = static_cast<size_t>(paintingCanvas->width()) * paintingCanvas->height();
+  uint8_t* bytes = paintingCanvas->bytes();
+  for (const int index : indices)
+    if (index >= 0 && static_cast<size_t>(index) < pixels)
+      std::memcpy(bytes + static_cast<size_t>(index) * 4, rgba, sizeof rgba);
+  paintingCanvas->apply();
 }
 
 bool RawImageDrawer::MouseIsInBounds(Pixel p) const { return geometry.inBounds(p); }
 
 std::shared_ptr<Texture> RawImageDrawer::Circle(int radius, Color color) {
-  const int side = 2 * radius;
+  // In 64 bits: the squares of a large radius overflow an int.
+  const int64_t r = radius;
+  const int side = static_cast<int>(std::clamp<int64_t>(2 * r, 0, INT_MAX));
   auto circle = std::make_shared<Texture>(side, side);
   circle->name = "brush";
   circle->fill(Color::white());
   circle->apply();
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j)
-      if ((radius - i) * (radius - i) + (radius - j) * (radius - j) < radius * radius)
-        circle->setPixel(i, j, color);
+      if ((r - i) * (r - i) + (r - j) * (r - j) < r * r) circle->setPixel(i, j, color);
   circle->apply();
   return circle;
 }

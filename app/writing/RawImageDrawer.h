@@ -37,6 +37,14 @@ class RawImageDrawer : public engine::ComponentOf<RawImageDrawer> {
   // A 2r x 2r opaque white square holding a disc of COLOR centred on pixel (r, r).
   static std::shared_ptr<engine::Texture> Circle(int radius, engine::Color color);
 
+  // The canvas pixel under a screen point, as the pointer is mapped.
+  Pixel CanvasPixel(engine::Vec2 screen) const;
+  // Paints the pixels at INDICES (y * width + x) in the brush colour.
+  void PaintPixels(const std::vector<int>& indices);
+  // Paints from one screen point to another as a finger dragged there would,
+  // the end stamped too (a demonstration's pen).
+  void PaintStroke(engine::Vec2 from, engine::Vec2 to);
+
  private:
   void GetWorldCorner();
   void CreateCanvas();

@@ -23,6 +23,9 @@ class ShapeMask : public engine::ComponentOf<ShapeMask> {
   std::vector<engine::Ref<engine::Image>> shapes;
   // How far the shape reaches past the ink, in the picture's pixels.
   float widen = 12;
+  // Where the widened outlines of two separate pieces of ink (two bars, a dot
+  // and the body) would run into each other, this much is left covered.
+  float seam = 10;
   engine::Color color = engine::Color::white();
 
   void awake() override;
@@ -30,6 +33,10 @@ class ShapeMask : public engine::ComponentOf<ShapeMask> {
 
   // Whether a pixel of the picture lets what lies under it show.
   bool open(int x, int y) const;
+  // The open pixels that pixel (X, Y) is part of, row by row from the bottom
+  // (y * width + x): one piece of ink, widened, such as a dot. None when it is
+  // covered.
+  std::vector<int> openRegion(int x, int y) const;
 
  private:
   std::shared_ptr<engine::Texture> texture;

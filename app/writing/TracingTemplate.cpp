@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "app/reading/TandaBacaLayout.h"
+#include "app/writing/GlyphInk.h"
 #include "app/writing/GuidanceLine.h"
 #include "app/writing/GuidePath.h"
 #include "app/writing/LetterTracing.h"
 #include "app/writing/LineTouchReceptor.h"
+#include "app/writing/MarkerPlacement.h"
 #include "app/writing/RawImageDrawer.h"
 #include "app/writing/ShapeMask.h"
+#include "app/writing/StrokeDemo.h"
 #include "app/writing/TracingSprites.h"
 #include "engine/core/Node.h"
 #include "engine/core/RectTransform.h"
@@ -27,6 +30,8 @@ using T = Huruf::TandaBaca;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Between the points of a stroke's way that its guidance line keeps.
+constexpr float kPathSpacing = 12;
 constexpr T kForms[] = {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN};
 
 // A rectangle in the exercise's units, from its centre.
@@ -110,24 +115,38 @@ Box paintedBox(const LetterView& view, const TracingLook& look) {
            std::min(half.y, std::ceil(ink.max.y + margin))}};
 }
 
-// Receptors tile the path a brush width apart. A receptor counts once the
-// finger enters it, half its length before its centre; the last one is half
-// as long, so the stroke is finished close to its end and the snapshot then
-// taken holds nearly all of its paint.
+// Receptors tile the path a brush width apart, and the stroke's end is its
+// ring: a round zone the size of the end marker, anywhere in which the stroke
+// is finished. A dot is one round zone, sized by placeStrokes.
 TracingTemplate::PlacedStroke place(const TracingStroke& stroke, const Box& box,
                                     const TracingLook& look) {
   std::vector<Vec2> points;
   for (Vec2 unit : stroke.points) points.push_back(box.at(unit));
-  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}};
+  TracingTemplate::PlacedStroke placed{stroke.name, StrokePath(points), {}, {}};
   const std::vector<float> stations = placed.path.stations(static_cast<float>(look.brushSize));
   if (stations.size() < 2) {
-    placed.receptors.push_back({0, look.receptorWidth});
+    placed.receptors.push_back({0, look.receptorWidth, true});
     return placed;
   }
   const float gap = placed.path.length() / (stations.size() - 1);
-  for (float along : stations) placed.receptors.push_back({along, gap});
-  placed.receptors.back().length = gap / 2;
+  for (size_t i = 0; i + 1 < stations.size(); ++i) placed.receptors.push_back({stations[i], gap});
+  placed.receptors.push_back({placed.path.length(), look.endSize, true});
   return placed;
+}
+
+bool isDot(const TracingTemplate::PlacedStroke& stroke) { return stroke.path.length() <= 0; }
+
+// A dot's zone reaches no nearer another dot than halfway, so the touch on
+// one never ends the next; alone it is a fingertip wide.
+void sizeDotZones(std::vector<TracingTemplate::PlacedStroke>& strokes, const TracingLook& look) {
+  for (auto& dot : strokes) {
+    if (!isDot(dot)) continue;
+    float across = look.receptorWidth;
+    for (const auto& other : strokes)
+      if (&other != &dot && isDot(other))
+        across = std::min(across, (other.path.start() - dot.path.start()).length());
+    dot.receptors.front().length = across;
+  }
 }
 
 std::vector<TracingTemplate::PlacedStroke> placeStrokes(const LetterView& view,
@@ -137,6 +156,7 @@ std::vector<TracingTemplate::PlacedStroke> placeStrokes(const LetterView& view,
   std::vector<TracingTemplate::PlacedStroke> strokes;
   for (const TracingStroke& stroke : letter) strokes.push_back(place(stroke, view.letter, look));
   for (const TracingStroke& stroke : mark) strokes.push_back(place(stroke, view.mark, look));
+  sizeDotZones(strokes, look);
   return strokes;
 }
 
@@ -157,9 +177,13 @@ void addGuide(Node& pointerStart, const TracingTemplate::PlacedStroke& stroke,
   drawn.color = look.guideColor;
   for (float along : path.stations(look.guideDotSpacing))
     drawn.dots.push_back(path.at(along) - origin);
-  const int arrows = std::max(1, static_cast<int>(std::floor(path.length() / look.arrowSpacing)));
+  // Along the stretch the markers leave in sight: past a start marker on the
+  // start, short of the end ring.
+  const float from = std::min(look.startSize / 2, path.length() / 3);
+  const float to = std::max(from, path.length() - stroke.receptors.back().length / 2);
+  const int arrows = std::max(1, static_cast<int>(std::floor((to - from) / look.arrowSpacing)));
   for (int i = 0; i < arrows; ++i) {
-    const float along = path.length() * (i + 0.5f) / arrows;
+    const float along = to > from ? from + (to - from) * (i + 0.5f) / arrows : path.length() / 2;
     drawn.arrows.push_back({path.at(along) - origin, degreesOf(path.directionAt(along))});
   }
 }
@@ -169,6 +193,7 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   Node& node = root.addChild("guidanceLines" + std::to_string(index));
   node.rect().stretch();
   GuidanceLine& line = node.addComponent<GuidanceLine>();
+  line.path = TracingTemplate::wayOf(stroke.path);
 
   // Later receptors lie under earlier ones, so where two overlap the one to
   // reach next takes the pointer.
@@ -177,9 +202,12 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   for (int i = count - 1; i >= 0; --i) {
     Node& receptor = node.addChild("lines" + std::to_string(i));
     const TracingTemplate::Receptor& at = stroke.receptors[i];
-    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(at.along), {at.length, look.receptorWidth});
+    const Vec2 size = at.round ? Vec2{at.length, at.length} : Vec2{at.length, look.receptorWidth};
+    receptor.rect().place({0.5f, 0.5f}, stroke.path.at(at.along), size);
     receptor.rect().localEulerAngles = {0, 0, degreesOf(stroke.path.directionAt(at.along))};
-    receptor.addComponent<engine::Image>().color = Color::clear();
+    auto& zone = receptor.addComponent<engine::Image>();
+    zone.color = Color::clear();
+    if (at.round) zone.raycastShape = engine::Graphic::RaycastShape::Ellipse;
     line.lines[i] = &receptor.addComponent<LineTouchReceptor>();
     receptor.setActive(false);
   }
@@ -199,13 +227,12 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   text.fontSize = look.numberFontSize;
   text.color = Color::white();
 
-  // A dot's end ring rings its start marker: touch here.
-  const float endSize =
-      stroke.path.length() > 0 ? look.endSize : look.startSize + 2 * look.endThickness + 12;
+  // The ring is the stroke's last zone; on a dot, where to touch.
+  const TracingTemplate::EndMarker marker = TracingTemplate::endMarker(stroke, look);
   Node& end = node.addChild("pointerEnd");
-  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {endSize, endSize});
+  end.rect().place({0.5f, 0.5f}, stroke.path.end(), {marker.size, marker.size});
   const auto ring =
-      TracingSprites::ring(static_cast<int>(endSize), static_cast<int>(look.endThickness));
+      TracingSprites::ring(static_cast<int>(marker.size), static_cast<int>(marker.thickness));
   SceneWidgets::picture(end, "endRing", ring, look.endColor).rect().stretch();
 
   line.pointerStart = &start;
@@ -213,6 +240,22 @@ GuidanceLine& addGuidanceLine(Node& root, int index, const TracingTemplate::Plac
   start.setActive(false);
   end.setActive(false);
   return line;
+}
+
+// The demonstration and its pen, over the strokes' markers.
+void addDemo(Node& root, const TracingLook& look) {
+  Node& pen = root.addChild("pen");
+  pen.rect().place({0.5f, 0.5f}, {0, 0}, {look.penSize, look.penSize});
+  SceneWidgets::picture(pen, "rim", TracingSprites::disc(static_cast<int>(look.penSize)),
+                        Color::white())
+      .rect()
+      .stretch();
+  SceneWidgets::picture(pen, "tip", TracingSprites::disc(static_cast<int>(look.penSize * 0.75f)),
+                        look.penColor)
+      .rect()
+      .stretch(look.penSize * 0.125f);
+  pen.setActive(false);
+  root.addComponent<StrokeDemo>().pen = &pen;
 }
 
 // The height of the row of stars: near the top of the exercise, or near its
@@ -245,6 +288,18 @@ Node& addStar(Node& root, const char* name, Vec2 at, const TracingTemplate::Glyp
 
 }  // namespace
 
+TracingTemplate::EndMarker TracingTemplate::endMarker(const PlacedStroke& stroke,
+                                                      const TracingLook& look) {
+  if (isDot(stroke)) return {look.dotMarkSize, look.dotMarkThickness};
+  return {stroke.receptors.back().length, look.endThickness};
+}
+
+std::vector<Vec2> TracingTemplate::wayOf(const StrokePath& path) {
+  std::vector<Vec2> way;
+  for (float along : path.stations(kPathSpacing)) way.push_back(path.at(along));
+  return way;
+}
+
 TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
                                                 const TracingStrokeList& letter,
                                                 const TracingStrokeList& mark,
@@ -252,10 +307,22 @@ TracingTemplate::Layout TracingTemplate::layout(const Glyphs& glyphs,
   const std::unique_ptr<Node> scratch = Node::create("scratch");
   scratch->rect().place({0.5f, 0.5f}, {0, 0}, look.area);
   const LetterView view = addLetterView(*scratch, glyphs, form, look);
-  return {view.penOrigin,
-          {view.letter.min, view.letter.max},
-          {view.mark.min, view.mark.max},
-          placeStrokes(view, letter, mark, look)};
+  Layout laid{view.penOrigin,
+              {view.letter.min, view.letter.max},
+              {view.mark.min, view.mark.max},
+              placeStrokes(view, letter, mark, look)};
+  MarkerPlacement::Form markers;
+  for (const PlacedStroke& stroke : laid.strokes)
+    markers.strokes.push_back(
+        {wayOf(stroke.path), stroke.path.end(), endMarker(stroke, look).size});
+  markers.letter = {GlyphInk::of(glyphs.letter), view.letter.min, view.letter.max};
+  markers.mark = {GlyphInk::of(glyphs.marks[static_cast<size_t>(form)]), view.mark.min,
+                  view.mark.max};
+  markers.markerSize = look.startSize;
+  markers.area = look.area;
+  const std::vector<Vec2> centres = MarkerPlacement::startMarkers(markers);
+  for (size_t i = 0; i < laid.strokes.size(); ++i) laid.strokes[i].startMarker = centres[i];
+  return laid;
 }
 
 std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyphs& glyphs,
@@ -274,6 +341,14 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
 
   const LetterView view = addLetterView(*root, glyphs, form, look);
   tracing.letterShape = &view.huruf->node();
+  engine::Image& markImage =
+      *(*view.huruf->markFields()[static_cast<size_t>(form)])->getComponent<engine::Image>();
+  tracing.letterImage = view.huruf->hurufImage;
+  tracing.markImage = &markImage;
+  tracing.letterMin = view.letter.min;
+  tracing.letterMax = view.letter.max;
+  tracing.markMin = view.mark.min;
+  tracing.markMax = view.mark.max;
 
   // Paint and cover only need to span the ink that can be opened, not the
   // whole exercise: a full-size pair of textures costs megabytes per form.
@@ -291,15 +366,15 @@ std::unique_ptr<Node> TracingTemplate::build(const std::string& name, const Glyp
   cover.rect().place({0.5f, 0.5f}, (inkBox.min + inkBox.max) * 0.5f, inkBox.size());
   cover.addComponent<engine::RawImage>().raycastTarget = false;
   auto& mask = cover.addComponent<ShapeMask>();
-  mask.shapes = {
-      view.huruf->hurufImage,
-      (*view.huruf->markFields()[static_cast<size_t>(form)])->getComponent<engine::Image>()};
+  mask.shapes = {view.huruf->hurufImage, &markImage};
   mask.widen = look.widen;
   mask.color = look.paper;
 
   const std::vector<PlacedStroke> strokes = placeStrokes(view, letter, mark, look);
   for (size_t i = 0; i < strokes.size(); ++i)
     tracing.guidanceLines.push_back(&addGuidanceLine(*root, static_cast<int>(i), strokes[i], look));
+
+  addDemo(*root, look);
 
   const float gap = look.starSize * 1.1f;
   const float row = starRowY(view, look);

@@ -39,8 +39,16 @@ struct TracingLook {
   float startSize = 92;
   int numberFontSize = 58;
   engine::Color endColor = engine::Color::hex(0xE76F51);
+  // The end ring of a stroke, which is also its last zone.
   float endSize = 84;
-  float endThickness = 14;
+  float endThickness = 10;
+  // A dot's end marker: a small ring in the middle of the dot, which would
+  // hide it if it went round it, and its neighbours too.
+  float dotMarkSize = 26;
+  float dotMarkThickness = 6;
+  // The pen of a demonstration: a dot with a white rim, a fingertip wide.
+  engine::Color penColor = engine::Color::hex(0x264653);
+  float penSize = 64;
   engine::Color starColor = engine::Color::hex(0xFFC933);
   engine::Color starOutline = engine::Color::hex(0xE08E0B);
   float starSize = 190;
@@ -61,10 +69,12 @@ class TracingTemplate {
   };
 
   // A touch receptor: its centre's distance along the path, and its length
-  // along the path (across it, it is TracingLook::receptorWidth wide).
+  // along the path (across it, it is TracingLook::receptorWidth wide). A round
+  // one, the end of a stroke or a dot, is a disc LENGTH across.
   struct Receptor {
     float along = 0;
     float length = 0;
+    bool round = false;
   };
 
   // A stroke laid out in an exercise, in its units from its centre.
@@ -72,6 +82,8 @@ class TracingTemplate {
     std::string name;
     StrokePath path;
     std::vector<Receptor> receptors;
+    // Where the live exercise puts the stroke's start marker (layout only).
+    engine::Vec2 startMarker;
   };
 
   // A rectangle in the exercise's units, from its centre.
@@ -85,13 +97,24 @@ class TracingTemplate {
     std::vector<PlacedStroke> strokes;  // in writing order: the letter's, then the mark's
   };
 
-  // Where form FORM's strokes and receptors go.
+  // Where form FORM's strokes, receptors and markers go.
   static Layout layout(const Glyphs& glyphs, const TracingStrokeList& letter,
                        const TracingStrokeList& mark, Huruf::TandaBaca form,
                        const TracingLook& look);
 
+  // A stroke's way as its guidance line keeps it: points a few units apart.
+  static std::vector<engine::Vec2> wayOf(const StrokePath& path);
+  // The end marker as drawn: its diameter and the width of its ring.
+  struct EndMarker {
+    float size = 0;
+    float thickness = 0;
+  };
+  static EndMarker endMarker(const PlacedStroke& stroke, const TracingLook& look);
+
   // The template of form FORM, a detached subtree named NAME whose root
-  // carries the LetterTracing.
+  // carries the LetterTracing. Its start markers sit on the strokes' starts
+  // until the live exercise places them (LetterTracing::PlaceStartMarkers),
+  // on the ink of glyphs a template never draws.
   static std::unique_ptr<engine::Node> build(const std::string& name, const Glyphs& glyphs,
                                              const TracingStrokeList& letter,
                                              const TracingStrokeList& mark, Huruf::TandaBaca form,

@@ -31,7 +31,8 @@ bool isSpecialFile(const std::string& path) {
 }
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, Watcher watcher)
+    : path_(std::move(path)), watcher_(std::move(watcher)) {
   if (isSpecialFile(path_)) {
     stream_ = std::fopen(path_.c_str(), "wb");
     if (!stream_) fail("cannot open it for writing: " + systemError());
@@ -52,7 +53,23 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
   if (!stream_) {
     ::close(fd);
     fail("cannot open it for writing: " + systemError());
+    return;
   }
+  tell(Stage::TemporaryOpened);
+}
+
+void AtomicFile::tell(Stage stage) const {
+  if (watcher_) watcher_(stage);
+}
+
+// The rename itself lasts only once the folder's entry is on the disk.
+void AtomicFile::flushFolder() const {
+  std::string folder = path_.substr(0, path_.find_last_of('/') + 1);
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 AtomicFile::~AtomicFile() {
@@ -81,20 +98,24 @@ bool AtomicFile::commit() {
   if (!stream_) return false;
   if (std::ferror(stream_)) fail("cannot write it");
   if (std::fflush(stream_) != 0) fail("cannot write it: " + systemError());
+  if (ok()) tell(Stage::TemporaryWritten);
   // A device or pipe is not flushed to a disk.
   if (!temporary_.empty() && ::fsync(::fileno(stream_)) != 0)
     fail("cannot flush it to the disk: " + systemError());
   const int closed = std::fclose(stream_);
   stream_ = nullptr;
   if (closed != 0) fail("cannot write it: " + systemError());
+  if (ok()) tell(Stage::TemporaryFlushed);
   if (ok() && !temporary_.empty() && std::rename(temporary_.c_str(), path_.c_str()) != 0)
     fail("cannot put it in place: " + systemError());
   if (!ok()) {
     discard();
     return false;
   }
+  if (!temporary_.empty()) flushFolder();
   temporary_.clear();
   committed_ = true;
+  tell(Stage::Renamed);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +16,19 @@ namespace engine {
 // A PATH that exists and is not a regular file (a device, a pipe) cannot be
 // replaced: it is written in place, and a failed write is still reported.
 //
+// Every file the program writes whole goes through here: shots, dumps, PNG
+// files and the user's data folder.
+//
 //   AtomicFile file(path);
 //   std::fwrite(data, 1, size, file.stream());
 //   if (!file.commit()) report(file.error());
 class AtomicFile {
  public:
-  explicit AtomicFile(std::string path);
+  // The steps of a write, for a watcher; Renamed is the moment the file is written.
+  enum class Stage { TemporaryOpened, TemporaryWritten, TemporaryFlushed, Renamed };
+  using Watcher = std::function<void(Stage stage)>;
+
+  explicit AtomicFile(std::string path, Watcher watcher = nullptr);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -39,11 +47,14 @@ class AtomicFile {
  private:
   void fail(const std::string& what);
   void discard();
+  void tell(Stage stage) const;
+  void flushFolder() const;
 
   std::string path_;
   std::string temporary_;  // empty when writing in place
   std::FILE* stream_ = nullptr;
   std::string error_;
+  Watcher watcher_;
   bool committed_ = false;
 };
 

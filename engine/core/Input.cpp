@@ -6,7 +6,12 @@ namespace engine {
 
 void InputState::sample(const std::vector<InputEvent>& events) {
   pressed = released = escapePressed = escapeReleased = false;
+  pointerEvents.clear();
   for (const InputEvent& event : events) {
+    const bool ofPointer = event.kind == InputEvent::Kind::Press ||
+                           event.kind == InputEvent::Kind::Move ||
+                           event.kind == InputEvent::Kind::Release;
+    if (ofPointer) pointerEvents.push_back(event);
     switch (event.kind) {
       case InputEvent::Kind::Press:
         pointer = event.position;

@@ -22,6 +22,10 @@ struct InputState {
   bool escapePressed = false;  // went down this frame
   bool escapeHeld = false;
   bool escapeReleased = false;  // went up this frame: what the app acts on
+  // The pointer's presses, moves and releases since the last frame, in order:
+  // a device may deliver several in one frame (a quick tap, a fast swipe), and
+  // the state above keeps only where they ended.
+  std::vector<InputEvent> pointerEvents;
 
   void sample(const std::vector<InputEvent>& events);
 };

@@ -133,14 +133,17 @@ Component& Node::addComponent(std::unique_ptr<Component> component) {
 
 void destroy(Node& node) {
   if (Runtime* runtime = node.runtime()) runtime->destroyLater(node);
+  else Runtime::destroyDetached(node);
 }
 
 void destroy(Component& component) {
   if (Runtime* runtime = component.node().runtime()) runtime->destroyLater(component);
+  else Runtime::destroyDetached(component);
 }
 
 void destroyImmediate(Node& node) {
   if (Runtime* runtime = node.runtime()) runtime->destroyNow(node);
+  else Runtime::destroyDetached(node);
 }
 
 void destroyImmediate(Component& component) {

@@ -99,8 +99,11 @@ void destroy(Node& node);
 void destroy(Component& component);
 // The same, with the hooks run and the object taken out of the tree at once
 // (its memory is still freed at the end of the frame, so the code that called
-// this may go on). Outside a running scene (a template, a builder) the object
-// is removed and freed at once. A node's rect transform cannot be destroyed.
+// this may go on). A node's rect transform cannot be destroyed.
+//
+// Outside a running scene (a template, a tree not attached yet), both remove
+// and free a component or a child node at once. A root there is refused with
+// an error line: it belongs to whoever made it.
 void destroyImmediate(Node& node);
 void destroyImmediate(Component& component);
 // A deep copy of the template under PARENT (or as a scene root); handles into the

@@ -24,6 +24,27 @@ std::vector<Node*> childrenOf(const Node& node) {
   for (const auto& child : node.children()) result.push_back(child.get());
   return result;
 }
+
+// The components of a node as handles, so hooks may add or remove components
+// (their own, a sibling's) while a walk is under way.
+std::vector<Ref<Component>> componentsOf(const Node& node) {
+  std::vector<Ref<Component>> result;
+  result.reserve(node.components().size());
+  for (const auto& component : node.components()) result.emplace_back(component.get());
+  return result;
+}
+
+// True for the length of a scope, false again however the scope is left.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
 }  // namespace
 
 Runtime::CurrentScope::CurrentScope(Runtime* runtime) : previous_(g_current) {
@@ -77,20 +98,21 @@ void Runtime::setScreenSize(int width, int height) {
 
 void Runtime::frame(double deltaTime, const std::vector<InputEvent>& input) {
   CurrentScope scope(this);
-  inFrame_ = true;
-  ++frameCount_;
-  deltaTime_ = deltaTime;
-  time_ += deltaTime;
-  input_.sample(input);
-  runStage(FrameStage::PointerEvents);
-  runStarts();
-  runUpdates();
-  runStage(FrameStage::Network);
-  routines_.resumeDue(*this);
-  timers_.fireDue(*this);
-  runStage(FrameStage::Tweens);
-  endOfFrame();
-  inFrame_ = false;
+  {
+    const FlagScope inFrame(inFrame_);
+    ++frameCount_;
+    deltaTime_ = deltaTime;
+    time_ += deltaTime;
+    input_.sample(input);
+    runStage(FrameStage::PointerEvents);
+    runStarts(frameCount_);
+    runUpdates();
+    runStage(FrameStage::Network);
+    routines_.resumeDue(*this);
+    timers_.fireDue(*this);
+    runStage(FrameStage::Tweens);
+    endOfFrame();
+  }
   runStage(FrameStage::Render);
 }
 
@@ -99,7 +121,7 @@ void Runtime::runStage(FrameStage stage) {
     if (systems_[i].stage == stage) systems_[i].system->onFrame(*this);
 }
 
-void Runtime::runStarts() {
+void Runtime::runStarts(uint64_t enabledBefore) {
   // Three buffers kept between frames, so a frame with nothing new allocates nothing.
   std::vector<Ref<Component>>& due = startsDue_;
   std::vector<Ref<Component>>& waiting = startsWaiting_;
@@ -108,7 +130,7 @@ void Runtime::runStarts() {
   for (auto& ref : due) {
     Component* component = ref.get();
     if (!component || component->started_) continue;
-    if (!component->isActiveAndEnabled() || component->enabledFrame_ >= frameCount_) {
+    if (!component->isActiveAndEnabled() || component->enabledFrame_ >= enabledBefore) {
       waiting.push_back(ref);
       continue;
     }
@@ -161,13 +183,24 @@ void Runtime::endOfFrame() {
   processDestroys();
   if (!pendingScene_.empty()) {
     const std::string name = std::exchange(pendingScene_, std::string());
-    endingFrame_ = true;
-    loadSceneNow(name);
-    endingFrame_ = false;
+    {
+      const FlagScope ending(endingFrame_);
+      const size_t queuedBefore = startQueue_.size();
+      if (loadSceneNow(name)) startLoadedScene(queuedBefore);
+    }
     processDestroys();
   }
   graveyard_.clear();
   componentGraveyard_.clear();
+}
+
+void Runtime::startLoadedScene(size_t queuedBefore) {
+  // What was enabled before the load starts in the next frame, as usual; what
+  // the load enabled starts now, so the frame's picture is the scene's first.
+  std::vector<Ref<Component>> earlier(startQueue_.begin(), startQueue_.begin() + queuedBefore);
+  startQueue_.erase(startQueue_.begin(), startQueue_.begin() + queuedBefore);
+  runStarts(frameCount_ + 1);
+  startQueue_.insert(startQueue_.begin(), earlier.begin(), earlier.end());
 }
 
 // ---- systems ----
@@ -202,6 +235,8 @@ bool Runtime::loadSceneNow(const std::string& name) {
                (current.empty() ? std::string() : "; staying in \"" + current + "\""));
     return false;
   }
+  // What was destroyed before the load goes first, while its memory is there.
+  processDestroys();
   unloadScene();
   // With no app code running (between frames, or at the end of one), the old
   // scene goes before the new one is built, so the two never share the memory.
@@ -228,11 +263,19 @@ void Runtime::unloadScene() {
   if (!scene_) return;
   treeChanged();
   for (auto& entry : systems_) entry.system->onSceneUnload(*this);
-  for (auto& root : scene_->roots_) {
-    markDestroyed(*root);
-    notifyDestroyed(*root);
-  }
-  for (auto& root : scene_->roots_) graveyard_.push_back(std::move(root));
+  // The roots leave the scene before any hook runs, all marked: a hook cannot
+  // keep or destroy one again, and a root it adds to the going scene stays
+  // asleep and goes with it.
+  std::vector<std::unique_ptr<Node>> going;
+  going.swap(scene_->roots_);
+  scene_->runtime_ = nullptr;
+  ++markingDepth_;
+  for (auto& root : going) markDestroyed(*root);
+  if (--markingDepth_ == 0) deliverDestroyed();
+  for (auto& root : going) notifyDestroyed(*root);
+  for (auto& root : scene_->roots_) markDestroyed(*root);
+  for (auto* roots : {&going, &scene_->roots_})
+    for (auto& root : *roots) graveyard_.push_back(std::move(root));
   scene_.reset();
 }
 
@@ -277,11 +320,12 @@ void Runtime::disable(Component& component) {
 }
 
 void Runtime::activateTree(Node& node) {
-  for (size_t i = 0; i < node.components().size(); ++i) {
+  for (const Ref<Component>& ref : componentsOf(node)) {
     if (!node.activeInHierarchy() || !node.alive()) return;
-    Component& component = *node.components()[i];
-    wake(component);
-    enable(component);
+    if (Component* component = ref.get()) {
+      wake(*component);
+      enable(*component);
+    }
   }
   for (Node* child : childrenOf(node))
     if (child->activeSelf() && child->parent() == &node && node.activeInHierarchy())
@@ -289,11 +333,12 @@ void Runtime::activateTree(Node& node) {
 }
 
 void Runtime::deactivateTree(Node& node) {
-  for (size_t i = 0; i < node.components().size(); ++i) {
-    Component& component = *node.components()[i];
+  for (const Ref<Component>& ref : componentsOf(node)) {
+    Component* component = ref.get();
+    if (!component) continue;  // destroyed: its own notice disables it
     // A disabled component's routines run while its node is active; not after.
-    routines_.stopAll(component);
-    disable(component);
+    routines_.stopAll(*component);
+    disable(*component);
   }
   for (Node* child : childrenOf(node))
     if (child->activeSelf() && child->parent() == &node) deactivateTree(*child);
@@ -451,6 +496,17 @@ void Runtime::destroyDetached(Component& component) {
   if (!component.alive() || isRectOf(component)) return;
   component.markDestroyed();
   std::erase_if(component.node_->components_, [&](auto& c) { return c.get() == &component; });
+}
+
+void Runtime::destroyDetached(Node& node) {
+  if (!node.alive()) return;
+  if (!node.parent_) {
+    Log::error("\"" + node.name() +
+               "\" is a root outside any running scene: it is not destroyed, whoever made it "
+               "frees it");
+    return;
+  }
+  std::erase_if(node.parent_->children_, [&](auto& child) { return child.get() == &node; });
 }
 
 void Runtime::destroyNow(Node& node) {

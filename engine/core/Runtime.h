@@ -93,8 +93,10 @@ class Runtime {
   void destroyLater(Component& component);
   void destroyNow(Node& node);
   void destroyNow(Component& component);
-  // A component of a node outside any running scene: removed and freed at once.
+  // A component or child node of a tree outside any running scene: removed and
+  // freed at once. A root there belongs to whoever made it: refused with an error line.
   static void destroyDetached(Component& component);
+  static void destroyDetached(Node& node);
 
   // Runs fn, catching and logging whatever it throws as an exception line
   // whose trace names the component type and hook (see SafeCall.h).
@@ -127,6 +129,9 @@ class Runtime {
   double sceneLoadTime() const { return sceneLoadTime_; }
   uint64_t frameCount() const { return frameCount_; }
   const InputState& input() const { return input_; }
+  // This frame's Escape (Android back) was taken by a layer over the app (an
+  // advert on screen): the app's code sees no press and no release.
+  void takeEscape() { input_.escapePressed = input_.escapeReleased = false; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   void setScreenSize(int width, int height);
@@ -154,7 +159,9 @@ class Runtime {
 
   FrameSystem* findSystem(std::type_index type) const;
   void runStage(FrameStage stage);
-  void runStarts();
+  // Starts the queued components enabled before frame ENABLEDBEFORE.
+  void runStarts(uint64_t enabledBefore);
+  void startLoadedScene(size_t queuedBefore);
   void runUpdates();
   void endOfFrame();
   void processDestroys();

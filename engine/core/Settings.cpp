@@ -86,6 +86,7 @@ void Settings::declare(const std::vector<Spec>& specs) {
 
 void Settings::reset() {
   values_.clear();
+  given_.clear();
   for (const Spec& s : specs_) values_[s.key] = s.fallback;
 }
 
@@ -160,6 +161,7 @@ void Settings::readObject(const nlohmann::json& object, const std::string& prefi
         throw SettingsError("settings file \"" + path + "\": key \"" + key + "\" must be " +
                             typeName(found->type));
       values_[key] = it.value();
+      given_.insert(key);
       continue;
     }
     if (isSection(key)) {
@@ -207,6 +209,13 @@ bool Settings::getBool(const std::string& key) const {
 
 bool Settings::isConfigured(const std::string& key) const { return !isEmptyValue(value(key)); }
 
+bool Settings::isGiven(const std::string& key) const {
+  const Spec& s = spec(key);
+  if (!s.environment.empty())
+    if (const char* env = std::getenv(s.environment.c_str()); env && *env) return true;
+  return given_.count(key) > 0;
+}
+
 bool Settings::isSecret(const std::string& key) const { return spec(key).secret; }
 
 void Settings::set(const std::string& key, nlohmann::json value) {
@@ -214,6 +223,14 @@ void Settings::set(const std::string& key, nlohmann::json value) {
   if (!hasType(value, s.type))
     throw SettingsError("setting \"" + key + "\" must be " + typeName(s.type));
   values_[key] = std::move(value);
+  given_.insert(key);
+}
+
+bool Settings::setUnlessGiven(const std::string& key, nlohmann::json value) {
+  if (given_.count(key)) return false;
+  set(key, std::move(value));
+  given_.erase(key);
+  return true;
 }
 
 }  // namespace engine

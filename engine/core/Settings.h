@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,9 +75,16 @@ class Settings {
   bool getBool(const std::string& key) const;
   // True when the file, a set() or the environment gave the key a non-empty value.
   bool isConfigured(const std::string& key) const;
+  // True when the file, a set() or the environment gave the key any value,
+  // its default included: it was chosen, not left to the program.
+  bool isGiven(const std::string& key) const;
   bool isSecret(const std::string& key) const;
 
   void set(const std::string& key, nlohmann::json value);
+  // Sets KEY unless a file or set() gave it a value, as if it were the key's
+  // default: choices saved by the app itself sit under the settings file. Throws
+  // SettingsError for a value of the wrong type; false when KEY was given.
+  bool setUnlessGiven(const std::string& key, nlohmann::json value);
 
  private:
   Settings() = default;
@@ -91,6 +99,7 @@ class Settings {
 
   std::vector<Spec> specs_;
   std::map<std::string, nlohmann::json> values_;
+  std::set<std::string> given_;  // keys a file or set() gave
 };
 
 }  // namespace engine

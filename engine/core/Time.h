@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -13,6 +14,9 @@ class Time {
   // Seconds since the current scene was loaded.
   static double timeSinceSceneLoad();
   static uint64_t frameCount();
+  // The wall clock now, in the device's time zone, as strftime writes FORMAT
+  // ("%Y-%m-%d"): the calendar day, which the frame clocks know nothing of.
+  static std::string localNow(const char* format);
 };
 
 }  // namespace engine

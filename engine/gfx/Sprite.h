@@ -14,12 +14,15 @@ class Sprite : public Asset {
  public:
   struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
   };
 
   // Makes the pixels of a sprite whose size is known before them; it must not
   // throw, and returns a texture that the sprite's rect fits in.
   using Maker = std::function<std::shared_ptr<Texture>()>;
 
+  // A RECT that reaches past its texture is cut to the part inside, with an
+  // error line (for a made sprite, once its pixels are made).
   Sprite(std::shared_ptr<Texture> texture, PixelRect rect, std::string name);
   // A sprite whose pixels MAKE makes when they are first asked for (texture()),
   // so a table of pictures costs only what is shown. RECT is known at once.
@@ -28,7 +31,10 @@ class Sprite : public Asset {
   static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, std::string name);
 
   const std::shared_ptr<Texture>& texture() const {
-    if (!texture_ && make_) texture_ = make_();
+    if (!texture_ && make_) {
+      texture_ = make_();
+      fitRect();
+    }
     return texture_;
   }
   const PixelRect& rect() const { return rect_; }
@@ -45,9 +51,12 @@ class Sprite : public Asset {
   Vec2 glyphBox;
 
  private:
+  // Cuts the rect to the texture, so nothing reads outside its pixels.
+  void fitRect() const;
+
   mutable std::shared_ptr<Texture> texture_;
   Maker make_;
-  PixelRect rect_;
+  mutable PixelRect rect_;
   std::string name_;
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -39,8 +41,9 @@ void Texture::setPixel(int x, int y, Color color) {
 }
 
 void Texture::checkBlock(int x, int y, int blockWidth, int blockHeight) const {
-  if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width_ ||
-      y + blockHeight > height_)
+  // Against what is left of the picture, not x + blockWidth, which can wrap round.
+  if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || blockWidth > width_ - x ||
+      blockHeight > height_ - y)
     throw std::out_of_range("pixel block (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
                             std::to_string(blockWidth) + ", " + std::to_string(blockHeight) +
                             ") is outside the " + std::to_string(width_) + " x " +
@@ -63,7 +66,8 @@ void Texture::setPixels(int x, int y, int blockWidth, int blockHeight,
                         const std::vector<Color>& colors) {
   checkBlock(x, y, blockWidth, blockHeight);
   if (colors.size() != static_cast<size_t>(blockWidth) * blockHeight)
-    throw std::out_of_range("pixel block needs " + std::to_string(blockWidth * blockHeight) +
+    throw std::out_of_range("pixel block needs " +
+                            std::to_string(static_cast<size_t>(blockWidth) * blockHeight) +
                             " colours, got " + std::to_string(colors.size()));
   size_t i = 0;
   for (int row = y; row < y + blockHeight; ++row) {
@@ -101,9 +105,21 @@ void Texture::copyBlock(const Texture& from, int fromX, int fromY, int x, int y,
                 rowBytes);
 }
 
+namespace {
+// The indices [first, end) of a span of LENGTH placed at OFFSET that land in
+// [0, limit); 64 bits, so an offset far outside cannot wrap round into range.
+std::pair<int, int> landing(int offset, int length, int limit) {
+  const int64_t first = std::clamp<int64_t>(-int64_t{offset}, 0, length);
+  const int64_t end = std::clamp<int64_t>(int64_t{limit} - offset, first, length);
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
+}  // namespace
+
 void Texture::blendInk(const Texture& ink, Color color, int left, int bottom) {
-  for (int y = std::max(0, -bottom); y < ink.height_ && bottom + y < height_; ++y)
-    for (int x = std::max(0, -left); x < ink.width_ && left + x < width_; ++x) {
+  const auto [firstRow, endRow] = landing(bottom, ink.height_, height_);
+  const auto [firstColumn, endColumn] = landing(left, ink.width_, width_);
+  for (int y = firstRow; y < endRow; ++y)
+    for (int x = firstColumn; x < endColumn; ++x) {
       const float coverage =
           toFloat(ink.bytes_[(static_cast<size_t>(y) * ink.width_ + x) * 4 + 3]) * color.a;
       if (coverage <= 0) continue;

@@ -50,7 +50,10 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
     else if (arg == "--scene") options.scene = value();
     else if (arg == "--log") options.logFile = value();
     else if (arg == "--settings") options.settingsFile = value();
-    else if (arg == "--screenshot-dir") options.screenshotDir = value();
+    else if (arg == "--data-dir") {
+      options.dataDirectory = value();
+      if (options.dataDirectory.empty()) throw UsageError("--data-dir needs a folder");
+    } else if (arg == "--screenshot-dir") options.screenshotDir = value();
     else if (arg == "--screen") parseScreen(value(), options);
     else if (arg == "--fps") {
       options.fps = number<int>(arg, value());
@@ -84,6 +87,8 @@ std::string CommandLine::usage(const std::string& program) {
          "  --seconds S               stop after S seconds\n"
          "  --log FILE                also write the log to FILE\n"
          "  --settings FILE           read settings from a JSON file\n"
+         "  --data-dir DIR            keep the user's data (what the app saves) in DIR\n"
+         "                            (default: the platform's folder; headless, a temporary one)\n"
          "  --screenshot-dir DIR      where `shot NAME` lines write NAME.png (default: the\n"
          "                            current folder)\n"
          "  --realtime                pace headless frames to the wall clock\n"

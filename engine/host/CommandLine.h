@@ -22,6 +22,7 @@ struct ProgramOptions {
   std::optional<double> seconds;
   std::string logFile;
   std::string settingsFile;
+  std::string dataDirectory;  // the user's data folder; empty: chosen by the program
   std::string screenshotDir = ".";
   bool realtime = false;
   std::optional<int> screenWidth;

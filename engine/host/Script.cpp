@@ -98,6 +98,13 @@ class LineParser {
       command.text = words_[1];
       if (!SceneManager::isRegistered(command.text))
         fail("there is no scene named \"" + command.text + "\"");
+    } else if (verb == "seed") {
+      expect(1, "seed N");
+      command.kind = ScriptCommand::Kind::Seed;
+      const std::string& text = words_[1];
+      const char* end = text.data() + text.size();
+      auto [ptr, ec] = std::from_chars(text.data(), end, command.seed);
+      if (ec != std::errc() || ptr != end) fail("\"" + text + "\" is not a seed (a whole number)");
     } else {
       fail("unknown command \"" + verb + "\"");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -32,18 +33,20 @@ struct ScriptCommand {
     KeyEscape,
     Shot,
     Dump,
-    Load
+    Load,
+    Seed
   };
   Kind kind;
   int line;
   double seconds = 0;
+  uint64_t seed = 0;
   Vec2 from, to;
   std::string text;  // path, file or scene name
 };
 
 // Headless input scripts, one command a line; blank lines and # comments are skipped:
 //   wait S | tap PATH | tap X Y | press X Y | move X Y | release
-//   drag X1 Y1 X2 Y2 S | key escape | shot NAME | dump FILE | load SCENE
+//   drag X1 Y1 X2 Y2 S | key escape | shot NAME | dump FILE | load SCENE | seed N
 class Script {
  public:
   // A script file holds at most this many bytes, and its waits and drags take

@@ -7,6 +7,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/host/Player.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ void ScriptRunner::execute(const Script& script, const ScriptCommand& command) {
     case Kind::KeyEscape: player_.keyEscape(); break;
     case Kind::Shot: writeShot(script, command); break;
     case Kind::Dump: writeDump(script, command); break;
+    case Kind::Seed: Random::setSeed(command.seed); break;
     case Kind::Load: {
       // Loads like the app does, at the end of the next frame.
       player_.runtime().requestSceneLoad(command.text);

@@ -58,6 +58,8 @@ class CurlTransport::Transfer {
     curl_.easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onData);
     curl_.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_.easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_.easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     curl_.easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_.easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
     curl_.easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
@@ -80,12 +82,28 @@ class CurlTransport::Transfer {
     curl_.easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
   }
 
+  // Past the exchange's limit the rest of the answer is refused, which ends
+  // the transfer at once instead of reading a body of any size.
   static size_t onData(char* data, size_t size, size_t count, void* user) {
     HttpExchange& ex = static_cast<Transfer*>(user)->exchange();
     const size_t bytes = size * count;
-    ex.response.append(data, bytes);
     ex.bytesReceived += bytes;
+    const uint64_t room = ex.maxResponseBytes == 0 ? UINT64_MAX
+                          : ex.response.size() < ex.maxResponseBytes
+                              ? ex.maxResponseBytes - ex.response.size()
+                              : 0;
+    if (bytes > room) {
+      ex.response.append(data, static_cast<size_t>(room));
+      ex.responseCut = true;
+      return 0;
+    }
+    ex.response.append(data, bytes);
     return bytes;
+  }
+
+  static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->exchange().addHeaderLine({data, size * count});
+    return size * count;
   }
 
   static int onProgress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t,
@@ -169,7 +187,10 @@ void CurlTransport::collectFinished() {
     long code = 0;
     curl_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     HttpExchange& exchange = transfer->exchange();
-    exchange.finish(code, result == CURLE_OK ? std::string() : transfer->message(result));
+    // A transfer stopped at the answer's limit has its status: it arrived.
+    const bool arrived =
+        result == CURLE_OK || (result == CURLE_WRITE_ERROR && exchange.responseCut);
+    exchange.finish(code, arrived ? std::string() : transfer->message(result));
     cancel(exchange);  // done with its easy handle
   }
 }

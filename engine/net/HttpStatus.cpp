@@ -1,7 +1,10 @@
 #include "engine/net/HttpStatus.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
+
+#include <time.h>
 
 namespace engine {
 
@@ -67,6 +70,20 @@ const char* httpReasonPhrase(long code) {
 std::string httpStatusError(long code) {
   if (code < 400) return {};
   return "HTTP/1.1 " + std::to_string(code) + " " + httpReasonPhrase(code);
+}
+
+std::optional<double> retryAfterSeconds(std::string_view value, std::time_t now) {
+  uint64_t seconds = 0;
+  const char* end = value.data() + value.size();
+  if (const auto [at, error] = std::from_chars(value.data(), end, seconds);
+      !value.empty() && error != std::errc::invalid_argument && at == end)
+    return error == std::errc() ? static_cast<double>(seconds) : 1e18;  // too long to count
+  // An HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT".
+  const std::string text(value);
+  std::tm date{};
+  const char* parsed = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &date);
+  if (!parsed || *parsed != '\0') return std::nullopt;
+  return std::max(0.0, std::difftime(timegm(&date), now));
 }
 
 }  // namespace engine

@@ -54,6 +54,11 @@ WebRequest& WebRequest::setTimeout(double seconds) {
   return *this;
 }
 
+WebRequest& WebRequest::setMaxResponseBytes(uint64_t bytes) {
+  exchange_->maxResponseBytes = bytes;
+  return *this;
+}
+
 WebRequest& WebRequest::setPriority(Priority priority) {
   exchange_->priority = priority;
   return *this;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Routine.h"
 #include "engine/net/HttpExchange.h"
@@ -40,6 +41,10 @@ class WebRequest {
   // unless set); set it before send().
   WebRequest& setPriority(Priority priority);
   Priority priority() const { return exchange_->priority; }
+  // Keep at most BYTES of the answer (0: all of it) and stop the transfer past
+  // them: a caller that needs only the status, or a small answer, then never
+  // holds or reads a huge one. Set it before send().
+  WebRequest& setMaxResponseBytes(uint64_t bytes);
   // Starts the transfer on the current player; only the first call counts.
   // An unusable URL, or no running player, ends the request at once with an error.
   void send();
@@ -58,6 +63,10 @@ class WebRequest {
   // The response body (also for an error status), as text or as bytes.
   const std::string& text() const { return exchange_->response; }
   std::span<const uint8_t> data() const;
+  // The answer went on past setMaxResponseBytes(): text() holds its start.
+  bool responseCut() const { return exchange_->responseCut; }
+  // A header of the answer (any letter case), or empty.
+  std::string responseHeader(std::string_view name) const { return exchange_->header(name); }
   const std::string& url() const { return exchange_->url; }
 
  private:

@@ -72,6 +72,9 @@ TTF_Font& FontLibrary::font(const std::string& name, int pixelSize) {
     FontPtr opened(TTF_OpenFontRW(
         SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize));
     if (!opened) throw FontError("cannot open the font file \"" + path + "\": " + TTF_GetError());
+    // Labels and glyphs are drawn large enough that hinting shows nothing, and
+    // running a font's hinting program costs up to half a label's time.
+    TTF_SetFontHinting(opened.get(), TTF_HINTING_NONE);
     if (fonts_.size() >= kMaxOpenFonts) dropLeastRecentlyUsed();
     found = fonts_.emplace(key, Open{std::move(bytes), std::move(opened)}).first;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -60,8 +61,27 @@ bool upright(const SDL_FPoint (&p)[4]) {
          near(p[1].x, p[2].x) && p[0].x < p[1].x && p[0].y < p[3].y;
 }
 
-// The first pixel whose centre lies at or past EDGE.
-int firstPixelFrom(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
+// Pixel edges this far out are as good as infinitely far, and the width
+// between two of them still fits an int.
+constexpr float kFarEdge = 1 << 24;
+
+// The largest side of a picture drawn scaled on a software renderer (a
+// quarter of a gigabyte at that size, four times a tall phone's screen).
+constexpr int kLargestScaledSide = 1 << 13;
+
+// The first pixel whose centre lies at or past EDGE (a node scaled or moved out
+// of all proportion saturates at kFarEdge; NaN counts as 0).
+int firstPixelFrom(float edge) {
+  if (std::isnan(edge)) return 0;
+  return static_cast<int>(std::ceil(std::clamp(edge, -kFarEdge, kFarEdge) - 0.5f));
+}
+
+// A whole VALUE as an int, saturated at the ends of the int's range; NaN gives 0.
+int saturatedInt(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(value, kLow, kHigh));
+}
 
 // The part of R in rows 0..ROWS.
 SDL_Rect rowsWithin(const SDL_Rect& r, int rows) {
@@ -143,6 +163,7 @@ void SdlRenderer::recordImage(const Image& image, const Mat4& world, Color color
     return;
   }
   const Sprite::PixelRect& pixels = sprite->rect();
+  if (pixels.width <= 0 || pixels.height <= 0) return;  // a rect with nothing of its texture
   const int textureHeight = sprite->texture()->height();
   const float width = static_cast<float>(sprite->texture()->width());
   const float height = static_cast<float>(textureHeight);
@@ -176,8 +197,8 @@ void SdlRenderer::recordText(const Text& text, const UiTree::Item& item, Color c
   const Rect area = rect.rect();
   TextCache::Request request;
   request.font = text.font;
-  request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
-  request.wrapWidth = std::max(0, static_cast<int>(std::floor(area.width * scale)));
+  request.pixelSize = saturatedInt(std::round(text.fontSize * scale));
+  request.wrapWidth = std::max(0, saturatedInt(std::floor(area.width * scale)));
   request.column = static_cast<int>(text.alignment) % 3;
   request.text = text.text;
   TextCache::Label* label = texts_.get(request);
@@ -244,7 +265,7 @@ void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
   const SDL_Rect target = coveredPixels(points[0], points[2]);
   if (target.w <= 0 || target.h <= 0) return;
   if (item.texture || item.label) copy(item, target, strip);
-  else fill(target, item, strip.rows);
+  else fill(target, item, strip);
 }
 
 SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
@@ -253,7 +274,7 @@ SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
   return opaque && item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
+void SdlRenderer::fill(const SDL_Rect& target, const Item& item, const Strip& strip) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   const SDL_BlendMode blend = blendOf(item, true);
@@ -261,8 +282,8 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, int rows) {
   // SDL would stretch one that sticks out through a scratch picture.
   if (blend == SDL_BLENDMODE_NONE && software_)
     if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
-      const SDL_Rect inside = rowsWithin(target, rows);
-      if (inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
+      const SDL_Rect inside = within(target, strip.columns, strip.rows);
+      if (inside.w > 0 && inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
       return;
     }
   SDL_SetRenderDrawBlendMode(renderer, blend);
@@ -285,6 +306,9 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, const Strip& st
     blitDirect(*item.texture, texels, target, item.blend, strip.rows);
     return;
   }
+  // SDL's software renderer scales through a picture of the target's size, and
+  // so does a prepared copy: past this a runaway scale, not drawn.
+  if (software_ && (target.w > kLargestScaledSide || target.h > kLargestScaledSide)) return;
   if (software_ && !plain) {
     // A picture drawn larger than a copy is kept whole for is copied in the piece painted.
     const bool whole = static_cast<long long>(target.w) * target.h <= CopyCache::kLargestWholeCopy;

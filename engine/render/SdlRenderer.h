@@ -97,7 +97,7 @@ class SdlRenderer {
     int top, rows, columns;
   };
   void paintItem(const Item& item, const Strip& strip);
-  void fill(const SDL_Rect& target, const Item& item, int rows);
+  void fill(const SDL_Rect& target, const Item& item, const Strip& strip);
   void copy(const Item& item, const SDL_Rect& target, const Strip& strip);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);

@@ -7,7 +7,8 @@
 namespace engine {
 
 // A click target: its own Image on the same node, a click event and an
-// interactable flag. Pressed and disabled looks are tints over the image.
+// interactable flag. Pressed is a tint over the image; disabled greys the image
+// and every graphic on the button (its label, its icon).
 class Button : public ComponentOf<Button>,
                public PointerDownHandler,
                public PointerUpHandler,
@@ -17,7 +18,7 @@ class Button : public ComponentOf<Button>,
   Event<> onClick;
   bool interactable = true;
   Color pressedTint{0.8f, 0.8f, 0.8f, 1};
-  Color disabledTint{1, 1, 1, 0.45f};
+  Color disabledTint = Color::white();
 
   Image* image() const { return getComponent<Image>(); }
   // Interactable, and not inside a group that turns interaction off.
@@ -33,7 +34,9 @@ class Button : public ComponentOf<Button>,
 
  private:
   void refreshTint();
+  void showGreyed(bool greyed);
   bool pressed_ = false;
+  bool greyed_ = false;
 };
 
 }  // namespace engine

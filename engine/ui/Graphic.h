@@ -12,15 +12,21 @@ class Graphic : public Component {
   // under it by its colour and leaves it as it is where it is white, like ink on
   // tracing paper; its alpha is not used.
   enum class Blend { Normal, Multiply };
+  // The part of its rect that takes the pointer: all of it, or the ellipse inside it.
+  enum class RaycastShape { Rect, Ellipse };
 
   Graphic() { addTrait(kGraphic); }
   Color color = Color::white();
   bool raycastTarget = true;
+  RaycastShape raycastShape = RaycastShape::Rect;
   Blend blend = Blend::Normal;
 
-  // A tint that widgets lay over the colour for a moment (a pressed button); not a field.
+  // Looks that widgets lay over the colour for a while (a pressed button, a
+  // disabled one); not fields. Greyed draws the colour's lightness in grey, so
+  // whatever the colours were, a disabled button reads as grey on grey.
   Color stateTint = Color::white();
-  Color drawColor() const { return color * stateTint; }
+  bool stateGreyed = false;
+  Color drawColor() const;
 
   void visitFields(FieldVisitor& visitor) override;
 };

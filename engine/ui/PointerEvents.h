@@ -5,8 +5,9 @@
 namespace engine {
 
 struct PointerEventData {
-  Vec2 position;       // screen pixels, y up
+  Vec2 position;       // screen pixels, y up: a point of the pointer's path
   Vec2 pressPosition;  // where the current press began
+  bool held = false;   // the pointer was down there (always, for a down event)
 };
 
 // Components that want pointer events implement these; an event goes to the

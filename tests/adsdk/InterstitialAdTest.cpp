@@ -4,11 +4,13 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "AdsFixture.h"
 #include "adsdk/InterstitialAd.h"
+#include "engine/core/Input.h"
 #include "engine/ui/Text.h"
 #include "support/core/LogCapture.h"
 
@@ -239,6 +241,100 @@ TEST_F(InterstitialAdTest, ADestroyedAdvertRaisesNothingMoreAndTakesItsViewAlong
   player->stepSeconds(1.1);
   EXPECT_EQ(heard.failed, 0);
   EXPECT_EQ(stats().liveInterstitials, 0);
+}
+
+// A listener that destroys or deletes the advert whose event it hears: the
+// advert is let go of, its view goes within the frame, and the next advert
+// shows as if nothing had happened.
+TEST_F(InterstitialAdTest, AnAdvertDestroyedFromItsOwnEventLeavesNothingBehind) {
+  enum class Event { Opening, Closed, Failed };
+  struct Case {
+    const char* what;
+    Event event;
+    bool deleteIt;  // else destroy()
+  };
+  const Case cases[] = {
+      {"destroyed as it opens", Event::Opening, false},
+      {"deleted as it opens", Event::Opening, true},
+      {"deleted as it closes", Event::Closed, true},
+      {"deleted as its load fails", Event::Failed, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    adsdk::AdNetwork::instance().reset();
+    setNumber("ads.network.fill", c.event == Event::Failed ? 0 : 1);
+    play();
+    adsdk::MobileAds::initialize(nullptr);
+    auto ad = std::make_unique<adsdk::InterstitialAd>("doomed");
+    Owner owner;
+    auto letGo = [&ad, &c] {
+      if (c.deleteIt) ad.reset();
+      else ad->destroy();
+    };
+    adsdk::Subscription heard;
+    if (c.event == Event::Opening)
+      heard = ad->onAdOpening.addListener(owner, [&](auto&, auto&) { letGo(); });
+    if (c.event == Event::Closed)
+      heard = ad->onAdClosed.addListener(owner, [&](auto&, auto&) { letGo(); });
+    if (c.event == Event::Failed)
+      heard = ad->onAdFailedToLoad.addListener(owner, [&](auto&, auto&) { letGo(); });
+    load(*ad);
+    player->stepSeconds(1.1);
+    if (c.event != Event::Failed) {
+      ad->show();
+      player->step();
+      if (c.event == Event::Closed) tapClose();
+    }
+    player->step();
+    EXPECT_EQ(interstitialView(), nullptr);
+    EXPECT_EQ(stats().liveInterstitials, 0);
+
+    setNumber("ads.network.fill", 1);
+    adsdk::MobileAds::initialize(nullptr);
+    adsdk::InterstitialAd next("next");
+    loadAndWait(next);
+    next.show();
+    EXPECT_TRUE(next.isShowing());
+    tapClose();
+    EXPECT_EQ(interstitialView(), nullptr);
+    player.reset();
+  }
+}
+
+TEST_F(InterstitialAdTest, EscapeWhileAnAdvertShowsClosesItAndReachesNothingUnder) {
+  play();
+  adsdk::MobileAds::initialize(nullptr);
+  // The app's own Escape, read in an update as screens read it.
+  struct EscapeCounter : engine::ComponentOf<EscapeCounter> {
+    int escapes = 0;
+    void update() override { escapes += engine::Input::escapeReleasedThisFrame() ? 1 : 0; }
+  };
+  auto& app = find("Canvas")->addComponent<EscapeCounter>();
+  adsdk::InterstitialAd ad("unit");
+  listen(ad);
+  loadAndWait(ad);
+  ad.show();
+  player->step();
+  player->keyEscape();
+  EXPECT_EQ(interstitialView(), nullptr);
+  EXPECT_EQ(heard.closed, 1) << "as its close button does, within the frame";
+  EXPECT_EQ(app.escapes, 0);
+  player->keyEscape();
+  EXPECT_EQ(app.escapes, 1) << "with no advert on screen the key is the app's again";
+}
+
+TEST_F(InterstitialAdTest, AFrameCallbackThatThrowsIsLoggedAndTheOthersStillRun) {
+  play();
+  adsdk::AdNetwork& network = adsdk::AdNetwork::instance();
+  network.joinFrameLoop();
+  int after = 0;
+  network.addFrameCallback([] { throw std::runtime_error("callback broke"); });
+  network.addFrameCallback([&after] { ++after; });
+  testing_support::LogCapture log;
+  EXPECT_NO_THROW(player->stepFrames(2));
+  EXPECT_EQ(after, 2);
+  EXPECT_EQ(log.count(engine::LogType::Exception), 2);
+  EXPECT_TRUE(log.contains("callback broke"));
 }
 
 TEST_F(InterstitialAdTest, ANetworkSettingOutOfRangeIsReportedAndItsDefaultUsed) {

@@ -36,6 +36,35 @@ TEST(ProgramTest, ScriptedDemoRunsEndToEndAndDumpsTheTree) {
   EXPECT_TRUE(sawButton);
 }
 
+// A script's taps were timed without the tracing's demonstration: a scripted
+// run shows a letter's strokes first only when a settings file asks for it.
+TEST(ProgramTest, AScriptedRunShowsTheStrokesFirstOnlyWhenTheSettingsAsk) {
+  struct Case {
+    const char* settings;  // none: no file
+    bool shown;
+  };
+  for (const Case& c : {Case{nullptr, false}, Case{R"({"tracing": {"demo": true}})", true},
+                        Case{R"({"tracing.demo": false})", false}}) {
+    TempDir dir;
+    const auto dump = dir.path() / "tree.json";
+    const auto script =
+        dir.file("pick.txt", "wait 0.2\ntap huruf1\nwait 1\ndump " + dump.string() + "\n");
+    std::string arguments = "--headless --scene TracingPractice --script " + quoted(script);
+    if (c.settings) arguments += " --settings " + quoted(dir.file("s.json", c.settings));
+    const auto result = runProgram("hijaiyah", arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    std::ifstream in(dump);
+    const nlohmann::json tree = nlohmann::json::parse(in);
+    int pens = 0;
+    for (const auto& node : tree["nodes"])
+      if (node["name"] == "pen") {
+        ++pens;
+        EXPECT_EQ(node["activeSelf"], c.shown) << (c.settings ? c.settings : "no settings");
+      }
+    EXPECT_EQ(pens, 1);
+  }
+}
+
 TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
   TempDir dir;
   struct Case {
@@ -59,6 +88,10 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
        "tap.txt:2: no active node is named \"ghost\""},
       {"unknown scene", "--headless --scene Nowhere", "there is no scene named \"Nowhere\""},
       {"unknown option", "--fly", "unknown option \"--fly\""},
+      {"data folder not given", "--headless --data-dir", "--data-dir needs a value"},
+      {"script seed not a number",
+       "--headless --scene Demo --script " + quoted(dir.file("seed.txt", "seed soon\n")),
+       "seed.txt:1: \"soon\" is not a seed"},
       {"settings not JSON",
        "--headless --scene Demo --settings " + quoted(dir.file("s.json", "{oops")),
        "is not valid JSON"},
@@ -187,8 +220,12 @@ TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
           " --screenshot-dir " + quoted(shots));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
-                           "10-copy-picker", "14-animation-popup", "16-leave-popup"})
+                           "10-tracing-example", "11-tracing-help", "12-tracing-praise",
+                           "13-tracing-picker-progress", "14-copy-picker", "18-animation-popup",
+                           "21-parents-gate", "24-parents-corner", "26-leave-popup"})
     EXPECT_TRUE(std::filesystem::exists(shots / (std::string(shot) + ".png"))) << shot;
+  EXPECT_NE(result.output.find("The parents' corner is open"), std::string::npos)
+      << "the seeded sum was answered";
   // "Ya" quit the app: the line after it never ran.
   EXPECT_FALSE(std::filesystem::exists(shots / "never-taken.png"));
   EXPECT_EQ(result.output.find("error:"), std::string::npos) << result.output;
@@ -301,6 +338,43 @@ TEST(ProgramTest, ADragLongerThanTheRunEndsWithTheTimeLimit) {
             std::string::npos)
       << result.output;
   EXPECT_NE(result.output.find("stats: 60 frames"), std::string::npos) << result.output;
+}
+
+// A letter chosen in the copy practice, in a run of its own.
+std::string copyLetter(TempDir& dir, int letter) {
+  const auto script = dir.file("copy" + std::to_string(letter) + ".txt",
+                               "wait 0.2\ntap Canvas/pilihanHurufCanvas/hurufContainer/huruf" +
+                                   std::to_string(letter) + "\nwait 0.2\n");
+  return "--headless --scene CopyPractice --script " + quoted(script);
+}
+
+TEST(ProgramTest, TheDataFolderKeepsProgressFromOneRunToTheNext) {
+  TempDir dir;
+  const auto data = dir.path() / "data";
+  for (int letter : {2, 3}) {
+    const auto result =
+        runProgram("hijaiyah", copyLetter(dir, letter) + " --data-dir " + quoted(data));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+  }
+  std::ifstream in(data / "progress.json");
+  const nlohmann::json saved = nlohmann::json::parse(in);
+  EXPECT_EQ(saved["version"], 1);
+  EXPECT_EQ(saved["letters"]["ta"]["fatah"]["copied"], true);
+  EXPECT_EQ(saved["letters"]["tsa"]["fatah"]["copied"], true);
+}
+
+// Headless runs are tests, scripts and the tour: unless told where, they keep
+// their data in a folder of their own and leave the user's alone.
+TEST(ProgramTest, AHeadlessRunNeverTouchesTheUsersDataFolder) {
+  TempDir dir;
+  const auto home = dir.path() / "home";
+  std::filesystem::create_directories(home);
+  const auto result = runProgram("hijaiyah", copyLetter(dir, 2),
+                                 "HIJAIYAH_DATA_DIR= XDG_DATA_HOME= HOME=" + quoted(home));
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("This headless run keeps its data in"), std::string::npos)
+      << result.output;
+  EXPECT_FALSE(std::filesystem::exists(home / ".local"));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <utility>
 #include <vector>
+
+#include "tween/Punch.h"
 
 #include "TweenFixture.h"
 
@@ -79,6 +83,34 @@ TEST_F(TweenTest, PunchScaleSpringsOutAndBackInGrowingLegs) {
     EXPECT_TRUE(completed);
     EXPECT_EQ(a->localScale, Vec3::one());
   }
+}
+
+TEST_F(TweenTest, APunchWithVibratoOutOfAllProportionStillSpringsBackToItsStart) {
+  // n (n + 1) overflowed an int from n = 46341 on; an outsize count, its conversion.
+  struct Case {
+    int vibrato;
+    float duration;
+    int legs;
+  };
+  const Case cases[] = {{50000, 1, 50000},
+                        {INT_MAX, 0.5f, tween::Punch::kMaxLegs},
+                        {10, 1e30f, tween::Punch::kMaxLegs}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vibrato << " for " << c.duration << " s");
+    const int legs = tween::Punch::legCount(c.vibrato, c.duration);
+    EXPECT_EQ(legs, c.legs);
+    for (const float progress : {0.0f, 0.3f, 0.999f}) {
+      const Vec3 at = tween::Punch::at(Vec3::one(), {0.5f, 0.5f, 0}, legs, 1, progress);
+      EXPECT_TRUE(std::isfinite(at.x) && std::fabs(at.x - 1) <= 0.5f) << progress << ": " << at.x;
+    }
+    EXPECT_EQ(tween::Punch::at(Vec3::one(), {0.5f, 0.5f, 0}, legs, 1, 1), Vec3::one());
+  }
+  EXPECT_EQ(tween::Punch::legCount(5, std::nanf("")), 2);
+
+  a->localScale = Vec3::one();
+  tween::punchScale(*a, {0.5f, 0.5f, 0}, 0.5f, INT_MAX, 1);
+  player->stepFrames(31);
+  EXPECT_EQ(a->localScale, Vec3::one());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // hijaiyah-crypt: the encryption helper on standard input and output. Secrets
 // come only from the environment, so they never show in a process list.
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 #include "app/crypto/Bytes.h"
 #include "app/crypto/LumovaraHelper.h"
 #include "app/shell/AppStartup.h"
+#include "tools/common/ToolArguments.h"
 
 namespace {
 
@@ -62,32 +62,17 @@ const std::map<std::string, Verb>& verbs() {
   return table;
 }
 
-int fail(const std::string& message) {
-  std::string line = message;
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::fprintf(stderr, "hijaiyah-crypt: %s\n", line.c_str());
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   AppStartup::prepare();
-  const std::string verb = argc == 2 ? argv[1] : "";
-  if (verb == "--help" || verb == "-h") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  const auto found = verbs().find(verb);
-  if (found == verbs().end()) {
-    std::fputs(kUsage, stderr);
-    return 1;
-  }
-  try {
-    writeOutput(found->second(readInput()));
-    return 0;
-  } catch (const std::exception& e) {
-    return fail(e.what());
-  }
+  return ToolArguments::run(
+      "hijaiyah-crypt", kUsage, argc, argv, {}, [](const ToolArguments& args) {
+        if (args.words().size() != 1) throw ToolArguments::UsageError("give one VERB");
+        const auto found = verbs().find(args.words()[0]);
+        if (found == verbs().end())
+          throw ToolArguments::UsageError("unknown verb \"" + args.words()[0] + "\"");
+        writeOutput(found->second(readInput()));
+        return 0;
+      });
 }

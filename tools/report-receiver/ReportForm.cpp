@@ -27,6 +27,15 @@ bool decode(std::string_view text, std::string& out) {
   return true;
 }
 
+// PostgreSQL text cannot hold U+0000, so both stores keep it as U+2400,
+// the symbol for it.
+std::string withoutNul(const std::string& text) {
+  if (text.find('\0') == std::string::npos) return text;
+  std::string out;
+  for (const char c : text) out += c == '\0' ? std::string("\xE2\x90\x80") : std::string(1, c);
+  return out;
+}
+
 int fieldIndex(std::string_view name) {
   for (size_t i = 0; i < ReportForm::kFieldCount; ++i)
     if (name == ReportForm::kFields[i].name) return static_cast<int>(i);
@@ -69,7 +78,7 @@ std::optional<ReportForm> ReportForm::parse(std::string_view body, std::string& 
       return std::nullopt;
     }
     seen[static_cast<size_t>(index)] = true;
-    form.values[static_cast<size_t>(index)] = std::move(value);
+    form.values[static_cast<size_t>(index)] = withoutNul(value);
   }
   for (size_t i = 0; i < kFieldCount; ++i)
     if (!seen[i]) {

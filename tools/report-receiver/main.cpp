@@ -1,130 +1,111 @@
-// hijaiyah-report-receiver: a small HTTP server that takes the app's error
-// reports and keeps them in an SQLite database, for development and tests.
-#include <charconv>
+// hijaiyah-report-receiver: the HTTP service that takes the app's error
+// reports and keeps them in SQLite or PostgreSQL, with pages to read them.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <string>
-#include <thread>
 
 #include <pthread.h>
 
+#include "tools/common/ToolArguments.h"
 #include "tools/report-receiver/ReportReceiver.h"
 #include "tools/report-receiver/ReportStore.h"
 
 namespace {
 
 const char* const kUsage =
-    "usage: hijaiyah-report-receiver [--port N] [--db FILE] [--host ADDRESS]\n"
-    "  --port N        port to listen on (default 8080; 0 picks a free one)\n"
-    "  --db FILE       SQLite database of the reports (default reports.db)\n"
-    "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
-    "Reports arrive by POST at /ErrorLogCollector/error_collector.php; GET\n"
-    "/reports?limit=N lists the newest as JSON.\n";
+    "usage: hijaiyah-report-receiver [OPTIONS]\n"
+    "  --port N           port to listen on (default 8080; 0 picks a free one and prints it)\n"
+    "  --host ADDRESS     numeric IPv4 address to listen on (default 127.0.0.1)\n"
+    "  --database DB      an SQLite file (default reports.db, made when missing), or a\n"
+    "                     PostgreSQL database as postgresql://USER@HOST:PORT/NAME\n"
+    "  --db DB            the same as --database\n"
+    "  --keep-days N      delete reports older than N days, at start and then hourly\n"
+    "                     (default 90; 0 keeps them all)\n"
+    "  --rate N           reports a second one device (its bundle_id and address) may post\n"
+    "                     after its first burst (default 5; 0: no limit)\n"
+    "  --burst N          reports one device may post at once (default 100)\n"
+    "  --connections N    open connections at most (default 1000)\n"
+    "  --per-address N    open connections at most from one address (default 64)\n"
+    "  --threads N        threads that serve the connections (default 4)\n"
+    "Reports arrive by POST at /ErrorLogCollector/error_collector.php. GET / shows the\n"
+    "reports grouped by error, GET /reports?limit=N&before=ID lists the newest as JSON.\n"
+    "SIGTERM or SIGINT stops it once every report it has read is stored and answered.\n";
 
-struct Options {
-  int port = 8080;
-  std::string database = "reports.db";
-  std::string host = "127.0.0.1";
-  bool help = false;
+const ToolArguments::Syntax kSyntax = {
+    {},
+    {"--port", "--host", "--database", "--db", "--keep-days", "--rate", "--burst", "--connections",
+     "--per-address", "--threads"}};
+
+struct Setup {
+  std::string host;
+  int port;
+  std::string database;
+  ReportReceiver::Options options;
 };
 
-struct UsageError {
-  std::string message;
-};
-
-// Digits and nothing else: strtol would take " 80" and "+80" too.
-int parsePort(const std::string& text) {
-  int port = -1;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, port);
-  if (text.empty() || error != std::errc() || at != end || port < 0 || port > 65535)
-    throw UsageError{"--port takes a number from 0 to 65535, not \"" + text + "\""};
-  return port;
+Setup setupOf(const ToolArguments& args) {
+  if (!args.words().empty())
+    throw ToolArguments::UsageError("unexpected \"" + args.words()[0] + "\"");
+  Setup setup;
+  setup.host = args.text("--host", "127.0.0.1");
+  setup.port = static_cast<int>(args.whole("--port", 8080, 0, 65535));
+  setup.database = args.text("--database", args.text("--db", "reports.db"));
+  if (setup.database.empty()) throw ToolArguments::UsageError("--database needs a file or a URL");
+  ReportReceiver::Options& options = setup.options;
+  options.retention.days = args.number("--keep-days", 90, 0, 100000);
+  options.rate.perSecond = args.number("--rate", 5, 0, 1e9);
+  options.rate.burst = args.number("--burst", 100, 1, 1e9);
+  options.limits.connections = static_cast<unsigned>(args.whole("--connections", 1000, 1, 100000));
+  options.limits.perAddress = static_cast<unsigned>(args.whole("--per-address", 64, 1, 100000));
+  options.limits.threads = static_cast<unsigned>(args.whole("--threads", 4, 1, 256));
+  return setup;
 }
 
-Options parse(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (arg != "--port" && arg != "--db" && arg != "--host")
-      throw UsageError{"unknown option \"" + arg + "\""};
-    if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-    const std::string value = argv[++i];
-    if (arg == "--port") options.port = parsePort(value);
-    else if (arg == "--db") options.database = value;
-    else options.host = value;
+// Room for every connection the options allow, and the database's files.
+void raiseOpenFileLimit(unsigned connections) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, connections + 64);
+  if (limit.rlim_cur < wanted) {
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &limit);
   }
-  if (options.database.empty()) throw UsageError{"--db needs a file name"};
-  return options;
 }
 
-// Stops the server on SIGINT or SIGTERM. The signals are blocked in every
-// thread and taken by this one, so no handler runs at an unsafe moment.
-class StopOnSignal {
- public:
-  explicit StopOnSignal(ReportReceiver& receiver) {
-    sigemptyset(&signals_);
-    sigaddset(&signals_, SIGINT);
-    sigaddset(&signals_, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
-    thread_ = std::thread([this, &receiver] {
-      int signal = 0;
-      sigwait(&signals_, &signal);
-      if (signal != 0) receiver.stop();
-    });
-  }
-  ~StopOnSignal() {
-    // Serving ended on its own: wake the waiting thread.
-    pthread_kill(thread_.native_handle(), SIGTERM);
-    thread_.join();
-  }
-  StopOnSignal(const StopOnSignal&) = delete;
-  StopOnSignal& operator=(const StopOnSignal&) = delete;
+// Where the reports go, for the start line: a PostgreSQL URL may hold a password.
+std::string shownDatabase(const std::string& database) {
+  return database.rfind("postgres", 0) == 0 ? "PostgreSQL" : database;
+}
 
- private:
-  sigset_t signals_;
-  std::thread thread_;
-};
+int serve(const Setup& setup) {
+  // Blocked before any thread starts, so every thread inherits the mask and
+  // the signals reach only the sigwait below.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  raiseOpenFileLimit(setup.options.limits.connections);
 
-int fail(const std::string& message, int status) {
-  std::fprintf(stderr, "hijaiyah-report-receiver: %s\n", message.c_str());
-  return status;
+  const std::unique_ptr<ReportStore> store = ReportStore::open(setup.database);
+  ReportReceiver receiver(*store, setup.options);
+  const int port = receiver.listen(setup.host, setup.port);
+  std::printf("Listening on http://%s:%d (reports kept in %s)\n", setup.host.c_str(), port,
+              shownDatabase(setup.database).c_str());
+  std::fflush(stdout);
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  receiver.stop();
+  std::printf("Stopped\n");
+  std::fflush(stdout);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  try {
-    options = parse(argc, argv);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "hijaiyah-report-receiver: %s\n\n%s", e.message.c_str(), kUsage);
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  try {
-    ReportStore store(options.database);
-    ReportReceiver receiver(store);
-    const int port = receiver.bind(options.host, options.port);
-    if (port <= 0)
-      return fail("cannot listen on " + options.host + " port " + std::to_string(options.port), 1);
-    const StopOnSignal stopOnSignal(receiver);
-    std::printf("Listening on http://%s:%d (reports kept in %s)\n", options.host.c_str(), port,
-                options.database.c_str());
-    std::fflush(stdout);
-    if (!receiver.serve()) return fail("serving stopped with an error", 1);
-  } catch (const StoreError& e) {
-    return fail(e.what(), 1);
-  } catch (const std::exception& e) {
-    return fail(e.what(), 1);
-  }
-  return 0;
+  return ToolArguments::run("hijaiyah-report-receiver", kUsage, argc, argv, kSyntax,
+                            [](const ToolArguments& args) { return serve(setupOf(args)); });
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/writing/DistanceTransform.h"
+#include "app/writing/InkPieces.h"
 #include "engine/gfx/Sprite.h"
 
 InkMap::InkMap(int width, int height)
@@ -108,30 +109,7 @@ InkMap InkMap::thinned() const {
 }
 
 std::vector<int> InkMap::pieces(int* pieces) const {
-  std::vector<int> labels(cells_.size(), 0);
-  std::vector<std::pair<int, int>> pending;
-  int count = 0;
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      if (!at(x, y) || labels[static_cast<size_t>(y) * width_ + x] != 0) continue;
-      labels[static_cast<size_t>(y) * width_ + x] = ++count;
-      pending.push_back({x, y});
-      while (!pending.empty()) {
-        const auto [cx, cy] = pending.back();
-        pending.pop_back();
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = cx + dx, ny = cy + dy;
-            if (!at(nx, ny)) continue;
-            int& label = labels[static_cast<size_t>(ny) * width_ + nx];
-            if (label != 0) continue;
-            label = count;
-            pending.push_back({nx, ny});
-          }
-      }
-    }
-  if (pieces) *pieces = count;
-  return labels;
+  return InkPieces::label(cells_, width_, height_, pieces);
 }
 
 std::vector<float> InkMap::distances() const {

@@ -68,12 +68,15 @@ class BrushCover {
   std::map<std::pair<int, int>, std::vector<std::pair<Vec2, Vec2>>> buckets_;
 };
 
-// How far the path runs inside RECEPTOR either side of ALONG.
-float runInside(const StrokePath& path, const StrokeCheck::Receptor& receptor, float along) {
+// How far the path runs inside RECEPTOR either side of ALONG; with ENDS, not
+// past the stroke's end, where the finger stops.
+float runInside(const StrokePath& path, const StrokeCheck::Receptor& receptor, float along,
+                bool ends) {
   const float limit = 4 * std::max(receptor.halfSize.x, receptor.halfSize.y);
   float run = 0;
   for (const float way : {1.0f, -1.0f})
     for (float step = kWalkStep; step <= limit; step += kWalkStep) {
+      if (ends && along + way * step > path.length()) break;
       if (!receptor.contains(pointOn(path, along + way * step))) break;
       run += kWalkStep;
     }
@@ -121,13 +124,25 @@ float area(const std::vector<Vec2>& polygon) {
 // Where a touch resting in FINISHED lies in every one of RECEPTORS.
 float commonArea(const StrokeCheck::Receptor& finished,
                  const std::vector<StrokeCheck::Receptor>& receptors) {
-  std::vector<Vec2> region = finished.corners();
+  std::vector<Vec2> region = finished.outline();
   for (const StrokeCheck::Receptor& r : receptors) {
-    const std::vector<Vec2> c = r.corners();
+    const std::vector<Vec2> c = r.outline();
     for (size_t i = 0; i < c.size() && !region.empty(); ++i)
       region = clip(region, c[i], c[(i + 1) % c.size()], r.centre);
   }
   return region.size() < 3 ? 0 : area(region);
+}
+
+// The area two discs share, of radii A and B with centres DISTANCE apart.
+float lensArea(float a, float b, float distance) {
+  constexpr float kPi = 3.14159265f;
+  if (distance >= a + b) return 0;
+  if (distance <= std::abs(a - b)) return kPi * std::min(a, b) * std::min(a, b);
+  const float alpha = std::acos(
+      std::clamp((distance * distance + a * a - b * b) / (2 * distance * a), -1.0f, 1.0f));
+  const float beta = std::acos(
+      std::clamp((distance * distance + b * b - a * a) / (2 * distance * b), -1.0f, 1.0f));
+  return a * a * (alpha - std::sin(2 * alpha) / 2) + b * b * (beta - std::sin(2 * beta) / 2);
 }
 
 std::string strokeLabel(int stroke) {
@@ -144,27 +159,46 @@ std::string format(const char* pattern, double value) {
 
 bool StrokeCheck::Receptor::contains(Vec2 point) const {
   const Vec2 d = point - centre;
+  if (round) return d.length() <= halfSize.x;
   const Vec2 across{-direction.y, direction.x};
   return std::abs(dot(d, direction)) <= halfSize.x && std::abs(dot(d, across)) <= halfSize.y;
 }
 
 float StrokeCheck::Receptor::separation(const Receptor& a, const Receptor& b) {
-  // Separating axes: the sides of either rectangle.
-  const auto extent = [](const Receptor& r, Vec2 axis) {
-    const Vec2 across{-r.direction.y, r.direction.x};
-    return std::abs(dot(r.direction, axis)) * r.halfSize.x +
-           std::abs(dot(across, axis)) * r.halfSize.y;
+  // Separating axes: the normals of either outline's sides.
+  const std::vector<Vec2> outlines[] = {a.outline(), b.outline()};
+  const auto extent = [](const std::vector<Vec2>& outline, Vec2 axis) {
+    float low = Figures::kNone, high = -Figures::kNone;
+    for (const Vec2& p : outline) {
+      low = std::min(low, dot(p, axis));
+      high = std::max(high, dot(p, axis));
+    }
+    return std::pair{low, high};
   };
   float apart = -Figures::kNone;
-  for (const Receptor* r : {&a, &b})
-    for (const Vec2 axis : {r->direction, Vec2{-r->direction.y, r->direction.x}}) {
-      const float between = std::abs(dot(b.centre - a.centre, axis));
-      apart = std::max(apart, between - extent(a, axis) - extent(b, axis));
+  for (const auto& outline : outlines)
+    for (size_t i = 0; i < outline.size(); ++i) {
+      const Vec2 side = outline[(i + 1) % outline.size()] - outline[i];
+      const float size = side.length();
+      if (size <= 0) continue;
+      const Vec2 axis{side.y / size, -side.x / size};
+      const auto [lowA, highA] = extent(outlines[0], axis);
+      const auto [lowB, highB] = extent(outlines[1], axis);
+      apart = std::max(apart, std::max(lowB - highA, lowA - highB));
     }
   return apart;
 }
 
-std::vector<Vec2> StrokeCheck::Receptor::corners() const {
+std::vector<Vec2> StrokeCheck::Receptor::outline() const {
+  if (round) {
+    constexpr int kSides = 32;
+    std::vector<Vec2> points;
+    for (int i = 0; i < kSides; ++i) {
+      const float angle = 2 * 3.14159265f * i / kSides;
+      points.push_back(centre + Vec2{std::cos(angle), std::sin(angle)} * halfSize.x);
+    }
+    return points;
+  }
   const Vec2 along = direction * halfSize.x;
   const Vec2 across = Vec2{-direction.y, direction.x} * halfSize.y;
   return {centre + along + across, centre - along + across, centre - along - across,
@@ -219,6 +253,22 @@ std::vector<Vec2> StrokeCheck::Part::skeleton(std::vector<int>* pieces) const {
   return cells;
 }
 
+std::vector<std::vector<Vec2>> StrokeCheck::Part::smallPieces(bool bodyToo) const {
+  std::vector<std::vector<Vec2>> pieces(static_cast<size_t>(ink->pieceCount));
+  const int margin = Ink::kMargin, largest = body();
+  const InkMap& grid = ink->grid;
+  for (int y = 0; y < grid.height(); ++y)
+    for (int x = 0; x < grid.width(); ++x) {
+      const int piece = ink->pieces[static_cast<size_t>(y) * grid.width() + x];
+      if (piece == 0 || (piece == largest && !bodyToo)) continue;
+      const Vec2 unit{(x - margin + 0.5f) / (grid.width() - 2 * margin),
+                      (y - margin + 0.5f) / (grid.height() - 2 * margin)};
+      pieces[static_cast<size_t>(piece - 1)].push_back(fromUnit(unit));
+    }
+  std::erase_if(pieces, [](const auto& piece) { return piece.empty(); });
+  return pieces;
+}
+
 Vec2 StrokeCheck::Part::fromUnit(Vec2 unit) const { return box.min + (box.max - box.min) * unit; }
 
 Vec2 StrokeCheck::Part::toUnit(Vec2 point) const {
@@ -248,6 +298,14 @@ void StrokeCheck::Figures::merge(const Figures& other) {
   if (other.twice > twice) {
     twice = other.twice;
     twiceStroke = other.twiceStroke;
+  }
+  if (other.markerOverInk > markerOverInk) {
+    markerOverInk = other.markerOverInk;
+    markerOverInkStroke = other.markerOverInkStroke;
+  }
+  if (other.markerOverRing > markerOverRing) {
+    markerOverRing = other.markerOverRing;
+    markerOverRingStroke = other.markerOverRingStroke;
   }
   if (bodyAfterDotStroke < 0) bodyAfterDotStroke = other.bodyAfterDotStroke;
   if (backwardsStroke < 0) backwardsStroke = other.backwardsStroke;
@@ -282,10 +340,12 @@ StrokeCheck::Form StrokeCheck::lay(const TracingTemplate::Glyphs& glyphs,
   laid.mark = {&inkOf(glyphs.marks[static_cast<size_t>(form)]), laid.layout.mark};
   for (const TracingTemplate::PlacedStroke& stroke : laid.layout.strokes) {
     std::vector<Receptor>& receptors = laid.receptors.emplace_back();
-    for (const TracingTemplate::Receptor& r : stroke.receptors)
-      receptors.push_back({stroke.path.at(r.along),
-                           stroke.path.directionAt(r.along),
-                           {r.length / 2, look_.receptorWidth / 2}});
+    for (const TracingTemplate::Receptor& r : stroke.receptors) {
+      const Vec2 half =
+          r.round ? Vec2{r.length / 2, r.length / 2} : Vec2{r.length / 2, look_.receptorWidth / 2};
+      receptors.push_back(
+          {stroke.path.at(r.along), stroke.path.directionAt(r.along), half, r.round});
+    }
   }
   return laid;
 }
@@ -355,8 +415,40 @@ int StrokeCheck::backwards(const Form& form) {
   return -1;
 }
 
+void StrokeCheck::measureMarkers(const Form& form, Figures& figures) const {
+  std::vector<std::vector<Vec2>> pieces = form.letter.smallPieces(false);
+  for (auto& piece : form.mark.smallPieces(true)) pieces.push_back(std::move(piece));
+  const float start = look_.startSize / 2;
+  for (size_t s = 0; s < form.layout.strokes.size(); ++s) {
+    const TracingTemplate::PlacedStroke& stroke = form.layout.strokes[s];
+    const Vec2 marker = stroke.startMarker, ring = stroke.path.end();
+    const TracingTemplate::EndMarker end = TracingTemplate::endMarker(stroke, look_);
+    const float outer = end.size / 2;
+    const float inner = std::max(0.0f, outer - end.thickness);
+    for (const auto& piece : pieces) {
+      int hidden = 0;
+      for (const Vec2& cell : piece) {
+        const float fromRing = (cell - ring).length();
+        hidden += (cell - marker).length() <= start || (fromRing <= outer && fromRing >= inner);
+      }
+      const float share = static_cast<float>(hidden) / piece.size();
+      if (share > figures.markerOverInk) {
+        figures.markerOverInk = share;
+        figures.markerOverInkStroke = static_cast<int>(s);
+      }
+    }
+    const float under =
+        lensArea(start, outer, (marker - ring).length()) / (3.14159265f * start * start);
+    if (under > figures.markerOverRing) {
+      figures.markerOverRing = under;
+      figures.markerOverRingStroke = static_cast<int>(s);
+    }
+  }
+}
+
 StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
   Figures figures;
+  measureMarkers(form, figures);
   const auto& strokes = form.layout.strokes;
   for (size_t s = 0; s < strokes.size(); ++s)
     for (const Vec2& point : samples(strokes[s].path)) {
@@ -378,14 +470,12 @@ StrokeCheck::Figures StrokeCheck::measure(const Form& form) const {
     if (path.length() <= 0) continue;  // a dot is tapped
     for (size_t i = 1; i < receptors.size(); ++i) {
       const float along = strokes[s].receptors[i].along;
-      // The finger goes down on the first receptor and comes to rest in the
-      // last; the ones between it passes at speed.
-      if (i + 1 < receptors.size()) {
-        const float held = runInside(path, receptors[i], along);
-        if (held < figures.receptorCatch) {
-          figures.receptorCatch = held;
-          figures.catchStroke = static_cast<int>(s);
-        }
+      // The finger goes down on the first receptor and passes the rest at
+      // speed, on into the last zone, the ring, where it stops.
+      const float held = runInside(path, receptors[i], along, i + 1 == receptors.size());
+      if (held < figures.receptorCatch) {
+        figures.receptorCatch = held;
+        figures.catchStroke = static_cast<int>(s);
       }
       const float gap = longestOutside(path, strokes[s].receptors[i - 1].along, along,
                                        receptors[i - 1], receptors[i]);
@@ -467,6 +557,14 @@ std::vector<std::string> StrokeCheck::faults(const Figures& f) const {
                     strokeLabel(f.bodyAfterDotStroke));
   if (f.backwardsStroke >= 0)
     lines.push_back("a stroke runs left to right and upwards" + strokeLabel(f.backwardsStroke));
+  if (f.markerOverInk > limits_.markerHides)
+    lines.push_back("the markers hide " + format("%.1f", 100 * f.markerOverInk) +
+                    " % of a dot or a mark" + strokeLabel(f.markerOverInkStroke) + ", more than " +
+                    format("%.0f", 100 * limits_.markerHides) + " %");
+  if (f.markerOverRing > limits_.markerHides)
+    lines.push_back("the end ring covers " + format("%.1f", 100 * f.markerOverRing) +
+                    " % of the start marker" + strokeLabel(f.markerOverRingStroke) +
+                    ", more than " + format("%.0f", 100 * limits_.markerHides) + " %");
   if (f.twice > 0)
     lines.push_back("the touch that ends a stroke" + strokeLabel(f.twiceStroke) +
                     " also ends the next one, over " + format("%.0f", f.twice) +
@@ -484,5 +582,8 @@ std::string StrokeCheck::describe(const Figures& f) {
          format("%.1f", f.receptorGap) + strokeLabel(f.gapStroke) + ", catch " +
          orNone(f.receptorCatch) + strokeLabel(f.catchStroke) + "; ending two strokes " +
          format("%.0f", f.twice) + strokeLabel(f.twiceStroke) + "; next start from last end " +
-         orNone(f.separation) + strokeLabel(f.separationStroke);
+         orNone(f.separation) + strokeLabel(f.separationStroke) + "; markers hide " +
+         format("%.1f %%", 100 * f.markerOverInk) + strokeLabel(f.markerOverInkStroke) +
+         " of a dot or mark, " + format("%.1f %%", 100 * f.markerOverRing) +
+         strokeLabel(f.markerOverRingStroke) + " of the start marker";
 }

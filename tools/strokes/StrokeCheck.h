@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/reading/Huruf.h"
-#include "tools/strokes/InkMap.h"
 #include "app/writing/TracingStrokes.h"
 #include "app/writing/TracingTemplate.h"
 #include "engine/core/Math.h"
+#include "tools/strokes/InkMap.h"
 
 class LetterTable;
 
@@ -29,9 +29,10 @@ class Sprite;
 //             on its own, so that no part is left without a guide;
 //   gap       along a stroke, the pointer passes from one receptor into the
 //             next without a stretch outside both longer than a frame's drag;
-//   catch     each receptor between a stroke's first (pressed) and its last
-//             (where the finger stops) holds a frame's drag of its path, so a
-//             drag at that speed cannot jump it;
+//   catch     each receptor after a stroke's first (pressed) holds a frame's
+//             drag of its path, so a drag at that speed cannot jump it; the
+//             last zone, the end ring where the finger stops, counts the path
+//             up to the end;
 //   order     the letter's body first: no stroke goes over its largest piece
 //             of ink after one has gone over a dot or a small mark;
 //   direction no stroke ends both right of and above its start, so each runs
@@ -40,18 +41,24 @@ class Sprite;
 //             point of the stroke's last receptor lies in every receptor of
 //             the next stroke (a finger resting there would pass them all, one
 //             a frame, as each one hides). The next stroke may start under it,
-//             as the finger may go on into it without lifting.
+//             as the finger may go on into it without lifting;
+//   markers   a stroke's start marker and end ring, where the exercise puts
+//             them, hide under a small share of any dot's or mark's ink, and
+//             the start marker lies no more than that share under the ring.
 class StrokeCheck {
  public:
-  // A touch receptor where the template puts it: a rectangle along the path.
+  // A touch receptor where the template puts it: a rectangle along the path,
+  // or a disc (the end ring, a dot) whose radius is both half sizes.
   struct Receptor {
     engine::Vec2 centre;
     engine::Vec2 direction;  // of the path there, unit
     engine::Vec2 halfSize;   // along the path, across it
+    bool round = false;
     bool contains(engine::Vec2 point) const;
     // Apart by at least this much along some axis; negative: overlapping that deep.
     static float separation(const Receptor& a, const Receptor& b);
-    std::vector<engine::Vec2> corners() const;
+    // Its outline as a convex polygon, anticlockwise (a disc's finely).
+    std::vector<engine::Vec2> outline() const;
   };
 
   // One glyph's ink, thinned and measured once.
@@ -78,6 +85,9 @@ class StrokeCheck {
     // The skeleton's cells, in the exercise's units; with PIECES, the piece
     // of ink (from 1) that each lies in.
     std::vector<engine::Vec2> skeleton(std::vector<int>* pieces = nullptr) const;
+    // The ink cells of every piece but the body (all of them with BODYTOO),
+    // piece by piece, in the exercise's units.
+    std::vector<std::vector<engine::Vec2>> smallPieces(bool bodyToo) const;
     // A point of the glyph's unit box, and back.
     engine::Vec2 fromUnit(engine::Vec2 unit) const;
     engine::Vec2 toUnit(engine::Vec2 point) const;
@@ -95,7 +105,8 @@ class StrokeCheck {
   struct Limits {
     float offInk = 0;  // exercise units
     float coverage = 0.9f;
-    float frameDrag = 0;  // how far a finger moves in one frame of a normal drag
+    float frameDrag = 0;        // how far a finger moves in one frame of a normal drag
+    float markerHides = 0.15f;  // of a dot's or mark's ink, or of the start marker
   };
 
   // Each figure with the stroke where it is worst (-1 where none is).
@@ -121,6 +132,12 @@ class StrokeCheck {
     // The first stroke that ends both right of and above its start: written
     // neither right to left nor top to bottom.
     int backwardsStroke = -1;
+    // The largest share of a dot's or mark's ink that a stroke's markers
+    // hide, and of its start marker under its end ring; the stroke.
+    float markerOverInk = 0;
+    int markerOverInkStroke = -1;
+    float markerOverRing = 0;
+    int markerOverRingStroke = -1;
 
     // The worse of each figure; ties and strokes kept from this.
     void merge(const Figures& other);
@@ -157,6 +174,8 @@ class StrokeCheck {
   static int bodyAfterDot(const Form& form);
   // The first stroke written left to right and upwards; -1 for none.
   static int backwards(const Form& form);
+  // Sets the figures of what the markers hide.
+  void measureMarkers(const Form& form, Figures& figures) const;
   // For each of POINTS, whether the letter's strokes (or the mark's), painted
   // at the brush width, reach it.
   std::vector<bool> painted(const Form& form, bool mark,

@@ -71,12 +71,10 @@ class FormPainter {
 
   void receptors(const std::vector<StrokeCheck::Receptor>& receptors, Color color) {
     for (const StrokeCheck::Receptor& r : receptors) {
-      const Vec2 along = r.direction * r.halfSize.x;
-      const Vec2 across = Vec2{-r.direction.y, r.direction.x} * r.halfSize.y;
-      const Vec2 corners[] = {r.centre + along + across, r.centre - along + across,
-                              r.centre - along - across, r.centre + along - across};
-      for (int i = 0; i < 4; ++i)
-        painter_.line(at(corners[i]), at(corners[(i + 1) % 4]), 1.5f, withAlpha(color, 0.5f));
+      const std::vector<Vec2> outline = r.outline();
+      for (size_t i = 0; i < outline.size(); ++i)
+        painter_.line(at(outline[i]), at(outline[(i + 1) % outline.size()]), 1.5f,
+                      withAlpha(color, 0.5f));
     }
   }
 
@@ -100,11 +98,15 @@ class FormPainter {
       if (part.distanceToInk(p) > limit) painter_.disc(at(p), 3.5f * marker_, kOffInk);
   }
 
-  void markers(const StrokePath& path, int number) {
-    if (path.length() > 0) painter_.ring(at(path.end()), 19 * marker_, 6 * marker_, kEnd);
-    painter_.disc(at(path.start()), 22 * marker_, kStart);
-    painter_.text(std::to_string(number), at(path.start()), static_cast<int>(28 * marker_),
-                  Color::white());
+  // Where and as large as the exercise shows them, see-through so that what
+  // they hide shows.
+  void markers(const TracingTemplate::PlacedStroke& stroke, int number, const TracingLook& look) {
+    const TracingTemplate::EndMarker end = TracingTemplate::endMarker(stroke, look);
+    painter_.ring(at(stroke.path.end()), end.size / 2 * scale_, end.thickness * scale_,
+                  withAlpha(kEnd, 0.6f));
+    painter_.disc(at(stroke.startMarker), look.startSize / 2 * scale_, withAlpha(kStart, 0.6f));
+    painter_.text(std::to_string(number), at(stroke.startMarker),
+                  static_cast<int>(look.numberFontSize * 0.8f * scale_), Color::white());
   }
 
  private:
@@ -145,7 +147,7 @@ std::shared_ptr<engine::Texture> StrokePreview::draw(const StrokeCheck& check,
   }
   // Later strokes' markers under earlier ones, as the child meets them.
   for (size_t s = strokes; s-- > 0;)
-    paint.markers(form.layout.strokes[s].path, static_cast<int>(s + 1));
+    paint.markers(form.layout.strokes[s], static_cast<int>(s + 1), check.look());
   return picture;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -18,9 +18,12 @@
 #include "app/scenes/TracingPracticeScene.h"
 #include "app/shell/AppStartup.h"
 #include "app/writing/TracingStrokes.h"
+#include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/gfx/PngLoader.h"
+#include "tools/common/ToolArguments.h"
 #include "tools/strokes/StrokeCheck.h"
+#include "tools/strokes/TraceTrials.h"
 
 namespace {
 
@@ -37,16 +40,17 @@ const char* const kUsage =
     "                               or with --write put back into the --strokes folder's file\n"
     "  landmarks LETTER [FORM]      the ends and forks of the glyph's skeleton, piece by\n"
     "                               piece, in its unit box (to write waypoints by)\n"
+    "  traces [LETTER [FORM]]       a child's traces, generated, through the exercises in a\n"
+    "          [--rounds N]         headless player: the shares taken at each jitter and of\n"
+    "          [--seed S]           traces off or against the stroke; exit status 1 below\n"
+    "                               the limits (N rounds of each form, 2 by default)\n"
     "LETTER is a name of the letter table (ba) or the letter itself; FORM a mark as the\n"
     "files name it (fatah kasrah dommah fatahtain kasrahtain dommahtain) or as the screens\n"
     "do (Fathah Kasrah Dhommah Fathatain Kasratain Dhommatain), in any case, or huruf for\n"
     "the letter alone.\n"
     "--strokes DIR reads the strokes from DIR instead of the app's content/tracing.\n";
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using UsageError = ToolArguments::UsageError;
 
 constexpr int kLetterOnly = -1;
 constexpr float kSheetScale = 0.4f;
@@ -61,34 +65,23 @@ struct Arguments {
   bool grid = false;
   bool write = false;
   float scale = 1;
+  int rounds = 2;
+  uint64_t seed = 1;
 };
 
-Arguments parse(int argc, char** argv) {
+const ToolArguments::Syntax kSyntax = {{"--grid", "--write"},
+                                       {"--strokes", "--scale", "--rounds", "--seed"}};
+
+Arguments arguments(const ToolArguments& given) {
   Arguments args;
-  args.strokes = TracingStrokes::defaultDirectory();
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw UsageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--strokes") {
-      args.strokes = value();
-      args.strokesGiven = true;
-    } else if (arg == "--grid") args.grid = true;
-    else if (arg == "--write") args.write = true;
-    else if (arg == "--scale") {
-      const std::string text = value();
-      try {
-        args.scale = std::stof(text);
-      } catch (const std::exception&) {
-        throw UsageError("--scale \"" + text + "\" is not a number");
-      }
-      if (!(args.scale >= 0.1f && args.scale <= 4))
-        throw UsageError("--scale must be from 0.1 to 4");
-    } else if (arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
-    else args.words.push_back(arg);
-  }
+  args.words = given.words();
+  args.strokesGiven = given.has("--strokes");
+  args.strokes = given.text("--strokes", TracingStrokes::defaultDirectory());
+  args.grid = given.has("--grid");
+  args.write = given.has("--write");
+  args.scale = static_cast<float>(given.number("--scale", 1, 0.1, 4));
+  args.rounds = static_cast<int>(given.whole("--rounds", 2, 1, 100));
+  args.seed = static_cast<uint64_t>(given.whole("--seed", 1, 0, 1L << 40));
   if (args.words.empty()) throw UsageError("no verb given");
   return args;
 }
@@ -215,6 +208,10 @@ int check(Workbench& bench, const Arguments& args) {
       {"area where a touch ends two strokes", &F::twice, &F::twiceStroke, false, "none"},
       {"next stroke's start from the last end", &F::separation, &F::separationStroke, true,
        "may overlap"},
+      {"dot or mark hidden by markers", &F::markerOverInk, &F::markerOverInkStroke, false,
+       "at most " + amount(100 * limits.markerHides) + " %"},
+      {"start marker under the end ring", &F::markerOverRing, &F::markerOverRingStroke, false,
+       "at most " + amount(100 * limits.markerHides) + " %"},
   };
   Worst worst[std::size(figures)];
   int faults = 0;
@@ -239,7 +236,8 @@ int check(Workbench& bench, const Arguments& args) {
   std::printf("\nworst of %zu forms:\n", verdicts.size());
   for (size_t i = 0; i < std::size(figures); ++i) {
     const Figure& f = figures[i];
-    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage;
+    const bool share = f.value == &F::letterCoverage || f.value == &F::markCoverage ||
+                       f.value == &F::markerOverInk || f.value == &F::markerOverRing;
     const std::string value = worst[i].value == F::kNone ? "none"
                               : share                    ? amount(100 * worst[i].value) + " %"
                                                          : amount(worst[i].value);
@@ -357,24 +355,60 @@ int landmarks(Workbench& bench, const Arguments& args) {
   return 0;
 }
 
+std::string share(const TraceTrials::Tally& tally) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%5d of %5d  %5.1f %%", tally.accepted, tally.tried,
+                100 * tally.share());
+  return text;
+}
+
+int traces(Workbench& bench, const Arguments& args) {
+  if (args.words.size() > 3) throw UsageError("traces takes at most LETTER FORM");
+  const bool one = args.words.size() > 1;
+  const size_t letter = one ? bench.letterIndex(args.words[1]) : 0;
+  const int form = args.words.size() > 2 ? Workbench::formIndex(args.words[2]) : kLetterOnly;
+  TraceTrials::Options options;
+  options.seed = args.seed;
+  options.rounds = args.rounds;
+  options.strokes = args.strokes;
+  options.which = [&](size_t l, int f) {
+    return (!one || l == letter) && (form == kLetterOnly || f == form);
+  };
+  // Every stroke's receptors would log; the figures are what this prints.
+  engine::Log::setEcho(false);
+  const TraceTrials::Results r = TraceTrials::run(options);
+  engine::Log::setEcho(true);
+  for (const std::string& line : r.misjudged) std::printf("  %s\n", line.c_str());
+  std::printf("%d forms, %d strokes, %d rounds, seed %llu; traces the exercises took:\n", r.forms,
+              r.strokes, args.rounds, static_cast<unsigned long long>(args.seed));
+  const bool held15 = r.jitter15.share() >= TraceTrials::kLeast15 || !r.jitter15.tried;
+  const bool held25 = r.jitter25.share() >= TraceTrials::kLeast25 || !r.jitter25.tried;
+  const bool heldOff = r.displaced.accepted == 0 && r.backwards.accepted == 0;
+  std::printf("  jittered up to 15 pixels     %s   at least %.0f %%\n", share(r.jitter15).c_str(),
+              100 * TraceTrials::kLeast15);
+  std::printf("  jittered up to 25 pixels     %s   at least %.0f %%\n", share(r.jitter25).c_str(),
+              100 * TraceTrials::kLeast25);
+  std::printf("  displaced 100 pixels or more %s   none\n", share(r.displaced).c_str());
+  std::printf("  traced backwards             %s   none\n", share(r.backwards).c_str());
+  const bool held = held15 && held25 && heldOff;
+  std::printf("%s\n", held ? "all hold" : "below the limits");
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   AppStartup::prepare();
-  try {
-    const Arguments args = parse(argc, argv);
-    const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
-        {"check", check}, {"preview", preview}, {"sheet", sheet},
-        {"forms", forms}, {"snap", snap},       {"landmarks", landmarks}};
-    const auto verb = verbs.find(args.words[0]);
-    if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
-    Workbench bench(args.strokes);
-    return verb->second(bench, args);
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "hijaiyah-strokes: %s\n%s", e.what(), kUsage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "hijaiyah-strokes: %s\n", e.what());
-    return 1;
-  }
+  return ToolArguments::run(
+      "hijaiyah-strokes", kUsage, argc, argv, kSyntax, [](const ToolArguments& given) {
+        const Arguments args = arguments(given);
+        const std::map<std::string, int (*)(Workbench&, const Arguments&)> verbs = {
+            {"check", check}, {"preview", preview}, {"sheet", sheet},
+            {"forms", forms}, {"snap", snap},       {"landmarks", landmarks},
+            {"traces", traces}};
+        const auto verb = verbs.find(args.words[0]);
+        if (verb == verbs.end()) throw UsageError("unknown verb \"" + args.words[0] + "\"");
+        Workbench bench(args.strokes);
+        return verb->second(bench, args);
+      });
 }

@@ -4,6 +4,7 @@
 
 #include "AppAdsFixture.h"
 #include "engine/core/Log.h"
+#include "support/core/LogCapture.h"
 
 namespace app_ads_test {
 namespace {
@@ -40,43 +41,52 @@ TEST_F(MyInterstitialAdTest, ALoadDropsTheAdvertHeldEvenALoadedOne) {
   EXPECT_EQ(log.count("HandleFailedToReceiveAd"), 1);
 }
 
-TEST_F(MyInterstitialAdTest, AShowWhileLoadingShowsInTheFirstFrameTheAdvertReportsLoaded) {
-  interstitial().LoadInterstitialAd();
-  interstitial().ShowInterstitialAd();
-  int frames = 0;
-  while (!held().isLoaded() && frames < 600) {
+// A show opens the advert in the step that asks for it or not at all; an
+// advert that was not ready waits, held, for a later show.
+TEST_F(MyInterstitialAdTest, AShowOpensTheAdvertAtOnceOrNotAtAll) {
+  struct Case {
+    const char* what;
+    double fill;
+    double loadSeconds;
+    bool load;
+    const char* line;  // logged by the show, when not shown
+  };
+  const Case cases[] = {
+      {"nothing held", 1, 1, false, nullptr},
+      {"a slow load", 1, 200, true, "has not loaded yet"},
+      {"a failed load", 0, 1, true, "has not loaded yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player.reset();
+    adsdk::AdNetwork::instance().reset();
+    setNumber("ads.network.fill", c.fill);
+    setNumber("ads.network.loadSeconds", c.loadSeconds);
+    playAds({});
+    if (c.load) interstitial().LoadInterstitialAd();
+    player->stepSeconds(2);
+    testing_support::LogCapture log;
+    interstitial().ShowInterstitialAd();
+    EXPECT_EQ(interstitialView(), nullptr);
+    if (c.line) {
+      EXPECT_TRUE(log.contains(c.line));
+    }
+    // Nothing waits: the advert that loads later is not shown by that show.
+    engine::Settings::global().reset();
+    restartService();
+    if (!interstitial().heldAd() || !interstitial().heldAd()->isLoaded())
+      interstitial().LoadInterstitialAd();
+    ASSERT_TRUE(waitUntilLoaded(interstitial(), 20000));
+    player->stepFrames(5);
     EXPECT_FALSE(showing());
-    player->step();
-    ++frames;
+    EXPECT_EQ(stats().interstitialsShown, 0);
+
+    // The next show, with the advert loaded, opens it before the call returns.
+    interstitial().ShowInterstitialAd();
+    EXPECT_TRUE(showing());
+    EXPECT_NE(interstitialView(), nullptr);
+    tapClose();
   }
-  ASSERT_TRUE(held().isLoaded());
-  EXPECT_TRUE(showing()) << "shown in frame " << frames << ", the frame it loaded";
-  EXPECT_NE(interstitialView(), nullptr);
-}
-
-TEST_F(MyInterstitialAdTest, AShowWithNoAdvertHeldEndsAtOnce) {
-  interstitial().ShowInterstitialAd();
-  player->step();
-  interstitial().LoadInterstitialAd();
-  ASSERT_TRUE(waitUntilLoaded(interstitial()));
-  player->stepFrames(5);
-  EXPECT_FALSE(showing()) << "no show was left waiting";
-  EXPECT_EQ(stats().interstitialsShown, 0);
-}
-
-TEST_F(MyInterstitialAdTest, TwoWaitingShowsEachEndOnceTheyHaveCalledShow) {
-  interstitial().LoadInterstitialAd();
-  interstitial().ShowInterstitialAd();
-  interstitial().ShowInterstitialAd();
-  ASSERT_TRUE(waitUntilLoaded(interstitial()));
-  EXPECT_TRUE(showing());
-  EXPECT_EQ(stats().interstitialsShown, 1);
-  tapClose();
-  interstitial().LoadInterstitialAd();
-  ASSERT_TRUE(waitUntilLoaded(interstitial()));
-  player->stepFrames(5);
-  EXPECT_FALSE(showing()) << "neither show waited on";
-  EXPECT_EQ(stats().interstitialsShown, 1);
 }
 
 TEST_F(MyInterstitialAdTest, ClosingTellsEverySubscriberBeforeTheLogLine) {
@@ -89,8 +99,8 @@ TEST_F(MyInterstitialAdTest, ClosingTellsEverySubscriberBeforeTheLogLine) {
       interstitial().onAdOpen.addListener(one, [] { engine::Log::info("one saw it open"); });
   LogFile log;
   interstitial().LoadInterstitialAd();
-  interstitial().ShowInterstitialAd();
   ASSERT_TRUE(waitUntilLoaded(interstitial()));
+  interstitial().ShowInterstitialAd();
   player->step();
   tapClose();
   const int openedAt = log.indexOf("one saw it open");
@@ -114,8 +124,8 @@ TEST_F(MyInterstitialAdTest, ItsEventsWriteThreeLines) {
   engine::Settings::global().reset();
   restartService();
   interstitial().LoadInterstitialAd();
-  interstitial().ShowInterstitialAd();
   ASSERT_TRUE(waitUntilLoaded(interstitial()));
+  interstitial().ShowInterstitialAd();
   player->step();
   tapClose();
   const std::vector<std::string> expected = {
@@ -126,27 +136,22 @@ TEST_F(MyInterstitialAdTest, ItsEventsWriteThreeLines) {
   EXPECT_EQ(log.lines(), expected);
 }
 
-TEST_F(MyInterstitialAdTest, AFailedLoadIsOnlyLoggedAndAShowWaitsForALaterLoad) {
+TEST_F(MyInterstitialAdTest, AFailedLoadIsOnlyLoggedAndNeverRetried) {
   setNumber("ads.network.fill", 0);
   restartService();
+  LogFile log;
   interstitial().LoadInterstitialAd();
   player->stepSeconds(1.1);
   interstitial().ShowInterstitialAd();
   player->stepSeconds(3);
   EXPECT_EQ(stats().loadRequests, 1) << "no retry";
   EXPECT_FALSE(showing());
-
-  engine::Settings::global().reset();
-  restartService();
-  interstitial().LoadInterstitialAd();
-  ASSERT_TRUE(waitUntilLoaded(interstitial()));
-  EXPECT_TRUE(showing()) << "the show still waiting takes the new advert";
+  EXPECT_EQ(log.count("HandleFailedToReceiveAd event received with message: No fill."), 1);
 }
 
-TEST_F(MyInterstitialAdTest, DestroyingTheWrapperEndsItsWaitingShowAndItsAdvert) {
-  // While its show waits and the answer is on its way.
+TEST_F(MyInterstitialAdTest, DestroyingTheWrapperEndsItsAdvert) {
+  // While the answer is on its way.
   interstitial().LoadInterstitialAd();
-  interstitial().ShowInterstitialAd();
   player->stepSeconds(0.5);
   engine::destroy(*find("Canvas/MyInterstitialAd"));
   player->stepSeconds(1);
@@ -157,8 +162,8 @@ TEST_F(MyInterstitialAdTest, DestroyingTheWrapperEndsItsWaitingShowAndItsAdvert)
   player.reset();
   playAds({});
   interstitial().LoadInterstitialAd();
-  interstitial().ShowInterstitialAd();
   ASSERT_TRUE(waitUntilLoaded(interstitial()));
+  interstitial().ShowInterstitialAd();
   ASSERT_NE(interstitialView(), nullptr);
   engine::destroyImmediate(*find("Canvas/MyInterstitialAd"));
   EXPECT_EQ(interstitialView(), nullptr);

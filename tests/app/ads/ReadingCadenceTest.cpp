@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "adsdk/AdNetwork.h"
+#include "adsdk/AdsFixture.h"
 #include "app/ads/AdInitializer.h"
 #include "app/ads/BannerCoverage.h"
 #include "app/ads/MyInterstitialAd.h"
 #include "app/ads/SceneAds.h"
 #include "app/reading/ReadingLessonFixture.h"
+#include "app/scenes/AppScenes.h"
 #include "engine/core/Settings.h"
 #include "support/core/LogCapture.h"
 
@@ -142,6 +144,22 @@ TEST_F(ReadingCadenceTest, AThresholdOfOneOrLessShowsOnEveryNewSet) {
   }
 }
 
+TEST_F(ReadingCadenceTest, AnAdvertStillLoadingAtItsStepOpensAtTheNextThresholdNotLater) {
+  engine::Settings::global().set("ads.network.loadSeconds", 200.0);
+  start(2);
+  newSet();
+  newSet();
+  EXPECT_FALSE(advertShown()) << "not loaded at the step that asked";
+  player->stepSeconds(200);  // the child only looks; the load ends meanwhile
+  ASSERT_TRUE(interstitial().heldAd()->isLoaded());
+  EXPECT_FALSE(advertShown());
+  newSet();
+  EXPECT_FALSE(advertShown());
+  newSet();
+  EXPECT_TRUE(advertShown()) << "the next threshold takes it";
+  EXPECT_EQ(stats().interstitialsShown, 1);
+}
+
 TEST_F(ReadingCadenceTest, AClosedAdvertRestartsTheCountAndLoadsInTheNextFrame) {
   start();
   testing_support::LogCapture log;
@@ -187,6 +205,23 @@ TEST_F(ReadingCadenceTest, AFailedLoadIsNeverFollowedByAnother) {
 TEST_F(ReadingCadenceTest, ABannerAtTheTopCoversNoButtonOfTheLesson) {
   start();
   EXPECT_EQ(buttonsUnderATopBanner(*player), std::vector<std::string>{});
+}
+
+TEST_F(ReadingCadenceTest, BackWhileTheAdvertShowsClosesItAndNothingElse) {
+  registerAppScenes();
+  start(1);
+  newSet();
+  ASSERT_TRUE(advertShown());
+  const std::string lessonScene = engine::SceneManager::activeSceneName();
+  ads_test::LogFile log;
+  player->keyEscape();
+  EXPECT_FALSE(advertShown());
+  EXPECT_EQ(log.count("HandleAdClosed event received"), 1) << "as its close button would";
+  player->stepFrames(2);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), lessonScene) << "the lesson stays";
+  player->keyEscape();
+  player->step();
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu") << "back is the lesson's again";
 }
 
 TEST_F(ReadingCadenceTest, ALessonDestroyedWhileItsAdvertShowsHearsNothing) {

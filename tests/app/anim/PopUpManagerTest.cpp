@@ -55,10 +55,11 @@ class PopUpManagerTest : public PanelRig {
   }
 };
 
-TEST_F(PopUpManagerTest, StartsHiddenWithEveryContentOff) {
+TEST_F(PopUpManagerTest, StartsHiddenWithEveryContentAndTheBackdropOff) {
   EXPECT_FALSE(managerNode().activeSelf());
   EXPECT_FALSE(manager().isShowing());
-  for (engine::Node* content : {&dialog(), &sheet(), &card()}) EXPECT_FALSE(content->activeSelf());
+  for (engine::Node* part : {&dialog(), &sheet(), &card(), &backdrop()})
+    EXPECT_FALSE(part->activeSelf()) << part->name();
 }
 
 TEST_F(PopUpManagerTest, ABouncingContentComesInWithItsBackdrop) {
@@ -67,6 +68,7 @@ TEST_F(PopUpManagerTest, ABouncingContentComesInWithItsBackdrop) {
   EXPECT_TRUE(manager().IsBusy());
   frames(settle() - 1);
   EXPECT_FALSE(dialog().activeSelf());
+  EXPECT_FALSE(backdrop().activeSelf()) << "no dimmer, whole, before the first pop";
   frames(1);
   EXPECT_TRUE(dialog().activeSelf());
   EXPECT_TRUE(backdrop().activeSelf());

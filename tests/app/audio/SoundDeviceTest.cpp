@@ -35,10 +35,11 @@ TEST_F(SoundDeviceTest, OpensWhereTheRunWantsSoundAndADeviceIsThere) {
       {"a window", false, "dummy", true, true, nullptr},
       {"a window without a device", false, "no-such-driver", true, false,
        "No audio device, so the letters are not read aloud"},
-      {"a window with sound off", false, "dummy", false, false, nullptr},
+      // Open, so that sound turned on during the run is heard; the speaker keeps quiet.
+      {"a window with sound off", false, "dummy", false, true, nullptr},
       {"headless", true, nullptr, true, false, nullptr},
       {"headless, asked for a driver", true, "dummy", true, true, nullptr},
-      {"headless, asked for a driver, sound off", true, "dummy", false, false, nullptr},
+      {"headless, asked for a driver, sound off", true, "dummy", false, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -119,8 +119,9 @@ TEST_F(CryptToolTest, ErrorsExitOneWithOneLineAndNoSecret) {
 TEST_F(CryptToolTest, BadArgumentsShowUsage) {
   for (const char* arguments : {"", "encrypt", "encrypt-string extra", "--pass secret"}) {
     const Outcome outcome = run(arguments, "x");
-    EXPECT_EQ(outcome.status, 1) << arguments;
-    EXPECT_TRUE(outcome.err.starts_with("usage: hijaiyah-crypt VERB")) << outcome.err;
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_TRUE(outcome.err.starts_with("hijaiyah-crypt: ")) << outcome.err;
+    EXPECT_NE(outcome.err.find("usage: hijaiyah-crypt VERB"), std::string::npos) << outcome.err;
   }
   EXPECT_EQ(run("--help", "").status, 0);
 }

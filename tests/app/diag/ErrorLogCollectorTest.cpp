@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "app/diag/ErrorLogCollector.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "support/net/DripServer.h"
+#include "support/net/FloodServer.h"
 
 using diag_testing::DiagFixture;
 using diag_testing::Endpoint;
@@ -43,6 +46,36 @@ class ErrorBurst : public engine::ComponentOf<ErrorBurst> {
     count = 0;
   }
 };
+
+// Logs PER_FRAME errors in every update while it is enabled.
+class ErrorRain : public engine::ComponentOf<ErrorRain> {
+ public:
+  int perFrame = 10;
+  int logged = 0;
+  void update() override {
+    for (int i = 0; i < perFrame; ++i) Log::error("rain " + std::to_string(logged++));
+  }
+};
+
+// Resident memory of this process, in bytes.
+size_t residentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+  return 0;
+}
+
+// An endpoint that asks to wait BUSY_POSTS times (STATUS with Retry-After
+// AFTER), then takes every report.
+testing_support::RecordingServer::Answer busyFor(size_t busyPosts, int status,
+                                                 const std::string& after) {
+  return [=](size_t index, httplib::Response& res) {
+    res.status = index < busyPosts ? status : 200;
+    if (index < busyPosts) res.set_header("Retry-After", after);
+    res.set_content(index < busyPosts ? "busy" : "OK", "text/plain");
+  };
+}
 
 class ErrorLogCollectorTest : public DiagFixture {
  protected:
@@ -338,6 +371,145 @@ TEST_F(ErrorLogCollectorTest, ThePlayerCanGoWithReportsInFlight) {
   player.reset();
   Log::error("after the player");  // the listener went with its collector
   EXPECT_EQ(log.count(kCollecting), 1);
+}
+
+TEST_F(ErrorLogCollectorTest, AnEndpointThatAsksToWaitHoldsReportsBackForThatLong) {
+  struct Case {
+    int status;
+    std::string after;
+    double seconds;
+  };
+  const std::vector<Case> cases = {{429, "2", 2}, {503, "3", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    log.lines.clear();
+    testing_support::RecordingServer primary(busyFor(1, c.status, c.after));
+    const Endpoint alternate(Kind::Answers);
+    ASSERT_TRUE(primary.start());
+    setReportEndpoints(primary.url(), alternate.url());
+    play();
+    Log::error("first");
+    ASSERT_TRUE(stepUntil([&] { return collector().holding(); }));
+    Log::error("second, while held");
+    ASSERT_TRUE(stepUntil([&] { return log.count(kCollected) == 2; }));
+
+    const auto tries = log.timesOf(kCollecting);
+    ASSERT_EQ(tries.size(), 3u);
+    EXPECT_GE(tries[1] - tries[0], c.seconds);  // both wait for the end of the hold
+    EXPECT_GE(tries[2] - tries[0], c.seconds);
+    EXPECT_EQ(log.count("Error reports held back for " + c.after + " s: the endpoint asks to wait"),
+              1);
+    EXPECT_EQ(log.count(kUsingAlternate), 0);  // the same service: not asked behind its back
+    EXPECT_EQ(alternate.hits(), 0u);
+    EXPECT_EQ(primary.count(), 3u);
+    player.reset();
+  }
+}
+
+TEST_F(ErrorLogCollectorTest, AReportHeldBackAgainAndAgainIsGivenUpWithOneLine) {
+  testing_support::RecordingServer primary(busyFor(1000, 429, "1"));
+  ASSERT_TRUE(primary.start());
+  setReportEndpoints(primary.url(), "");
+  play();
+  Log::error("never welcome");
+  ASSERT_TRUE(stepUntil([&] {
+    return log.count(
+               "Gave up an error report after 3 tries: the "
+               "endpoint still asks to wait") == 1;
+  }));
+  stepFor(300);  // five seconds more of the fixed clock
+  EXPECT_EQ(primary.count(), static_cast<size_t>(ErrorLogCollector::kMostTries));
+  EXPECT_EQ(log.count(kFailed), 0);
+  EXPECT_EQ(collector().reportsWaiting(), 0u);
+}
+
+TEST_F(ErrorLogCollectorTest, WhileReportsAreHeldTheOldestBeyondTheQueueAreDropped) {
+  testing_support::RecordingServer primary(busyFor(1, 503, "5"));
+  ASSERT_TRUE(primary.start());
+  setReportEndpoints(primary.url(), "");
+  play([](engine::Scene& scene) { scene.createRoot("Burst").addComponent<ErrorBurst>(); });
+  Log::error("burst error held");
+  ASSERT_TRUE(stepUntil([&] { return collector().holding(); }));
+  engine::findObjectOfType<ErrorBurst>()->count = 100;
+  player->step();
+  EXPECT_EQ(collector().reportsWaiting(), ErrorLogCollector::kMaxWaiting);
+  EXPECT_EQ(collector().reportsInFlight(), 0u);
+
+  const size_t kept = ErrorLogCollector::kMaxWaiting;
+  ASSERT_TRUE(stepUntil([&] { return log.count(kCollected) == static_cast<int>(kept); }));
+  stepFor(10);
+  EXPECT_EQ(primary.count(), 1 + kept);
+  EXPECT_EQ(log.count("Dropped 37 error reports: 64 were already waiting to be sent"), 1);
+  std::set<std::string> sent, newest;
+  for (const auto& post : primary.seen()) sent.insert(post.form.find("error_type")->second);
+  sent.erase("burst error held");  // its first try
+  for (int i = 100 - static_cast<int>(kept); i < 100; ++i)
+    newest.insert("burst error " + std::to_string(i));
+  EXPECT_EQ(sent, newest);
+}
+
+// Errors every frame for ten seconds keep the queue full the whole time: the
+// drops are said once, with their total, when the storm is over.
+TEST_F(ErrorLogCollectorTest, ASustainedStormLogsItsDropsOnceWithTheTotal) {
+  const Endpoint primary(Kind::Answers);
+  setReportEndpoints(primary.url(), "");
+  play([](engine::Scene& scene) { scene.createRoot("Rain").addComponent<ErrorRain>(); });
+  stepFor(600);
+  ErrorRain& rain = *engine::findObjectOfType<ErrorRain>();
+  rain.setEnabled(false);
+  ASSERT_TRUE(stepUntil(
+      [&] { return collector().reportsWaiting() == 0 && collector().reportsInFlight() == 0; }));
+  stepFor(10);
+
+  std::vector<std::string> dropLines;
+  for (const auto& line : log.lines)
+    if (line.message.rfind("Dropped ", 0) == 0) dropLines.push_back(line.message);
+  ASSERT_EQ(dropLines.size(), 1u);
+  const size_t dropped = rain.logged - primary.hits();
+  EXPECT_GT(dropped, 0u);
+  EXPECT_EQ(dropLines[0], "Dropped " + std::to_string(dropped) +
+                              " error reports: 64 were already waiting to be sent");
+}
+
+// The collector needs only the status: a huge answer is cut after a kilobyte,
+// and neither its memory nor the frame pays for the rest.
+TEST_F(ErrorLogCollectorTest, AHugeAnswerIsReadOnlyForItsStatus) {
+  testing_support::FloodServer flood;
+  ASSERT_TRUE(flood.start());
+  for (const char* path : {"/chunked", "/length"}) {
+    SCOPED_TRACE(path);
+    log.lines.clear();
+    setReportEndpoints(flood.url(path), "");
+    play();
+    const size_t before = residentBytes();
+    size_t most = before;
+    Log::error("answered at length");
+    ASSERT_TRUE(stepUntil([&] {
+      most = std::max(most, residentBytes());
+      return log.count(kCollected) + log.count(kFailed) > 0;
+    }));
+    EXPECT_EQ(log.only(kReportLines), (std::vector<std::string>{kCollecting, kCollected}));
+    EXPECT_LT(most - before, size_t{25} * 1024 * 1024);
+    EXPECT_EQ(transfersInFlight(), 0u);
+    player.reset();
+  }
+  EXPECT_LT(flood.bytesWritten(), size_t{64} * 1024 * 1024);
+}
+
+TEST_F(ErrorLogCollectorTest, AnAnswerThatStallsHalfWayEndsAfterBothEndpoints) {
+  testing_support::DripServer halfWay(
+      {.total = 1000, .step = 500, .interval = std::chrono::milliseconds(0), .holdAfter = 500});
+  ASSERT_TRUE(halfWay.start());
+  setReportEndpoints(halfWay.url(""), halfWay.url(""));
+  play();
+  collector().postTimeoutSeconds = 0.3;
+  Log::error("half an answer");
+  ASSERT_TRUE(reportEnded());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  stepFor(60);
+  EXPECT_EQ(log.only(kReportLines),
+            (std::vector<std::string>{kCollecting, kUsingAlternate, kFailed}));
+  EXPECT_EQ(halfWay.requests(), 2);
 }
 
 }  // namespace

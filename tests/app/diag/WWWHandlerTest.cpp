@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "support/net/DripServer.h"
+#include "support/net/FloodServer.h"
 
 using diag_testing::DiagFixture;
 using diag_testing::Endpoint;
@@ -173,7 +174,9 @@ TEST_F(WWWHandlerTest, AServerThatNeverAnswersTimesOutEveryTwentySecondsAndGives
   }
 }
 
-TEST_F(WWWHandlerTest, AStallPartWayIsRepeatedAndTheFreshAttemptStartsTheCountAgain) {
+// The fresh attempt's progress starts the time-out count again, so the fifth
+// time-out does not give up; the bound on attempts to one address does.
+TEST_F(WWWHandlerTest, AStallPartWayIsRepeatedAndTheCountStartsAgainUntilTheLastAttempt) {
   for (Op op : {Op::Upload, Op::Download}) {
     SCOPED_TRACE(nameOf(op));
     log.lines.clear();
@@ -183,14 +186,40 @@ TEST_F(WWWHandlerTest, AStallPartWayIsRepeatedAndTheFreshAttemptStartsTheCountAg
     play({}, slowClock());
     Outcome out;
     request(op, halfWay.url("/setengah"), "", out);
-    // Seven stall limits: without the reset the fifth time-out would give up.
-    stepUntil([&] { return log.count(kTimeOut) >= 7; }, 7 * 200 + 300);
-    EXPECT_GE(log.count(kTimeOut), 7);
-    EXPECT_EQ(log.count(kUnstable), 0);
-    EXPECT_EQ(out.calls, 0);
-    EXPECT_GE(halfWay.requests(), 7);
-    EXPECT_EQ(transfersInFlight(), 1u);
+    ASSERT_TRUE(stepUntil([&] { return out.calls > 0; }, 9 * 200 + 300));
+    EXPECT_EQ(log.count(kTimeOut), WWWHandler::kMostAttempts);
+    EXPECT_EQ(log.count(kUnstable), 1);
+    EXPECT_EQ(out.text, kUnstable);
+    EXPECT_FALSE(out.success);
+    EXPECT_EQ(halfWay.requests(), WWWHandler::kMostAttempts);
     player.reset();
+  }
+}
+
+// An answer past the handler's limit would reach the caller only in part: the
+// transfer stops there, and the attempt fails over to the alternate.
+TEST_F(WWWHandlerTest, AHugeAnswerStopsAtTheLimitAndCountsAsAFailure) {
+  testing_support::FloodServer flood;
+  ASSERT_TRUE(flood.start());
+  RecordingServer alternate(200, "cadangan");
+  ASSERT_TRUE(alternate.start());
+  const std::string tooLong =
+      "Response over " + std::to_string(WWWHandler::kMaxResponseBytes) + " bytes";
+  for (const char* path : {"/chunked", "/length"}) {
+    for (Op op : {Op::Upload, Op::Download}) {
+      SCOPED_TRACE(std::string(path) + " " + nameOf(op));
+      log.lines.clear();
+      play({}, slowClock());
+      Outcome viaAlternate, bothHuge;
+      request(op, flood.url(path), alternate.url("/cadangan"), viaAlternate);
+      request(op, flood.url(path), flood.url(path), bothHuge);
+      ASSERT_TRUE(stepUntil([&] { return viaAlternate.calls && bothHuge.calls; }));
+      EXPECT_TRUE(viaAlternate.success);
+      EXPECT_FALSE(bothHuge.success);
+      EXPECT_EQ(bothHuge.text.size(), WWWHandler::kMaxResponseBytes);
+      EXPECT_THAT(errorLines(), testing::Contains(HasSubstr(tooLong)));
+      player.reset();
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "app/reading/LetterTable.h"
@@ -39,6 +40,26 @@ TEST(LetterTableTest, ShippedTableHasTheTwentyEightLettersInTheStandardOrder) {
   EXPECT_EQ(table.markFor(T::DOMMAHTAIN), U'\u064C');
   EXPECT_EQ(table.markFor(T::SUKUN), U'\u0652');
   EXPECT_EQ(table.tasydid, U'\u0651');
+}
+
+// A child reading the Latin tells every letter from every other: ح is ḥa, not
+// the ha of ه. Names key the saved progress, so they are unique too.
+TEST(LetterTableTest, NoTwoLettersShareAReadingOrAName) {
+  const LetterTable table = LetterTable::load(LetterTable::defaultPath());
+  for (T mark :
+       {T::FATAH, T::KASRAH, T::DOMMAH, T::FATAHTAIN, T::KASRAHTAIN, T::DOMMAHTAIN, T::SUKUN}) {
+    std::set<std::string> readings;
+    for (const LetterTable::Letter& letter : table.letters) {
+      const std::string& reading = letter.readings.latinFor(mark);
+      if (reading.empty()) continue;  // alif's sukun
+      EXPECT_TRUE(readings.insert(reading).second) << reading << " twice";
+    }
+  }
+  std::set<std::string> names;
+  for (const LetterTable::Letter& letter : table.letters)
+    EXPECT_TRUE(names.insert(letter.name).second) << letter.name << " twice";
+  EXPECT_EQ(table.letters[5].readings.latinFor(T::FATAH), "\u1E25a");  // ḥa
+  EXPECT_EQ(table.letters[25].readings.latinFor(T::FATAH), "ha");
 }
 
 TEST(LetterTableTest, MissingFileNamesThePath) {

@@ -11,12 +11,15 @@
 #include "app/ads/MyBannerAd.h"
 #include "app/anim/CanvasAnimation.h"
 #include "app/anim/PopUpManager.h"
+#include "app/progress/ProgressStore.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/MainMenu.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Player.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "support/core/FreshDataFolder.h"
 #include "support/core/LogCapture.h"
 
 using namespace engine;
@@ -142,6 +145,33 @@ TEST(MainMenuTest, ThePopUpsTidakClosesItAndItsYaQuits) {
     EXPECT_EQ(menu.player.quitRequested(), yes);
     EXPECT_EQ(popUp && popUp->isShowing(), yes);
   }
+}
+
+// Keluar asks as Escape does, and quits only on Ya.
+TEST(MainMenuTest, KeluarAsksBeforeTheAppIsLeft) {
+  Menu menu(false);
+  Ref<Lumovara::PopUpManager> popUp = menu.menu->popUp;
+  menu.player.step();
+  std::string error;
+  ASSERT_TRUE(menu.player.tap("keluarBtn", &error)) << error;
+  while (popUp->IsBusy()) menu.player.step();
+  EXPECT_TRUE(popUp->isShowing());
+  EXPECT_FALSE(menu.player.quitRequested());
+  ASSERT_TRUE(menu.player.tap("yaBtn", &error)) << error;
+  menu.player.stepFrames(2);
+  EXPECT_TRUE(menu.player.quitRequested());
+}
+
+TEST(MainMenuTest, TheMenuSaysHowManyLettersAreDone) {
+  testing_support::FreshDataFolder data;
+  for (int form = 0; form < ProgressRecord::kFormCount; ++form)
+    ProgressStore().recordTraced("ba", form, 3);
+  ProgressStore().recordTraced("ta", 0, 3);  // begun, not done
+  Menu menu(false);
+  menu.player.step();
+  EXPECT_EQ(
+      menu.player.find("Canvas/menuGroup/progressLine/summaryText")->getComponent<Text>()->text,
+      "1 / 28 huruf");
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ TEST(LatihanMenulis2Test, SixCompletionsShowTheSixReadingsAndEndOnThePicker) {
   EXPECT_EQ(rig.exercisesAlive(), 0);
 }
 
+// The form the child picked comes first, then the rest in the marks' order.
+TEST(LatihanMenulis2Test, TheFormsStartAtThePickedOneAndGoRound) {
+  TracingRig rig;
+  rig.latihan->SetCurrentIndex(2, Huruf::TandaBaca::FATAHTAIN);
+  for (int form : {3, 4, 5, 0, 1, 2}) {
+    rig.player->step();
+    EXPECT_EQ(formOf(rig), "tracing2_" + std::to_string(form));
+    EXPECT_EQ(rig.latinText->text, latinOf(2, form));
+    rig.latihan->OnComplete();
+  }
+  EXPECT_TRUE(rig.picker->activeSelf());
+  EXPECT_EQ(rig.exercisesAlive(), 0);
+}
+
 TEST(LatihanMenulis2Test, ResetRestartsTheLiveFormOnly) {
   RigSetup setup;
   setup.letter = {across(0.8f), across(0.2f)};

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "TracingRig.h"
+#include "engine/core/Settings.h"
 #include "support/core/LogCapture.h"
 
 using namespace engine;
@@ -213,6 +216,254 @@ TEST(LetterTracingTest, AfterAResetAStrokeFinishedBeforeSavesOnRelease) {
   EXPECT_FALSE(log.contains("Undo"));
   EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 1)), Color::white());
   EXPECT_EQ(shownReceptors(rig.line(0)), (std::vector<bool>{false, false, false, true, true}));
+}
+
+TEST(LetterTracingTest, AStrokeIsFinishedAnywhereInsideItsEndRing) {
+  struct Case {
+    Vec2 fromEnd;  // where the finger stops; the stroke runs towards -x
+    bool finished;
+  };
+  for (const Case c : {Case{{35, 0}, true}, Case{{0, 38}, true}, Case{{-25, -25}, true},
+                       Case{{60, 0}, false}, Case{{0, 55}, false}}) {
+    TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+    start(rig);
+    GuidanceLine& line = rig.line(0);
+    traceStroke(*rig.player, line, false, 3);
+    rig.player->move(receptorAt(line, 4) + c.fromEnd);
+    rig.player->release();
+    EXPECT_EQ(rig.line(1).IsActive(), c.finished) << c.fromEnd.x << ", " << c.fromEnd.y;
+  }
+}
+
+// In one frame, however far: the way between the two points is what counts.
+TEST(LetterTracingTest, ASwipeOfAWholeStrokeInOneFrameFinishesIt) {
+  TracingRig rig(strokes({across(0.8f), across(0.2f)}));
+  start(rig);
+  GuidanceLine& line = rig.line(0);
+  rig.player->press(receptorAt(line, 0));
+  rig.player->move(receptorAt(line, 4));
+  EXPECT_TRUE(rig.line(1).IsActive());
+  rig.player->release();
+  // The paint follows the same way.
+  EXPECT_NE(rig.paintAt(receptorAt(line, 2)), Color::white());
+}
+
+// Three dots 100 units apart over a body: tapped one by one in order, each in
+// a single frame or held a while, or dragged across in one go.
+class DotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig = std::make_unique<TracingRig>(strokes(
+        {across(0.3f), {"", {{0.75f, 0.75f}}}, {"", {{0.5f, 0.75f}}}, {"", {{0.25f, 0.75f}}}}));
+    start(*rig);
+    traceStroke(*rig->player, rig->line(0));
+    rig->player->stepSeconds(0.1);
+  }
+  Vec2 dot(int k) const { return receptorAt(rig->line(k), 0); }
+  bool done() const { return !rig->line(3).IsActive() && !rig->line(1).IsActive(); }
+
+  std::unique_ptr<TracingRig> rig;
+};
+
+TEST_F(DotsTest, TappedEachInOneFrame) {
+  LogCapture log;
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_TRUE(rig->line(k).IsActive()) << k;
+    rig->player->queueInput({InputEvent::Kind::Press, dot(k)});
+    rig->player->queueInput({InputEvent::Kind::Release, dot(k)});
+    rig->player->step();
+  }
+  EXPECT_TRUE(log.contains("All Complete!"));
+  EXPECT_FALSE(log.contains("Undo"));
+}
+
+TEST_F(DotsTest, TappedEachWithAFingerThatRestsAndWobbles) {
+  LogCapture log;
+  for (int k = 1; k <= 3; ++k) {
+    // Near the dot's edge, towards the next one, for a tenth of a second.
+    const Vec2 at = dot(k) + Vec2{-20, 12};
+    rig->player->press(at);
+    for (int frame = 0; frame < 6; ++frame)
+      rig->player->move(at + Vec2{frame % 2 ? -8.0f : 8.0f, 0});
+    if (k < 3) {
+      EXPECT_TRUE(rig->line(k + 1).IsActive()) << "the touch on dot " << k << " ends it alone";
+    }
+    rig->player->release();
+  }
+  EXPECT_TRUE(log.contains("All Complete!"));
+  EXPECT_FALSE(log.contains("Undo"));
+}
+
+TEST_F(DotsTest, DraggedAcrossInOneGo) {
+  LogCapture log;
+  rig->player->press(dot(1));
+  rig->player->move(dot(2));
+  rig->player->move(dot(3));
+  rig->player->release();
+  EXPECT_TRUE(log.contains("All Complete!"));
+}
+
+TEST_F(DotsTest, TheWrongDotFirstIsAMissThatPaintsNothing) {
+  LogCapture log;
+  const Color before = rig->paintAt(dot(2));
+  rig->player->tap(dot(2));
+  EXPECT_TRUE(rig->line(1).IsActive());
+  EXPECT_EQ(linesLogged(log, "Undo"), 1);
+  EXPECT_EQ(rig->paintAt(dot(2)), before);
+}
+
+// The finger that finishes a stroke may rest on where the next one starts;
+// lifting it there is no try at the next stroke, so nothing is undone.
+TEST(LetterTracingTest, LiftingAtTheNextStrokesStartIsNoMiss) {
+  TracingRig rig(strokes({across(0.8f), {"", {{0.1f, 0.8f}, {0.1f, 0.2f}}}}));
+  start(rig);
+  LogCapture log;
+  traceStroke(*rig.player, rig.line(0), false);
+  rig.player->stepFrames(5);
+  rig.player->release();
+  EXPECT_FALSE(log.contains("Undo"));
+  EXPECT_TRUE(rig.line(1).IsActive());
+  EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
+}
+
+// Runs frames until DONE holds, for at most SECONDS; whether it came.
+bool stepUntil(Player& player, const std::function<bool()>& done, double seconds) {
+  for (int frame = Player::framesFor(seconds, 60); frame > 0 && !done(); --frame) player.step();
+  return done();
+}
+
+// Three tries at a stroke undone on the letter: each sways the start marker,
+// and the third shows the stroke again, then the marker beats. Tracing it is
+// as it ever was.
+TEST(LetterTracingTest, AMissSwaysTheMarkerAndEveryThirdShowsTheStrokeAgain) {
+  TracingRig rig;
+  start(rig);
+  LogCapture log;
+  GuidanceLine& line = rig.line(0);
+  const Node& pen = *rig.live()->node().find("pen");
+  for (int miss = 1; miss <= 3; ++miss) {
+    traceStroke(*rig.player, line, true, 2);
+    EXPECT_EQ(line.Misses(), miss);
+    rig.player->step();
+    EXPECT_NE(line.pointerStart->rect().localEulerAngles.z, 0) << miss;
+    EXPECT_EQ(pen.activeSelf(), miss == 3) << miss;
+    if (miss < 3) rig.player->stepSeconds(0.6);
+  }
+  const Vec2 middle = receptorAt(line, 2);
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.paintAt(middle) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return !pen.activeSelf(); }, 3));
+  EXPECT_EQ(rig.paintAt(middle), Color::white());
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return line.pointerStart->rect().localScale.x > 1.15f; }, 1));
+  EXPECT_FALSE(log.contains("All Complete!"));
+  traceStroke(*rig.player, line);
+  EXPECT_TRUE(log.contains("All Complete!"));
+}
+
+// The finger wants to trace: the stroke being shown gives way, and what the
+// finger does counts and stays.
+TEST(LetterTracingTest, APressWhileAStrokeIsShownAgainTakesOver) {
+  TracingRig rig;
+  start(rig);
+  GuidanceLine& line = rig.line(0);
+  for (int miss = 0; miss < 3; ++miss) traceStroke(*rig.player, line, true, 2);
+  rig.player->stepSeconds(0.8);
+  ASSERT_TRUE(rig.live()->node().find("pen")->activeSelf());
+  LogCapture log;
+  traceStroke(*rig.player, line, false);
+  EXPECT_TRUE(log.contains("All Complete!"));
+  EXPECT_FALSE(rig.live()->node().find("pen")->activeSelf());
+  rig.player->release();
+}
+
+TEST(LetterTracingTest, ATapOnAButtonBesideTheExerciseIsNoMiss) {
+  TracingRig rig;
+  start(rig);
+  LogCapture log;
+  rig.player->tap(rig.buttonCentre);
+  EXPECT_TRUE(log.contains("Undo"));
+  EXPECT_EQ(rig.line(0).Misses(), 0);
+  EXPECT_EQ(rig.line(0).pointerStart->rect().localEulerAngles.z, 0);
+}
+
+// With the setting tracing.demo on, a letter's first form shows its strokes
+// one by one before the finger's turn.
+class DemonstrationTest : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::Settings::global().reset(); }
+
+  static RigSetup twoStrokes(bool demo = true) {
+    RigSetup setup = strokes({across(0.8f), across(0.2f)});
+    setup.demo = demo;
+    return setup;
+  }
+  const Node& pen(const TracingRig& rig) const { return *rig.live()->node().find("pen"); }
+};
+
+TEST_F(DemonstrationTest, ALettersFirstFormShowsEachStrokeThenWaitsForTheFinger) {
+  TracingRig rig(twoStrokes());
+  rig.latihan->SetCurrentIndex(0);
+  rig.player->stepSeconds(0.6);
+  EXPECT_FALSE(rig.line(0).IsActive());
+  EXPECT_TRUE(pen(rig).activeSelf());
+  // Each stroke's markers while the pen is on it, its way painted behind the pen.
+  EXPECT_TRUE(rig.line(0).pointerStart->activeSelf());
+  EXPECT_FALSE(rig.line(1).pointerStart->activeSelf());
+  const Vec2 first = receptorAt(rig.line(0), 2), second = receptorAt(rig.line(1), 2);
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.paintAt(first) != Color::white(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.line(1).pointerStart->activeSelf(); }, 2));
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return rig.paintAt(second) != Color::white(); }, 2));
+  // Then the paint goes and the first stroke is up.
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return !pen(rig).activeSelf(); }, 3));
+  EXPECT_TRUE(rig.line(0).IsActive());
+  EXPECT_FALSE(rig.line(1).IsActive());
+  EXPECT_EQ(rig.paintAt(first), Color::white());
+  EXPECT_EQ(rig.paintAt(second), Color::white());
+
+  // The next form waits for the finger at once.
+  rig.latihan->OnComplete();
+  rig.player->step();
+  EXPECT_TRUE(rig.line(0).IsActive());
+  EXPECT_FALSE(pen(rig).activeSelf());
+}
+
+TEST_F(DemonstrationTest, APressStopsItAndTheFingerTracesOn) {
+  TracingRig rig(twoStrokes());
+  rig.latihan->SetCurrentIndex(0);
+  rig.player->stepSeconds(1.2);
+  ASSERT_TRUE(pen(rig).activeSelf());
+  rig.player->press(receptorAt(rig.line(0), 0));
+  EXPECT_FALSE(pen(rig).activeSelf());
+  EXPECT_TRUE(rig.line(0).IsActive());
+  traceStroke(*rig.player, rig.line(0), true, -1, true);
+  EXPECT_TRUE(rig.line(1).IsActive());
+  EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
+  EXPECT_EQ(rig.paintAt(receptorAt(rig.line(1), 2)), Color::white());
+}
+
+// Contoh, halfway through a form: every stroke is shown again, then the one
+// being traced is up; what was traced before stays.
+TEST_F(DemonstrationTest, ShownAgainHalfwayItKeepsWhatIsDone) {
+  TracingRig rig(twoStrokes(false));
+  start(rig);
+  ASSERT_TRUE(rig.line(0).IsActive());
+  traceStroke(*rig.player, rig.line(0));
+  rig.player->stepSeconds(0.1);
+  rig.latihan->Demonstrate();
+  rig.player->step();
+  EXPECT_TRUE(pen(rig).activeSelf());
+  EXPECT_FALSE(rig.line(1).IsActive());
+  EXPECT_TRUE(stepUntil(
+      *rig.player, [&] { return !pen(rig).activeSelf(); }, 8));
+  EXPECT_TRUE(rig.line(1).IsActive());
+  EXPECT_NE(rig.paintAt(receptorAt(rig.line(0), 2)), Color::white());
+  EXPECT_EQ(rig.paintAt(receptorAt(rig.line(1), 2)), Color::white());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(PilihanHurufTest, AMarkButtonSwitchesEveryCellAndLightsUp) {
   }
 }
 
-TEST(PilihanHurufTest, TheFourthCellUnderDhommatainStartsLetterThreeAtFathah) {
+TEST(PilihanHurufTest, TheFourthCellUnderDhommatainStartsLetterThreeAtDhommatain) {
   // Letter 3 (tsa) with strokes of its own for this test.
   StrokeFolder strokes(StrokeFolder::Changes{{"index.json", R"({"marks": "marks.json", "letters": [
       {"huruf": "ا", "file": "alif.json"}, {"huruf": "ث", "file": "tsa.json"}]})"},
@@ -78,8 +78,8 @@ TEST(PilihanHurufTest, TheFourthCellUnderDhommatainStartsLetterThreeAtFathah) {
   EXPECT_TRUE(scene.paintingShown());
   EXPECT_FALSE(scene.pickerShown());
   ASSERT_NE(scene.live(), nullptr);
-  EXPECT_EQ(scene.live()->node().name(), "tsa_fatah");
-  EXPECT_EQ(scene.latinText->text, PracticeScene::table().letters[3].readings.latinFatah);
+  EXPECT_EQ(scene.live()->node().name(), "tsa_dommahtain");
+  EXPECT_EQ(scene.latinText->text, PracticeScene::table().letters[3].readings.latinDommahTain);
 
   // Back in the picker, the grid still shows the mark it showed.
   scene.tap("kembaliBtn");

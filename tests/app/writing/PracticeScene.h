@@ -15,6 +15,7 @@
 #include "app/writing/PilihanHuruf.h"
 #include "app/writing/TracingStrokes.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/host/Player.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/ui/Text.h"
@@ -44,11 +45,13 @@ class StrokeFolder {
   testing_support::TempDir dir_;
 };
 
-// The TracingPractice scene, headless; optionally drawn offscreen.
+// The TracingPractice scene, headless; optionally drawn offscreen. Its forms
+// wait for the finger at once, without showing their strokes first.
 class PracticeScene {
  public:
   explicit PracticeScene(const std::string& strokes = TracingStrokes::defaultDirectory(),
                          bool drawn = false) {
+    engine::Settings::global().set("tracing.demo", false);
     player = testing_support::playScene(
         [strokes](engine::Scene& scene) { TracingPracticeScene::buildFrom(scene, strokes); });
     if (drawn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -297,19 +298,24 @@ TEST(RawImageDrawerTest, ReleasingEndsTheStroke) {
 }
 
 TEST(RawImageDrawerTest, BrushBiggerThanTheCanvasLogsEachStampAndPaintsOnlyTheStartPixel) {
-  CanvasSetup setup;
-  setup.size = {40, 40};
-  CanvasRig rig(setup);
-  LogCapture log;
-  rig.player->press(CanvasRig::at(5, 5));
-  rig.player->move(CanvasRig::at(15, 5));
-  ASSERT_EQ(log.lines.size(), 1u + 9u);
-  for (const auto& line : log.lines) {
-    EXPECT_EQ(line.message, "Brush is bigger than the canvas!");
-    EXPECT_EQ(line.type, LogType::Info);
+  // However much bigger: a size typed wrong asks for no picture too big to make.
+  for (const int brushSize : {50, INT_MAX}) {
+    SCOPED_TRACE(brushSize);
+    CanvasSetup setup;
+    setup.size = {40, 40};
+    setup.brushSize = brushSize;
+    LogCapture log;
+    CanvasRig rig(setup);
+    rig.player->press(CanvasRig::at(5, 5));
+    rig.player->move(CanvasRig::at(15, 5));
+    ASSERT_EQ(log.lines.size(), 1u + 9u);
+    for (const auto& line : log.lines) {
+      EXPECT_EQ(line.message, "Brush is bigger than the canvas!");
+      EXPECT_EQ(line.type, LogType::Info);
+    }
+    EXPECT_EQ(rig.inked(), (PixelSet{{5, 5}}));
+    EXPECT_EQ(rig.canvas().applyCount(), 1);
   }
-  EXPECT_EQ(rig.inked(), (PixelSet{{5, 5}}));
-  EXPECT_EQ(rig.canvas().applyCount(), 1);
 }
 
 TEST(RawImageDrawerTest, UndoRestoresTheSnapshot) {

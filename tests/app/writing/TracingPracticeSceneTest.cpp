@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "PracticeScene.h"
+#include "app/writing/GuidanceLine.h"
 #include "app/writing/RawImageDrawer.h"
 #include "engine/core/Assets.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "support/core/LogCapture.h"
@@ -43,6 +45,62 @@ TEST(TracingPracticeSceneTest, EveryShippedLetterTracesThroughItsSixForms) {
     EXPECT_TRUE(scene.pickerShown()) << name;
     EXPECT_EQ(scene.live(), nullptr) << name;
   }
+}
+
+// The screen points of a stroke's way.
+std::vector<Vec2> wayOf(const GuidanceLine& line) {
+  std::vector<Vec2> way;
+  for (const Vec2& p : line.path)
+    way.push_back(line.rect().worldMatrix().transformPoint({p.x, p.y, 0}).xy());
+  return way;
+}
+
+// Every letter with dots, its dots touched one by one, each a press and a
+// release within one frame; and every stroke of alif's forms swiped in moves
+// 300 pixels apart.
+TEST(TracingPracticeSceneTest, DotsTakeQuickTapsAndStrokesTakeFastSwipes) {
+  PracticeScene scene;
+  int dotted = 0;
+  for (size_t letter = 0; letter < PracticeScene::table().letters.size(); ++letter) {
+    scene.latihan->SetCurrentIndex(static_cast<int>(letter));
+    scene.player->stepSeconds(0.6);
+    LetterTracing& tracing = *scene.live();
+    bool dots = false;
+    LogCapture log;
+    for (const auto& line : tracing.guidanceLines) {
+      const std::vector<Vec2> way = wayOf(*line);
+      if (way.size() > 1) {
+        traceStroke(*scene.player, *line);
+        continue;
+      }
+      dots = true;
+      scene.player->queueInput({InputEvent::Kind::Press, way.front()});
+      scene.player->queueInput({InputEvent::Kind::Release, way.front()});
+      scene.player->step();
+      EXPECT_FALSE(line->IsActive()) << PracticeScene::table().letters[letter].name;
+    }
+    EXPECT_TRUE(log.contains("All Complete!")) << PracticeScene::table().letters[letter].name;
+    dotted += dots ? 1 : 0;
+  }
+  EXPECT_EQ(dotted, 15);  // ب ت ث ج خ ذ ز ش ض ظ غ ف ق ن ي
+
+  scene.latihan->SetCurrentIndex(PracticeScene::indexOf(U'ا'));
+  scene.player->stepSeconds(0.6);
+  LogCapture log;
+  for (const auto& line : scene.live()->guidanceLines) {
+    const std::vector<Vec2> way = wayOf(*line);
+    float walked = 0;
+    scene.player->press(way.front());
+    for (size_t i = 1; i < way.size(); ++i) {
+      walked += (way[i] - way[i - 1]).length();
+      if (walked < 300 && i + 1 < way.size()) continue;
+      scene.player->move(way[i]);
+      walked = 0;
+    }
+    scene.player->release();
+    EXPECT_FALSE(line->IsActive());
+  }
+  EXPECT_TRUE(log.contains("All Complete!"));
 }
 
 TEST(TracingPracticeSceneTest, ABadStrokeFileLeavesItsLetterOutAndTheRestWorking) {

@@ -14,6 +14,7 @@
 #include "app/writing/RawImageDrawer.h"
 #include "app/writing/TracingTemplate.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/host/Player.h"
 #include "engine/ui/Button.h"
@@ -60,6 +61,8 @@ struct RigSetup {
   std::array<TracingStrokeList, 6> marks{};
   std::set<int> untraceable;  // letters without templates
   TracingLook look;
+  // A letter's first form shows its strokes first (the setting tracing.demo).
+  bool demo = false;
 };
 
 // A headless tracing practice over block glyphs: the controller and page
@@ -67,6 +70,7 @@ struct RigSetup {
 class TracingRig {
  public:
   explicit TracingRig(RigSetup setup = {}) : setup_(std::move(setup)) {
+    engine::Settings::global().set("tracing.demo", setup_.demo);
     for (int i = 0; i < setup_.letters; ++i) {
       LetterTracingCollection forms;
       if (!setup_.untraceable.count(i))

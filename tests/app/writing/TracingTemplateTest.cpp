@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -93,22 +94,55 @@ TEST(TracingTemplateTest, ReceptorsLieAlongThePathABrushApartAndFingerWide) {
     const RectTransform& rect = line.lines[i]->rect();
     EXPECT_EQ(rect.anchoredPosition, placed.path.at(placed.receptors[i].along)) << i;
     EXPECT_EQ(rect.sizeDelta.x, placed.receptors[i].length) << i;
-    EXPECT_GE(rect.sizeDelta.y, 120) << i;  // across the path
     if (i > 0) {
       EXPECT_NEAR(placed.receptors[i].along - placed.receptors[i - 1].along, look.brushSize,
                   look.brushSize * 0.25f);
     }
+    if (i + 1 == line.lines.size()) continue;
+    EXPECT_FALSE(placed.receptors[i].round) << i;
+    EXPECT_GE(rect.sizeDelta.y, 120) << i;  // across the path
+    EXPECT_GE(rect.sizeDelta.x, look.brushSize * 0.75f) << i;
   }
   EXPECT_EQ(line.lines.front()->rect().anchoredPosition, placed.path.start());
-  EXPECT_EQ(line.lines.back()->rect().anchoredPosition, placed.path.end());
-  // The last one counts a quarter of a brush from the end.
-  EXPECT_NEAR(placed.receptors.back().length, look.brushSize / 2.0f, look.brushSize * 0.15f);
+  // The last zone is the end ring: round, as wide as it, where it is.
+  const RectTransform& last = line.lines.back()->rect();
+  EXPECT_TRUE(placed.receptors.back().round);
+  EXPECT_EQ(last.anchoredPosition, placed.path.end());
+  EXPECT_EQ(last.sizeDelta, (Vec2{look.endSize, look.endSize}));
+  EXPECT_EQ(last.anchoredPosition, line.pointerEnd->rect().anchoredPosition);
+  EXPECT_EQ(last.sizeDelta, line.pointerEnd->rect().sizeDelta);
+  EXPECT_EQ(line.lines.back()->getComponent<Image>()->raycastShape, Graphic::RaycastShape::Ellipse);
   // Later receptors lie under earlier ones.
   EXPECT_GT(line.lines[0]->node().siblingIndex(), line.lines[1]->node().siblingIndex());
-  // A dot is one receptor a finger wide each way.
+  // A dot is one round zone a finger wide, its end marker small in its middle.
   const GuidanceLine& dot = *root->getComponent<LetterTracing>()->guidanceLines[1];
   ASSERT_EQ(dot.lines.size(), 1u);
-  EXPECT_GE(dot.lines[0]->rect().sizeDelta.x, 120);
+  EXPECT_EQ(dot.lines[0]->rect().sizeDelta, (Vec2{look.receptorWidth, look.receptorWidth}));
+  EXPECT_EQ(dot.pointerEnd->rect().anchoredPosition, dot.lines[0]->rect().anchoredPosition);
+  EXPECT_EQ(dot.pointerEnd->rect().sizeDelta, (Vec2{look.dotMarkSize, look.dotMarkSize}));
+}
+
+// Dots close together each reach halfway to the nearest, so a touch on one is
+// never on the next.
+TEST(TracingTemplateTest, DotZonesKeepToTheirOwnDot) {
+  const TracingLook look;
+  const TracingStrokeList letter{
+      across(0.3f), {"", {{0.6f, 0.8f}}}, {"", {{0.4f, 0.8f}}}, {"", {{0.5f, 0.95f}}}};
+  const auto layout = TracingTemplate::layout(blockGlyphs(), letter, {}, T::FATAH, look);
+  for (size_t s = 1; s < layout.strokes.size(); ++s) {
+    const auto& dot = layout.strokes[s];
+    ASSERT_EQ(dot.receptors.size(), 1u);
+    EXPECT_TRUE(dot.receptors[0].round);
+    for (size_t other = 1; other < layout.strokes.size(); ++other) {
+      if (other == s) continue;
+      EXPECT_LE(dot.receptors[0].length / 2 + layout.strokes[other].receptors[0].length / 2,
+                (dot.path.start() - layout.strokes[other].path.start()).length() + 1e-3f)
+          << s << " " << other;
+    }
+  }
+  // The first dot's nearest is the top one.
+  EXPECT_NEAR(layout.strokes[1].receptors[0].length, std::hypot(0.1f, 0.15f) * kLetterSize.x,
+              1e-2f);
 }
 
 // The copy made for each exercise is wired to itself, not to the template.

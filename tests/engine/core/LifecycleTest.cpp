@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameDriver.h"
@@ -357,6 +360,216 @@ TEST_F(LifecycleTest, KeepingAChildOrANodeNotYetLiveKeepsItsWholeTree) {
   EXPECT_NE(player->find("tree/child"), nullptr);
   EXPECT_NE(player->find("later/kid"), nullptr);
   EXPECT_EQ(player->find("dropped"), nullptr);
+}
+
+// ---- hooks that reshape the tree while the engine walks it ----
+
+// Runs a test's action once, from one of its hooks.
+class Hook : public ComponentOf<Hook> {
+ public:
+  enum class When { Awake, OnDisable, OnDestroy };
+  When when = When::Awake;
+  std::function<void(Hook&)> action;
+  void awake() override { runIf(When::Awake); }
+  void onDisable() override { runIf(When::OnDisable); }
+  void onDestroy() override { runIf(When::OnDestroy); }
+
+ private:
+  void runIf(When hook) {
+    if (hook == when)
+      if (auto run = std::exchange(action, nullptr)) run(*this);
+  }
+};
+
+std::vector<std::string> callsOf(const std::string& label) {
+  std::vector<std::string> found;
+  for (const std::string& call : g_calls)
+    if (call.starts_with(label + ".")) found.push_back(call);
+  return found;
+}
+
+TEST_F(LifecycleTest, AComponentRemovedInAwakeOrOnDisableLeavesTheNextOneItsHooks) {
+  struct Case {
+    const char* what;
+    Hook::When when;
+    bool removeSelf;  // else the sibling before it
+  };
+  const Case cases[] = {
+      {"itself, in awake", Hook::When::Awake, true},
+      {"the one before it, in awake", Hook::When::Awake, false},
+      {"itself, in onDisable", Hook::When::OnDisable, true},
+      {"the one before it, in onDisable", Hook::When::OnDisable, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_calls.clear();
+    Node* node = nullptr;
+    auto player = driveScene([&](Scene& scene) {
+      node = &scene.createRoot("node");
+      Recorder& before = addRecorder(*node, "before");
+      Hook& hook = node->addComponent<Hook>();
+      addRecorder(*node, "next");
+      hook.when = c.when;
+      hook.action = [removeSelf = c.removeSelf, &before](Hook& self) {
+        if (removeSelf) destroyImmediate(self);
+        else destroyImmediate(before);
+      };
+    });
+    player->step();
+    node->setActive(false);
+    EXPECT_EQ(callsOf("next"),
+              (std::vector<std::string>{"next.awake", "next.onEnable", "next.start", "next.update",
+                                        "next.onDisable"}));
+  }
+}
+
+TEST_F(LifecycleTest, HooksThatAddOrKeepRootsWhileTheirSceneUnloadsLeaveNothingBehind) {
+  SceneManager::registerScene("LifecycleFresh", [](Scene& scene) { scene.createRoot("fresh"); });
+  std::unique_ptr<Node> templateNode = Node::create("late");
+  addRecorder(*templateNode, "late");
+  // The hook runs in the onDestroy of the first root; OTHER is the second.
+  struct Case {
+    const char* what;
+    std::function<void(Hook& self, Node& other)> action;
+  };
+  const Case cases[] = {
+      {"creates a root",
+       [](Hook&, Node&) { addRecorder(Runtime::require().scene()->createRoot("late"), "late"); }},
+      {"instantiates a root", [&](Hook&, Node&) { instantiate(*templateNode, nullptr); }},
+      {"keeps its own root", [](Hook& self, Node&) { dontDestroyOnLoad(self.node()); }},
+      {"keeps another root", [](Hook&, Node& other) { dontDestroyOnLoad(other); }},
+  };
+  for (const Case& c : cases)
+    for (bool betweenFrames : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (betweenFrames ? ", between frames" : ", in a frame"));
+      g_calls.clear();
+      auto player = driveScene([&](Scene& scene) {
+        Hook& hook = scene.createRoot("old").addComponent<Hook>();
+        Node& other = scene.createRoot("other");
+        addRecorder(other, "other");
+        hook.when = Hook::When::OnDestroy;
+        hook.action = [&c, &other](Hook& self) { c.action(self, other); };
+      });
+      player->step();
+      if (betweenFrames) {
+        player->loadScene("LifecycleFresh");
+      } else {
+        SceneManager::loadScene("LifecycleFresh");
+        player->step();
+      }
+      player->step();
+      EXPECT_EQ(player->runtime().roots().size(), 1u);
+      EXPECT_NE(player->find("fresh"), nullptr);
+      EXPECT_EQ(countOf("other.onDestroy"), 1);
+      EXPECT_EQ(callsOf("late"), std::vector<std::string>{})
+          << "what a going scene gains never wakes";
+    }
+}
+
+TEST_F(LifecycleTest, WhatWasDestroyedBetweenFramesGoesOnceWhenASceneIsLoadedOverIt) {
+  SceneManager::registerScene("LifecycleFresh", [](Scene& scene) { scene.createRoot("fresh"); });
+  struct Case {
+    const char* what;
+    std::function<void(Node& node, Recorder& recorder)> destroyIt;
+  };
+  const Case cases[] = {
+      {"a node", [](Node& node, Recorder&) { destroy(node); }},
+      {"a component", [](Node&, Recorder& recorder) { destroy(recorder); }},
+      {"a persistent node", [](Node& node, Recorder&) { dontDestroyOnLoad(node), destroy(node); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_calls.clear();
+    Node* node = nullptr;
+    Recorder* recorder = nullptr;
+    auto player = driveScene([&](Scene& scene) {
+      node = &scene.createRoot("doomed");
+      recorder = &addRecorder(*node, "d");
+    });
+    player->step();
+    c.destroyIt(*node, *recorder);
+    player->loadScene("LifecycleFresh");
+    player->stepFrames(2);
+    EXPECT_EQ(countOf("d.onDestroy"), 1);
+    EXPECT_EQ(player->find("doomed"), nullptr);
+    EXPECT_NE(player->find("fresh"), nullptr);
+  }
+}
+
+TEST_F(LifecycleTest, DestroyOutsideARunningSceneFreesAChildAtOnceAndRefusesARoot) {
+  struct Case {
+    const char* what;
+    std::function<void(Node& child)> destroyIt;
+    bool nodeGoes;
+  };
+  const Case cases[] = {
+      {"destroy a child", [](Node& child) { destroy(child); }, true},
+      {"destroyImmediate a child", [](Node& child) { destroyImmediate(child); }, true},
+      {"destroy a component", [](Node& child) { destroy(*child.getComponent<Recorder>()); }, false},
+      {"destroyImmediate a component",
+       [](Node& child) { destroyImmediate(*child.getComponent<Recorder>()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Node> templateNode = Node::create("template");
+    Node& child = templateNode->addChild("child");
+    Ref<Node> childRef = &child;
+    Ref<Recorder> recorder = &addRecorder(child, "t");
+    c.destroyIt(child);
+    EXPECT_FALSE(recorder);
+    EXPECT_EQ(static_cast<bool>(childRef), !c.nodeGoes);
+    EXPECT_EQ(templateNode->childCount(), c.nodeGoes ? 0u : 1u);
+  }
+
+  LogCapture log;
+  std::unique_ptr<Node> root = Node::create("loose");
+  using Destroy = void (*)(Node&);
+  for (Destroy destroyIt : std::initializer_list<Destroy>{&destroy, &destroyImmediate}) {
+    destroyIt(*root);
+    EXPECT_TRUE(root->alive());
+  }
+  ASSERT_EQ(log.count(LogType::Error), 2);
+  EXPECT_TRUE(log.contains("\"loose\""));
+  EXPECT_TRUE(g_calls.empty()) << "nothing outside a scene ever woke";
+}
+
+// Notes each frame's picture among the hooks.
+class RenderSpy : public FrameSystem {
+ public:
+  void onFrame(Runtime&) override { g_calls.push_back("render"); }
+};
+
+TEST_F(LifecycleTest, ASceneLoadedAtTheEndOfAFrameStartsBeforeThatFrameIsDrawn) {
+  SceneManager::registerScene("LifecycleDrawn",
+                              [](Scene& scene) { addRecorder(scene.createRoot("s"), "s"); });
+  auto player = driveScene([](Scene& scene) { addRecorder(scene.createRoot("old"), "old"); });
+  player->runtime().system<RenderSpy>(FrameStage::Render);
+  player->step();
+  g_calls.clear();
+  SceneManager::loadScene("LifecycleDrawn");
+  player->step();
+  player->step();
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"old.update", "old.onDisable", "old.onDestroy", "s.awake",
+                                      "s.onEnable", "s.start", "render", "s.update", "render"}));
+}
+
+// Throws out of the frame once, as a broken frame system would.
+class ThrowingSystem : public FrameSystem {
+ public:
+  bool armed = true;
+  void onFrame(Runtime&) override {
+    if (std::exchange(armed, false)) throw std::runtime_error("broken system");
+  }
+};
+
+TEST_F(LifecycleTest, AFrameThatThrowsLeavesTheRuntimeBetweenFrames) {
+  auto player = driveScene([](Scene& scene) { addRecorder(scene.createRoot("root"), "r"); });
+  player->runtime().system<ThrowingSystem>(FrameStage::Tweens);
+  EXPECT_THROW(player->step(), std::runtime_error);
+  EXPECT_FALSE(player->runtime().inFrame());
+  player->step();
+  EXPECT_EQ(countOf("r.update"), 2);
 }
 
 }  // namespace

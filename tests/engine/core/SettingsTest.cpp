@@ -48,6 +48,26 @@ TEST_F(SettingsTest, MissingKeysTakeTheirDefaultsAndTheFileOverridesThem) {
   EXPECT_EQ(s.getString("probe.name"), "plain");
 }
 
+// What the app saved itself takes a default's place: under the file, the
+// environment and set(), over the declared default.
+TEST_F(SettingsTest, AValueSetUnlessGivenYieldsToTheFileTheEnvironmentAndSet) {
+  TempDir dir;
+  Settings& s = Settings::global();
+  s.loadFile(dir.file("s.json", R"({"probe": {"loud": true}})").string());
+  EXPECT_FALSE(s.setUnlessGiven("probe.loud", false));
+  EXPECT_TRUE(s.getBool("probe.loud"));
+  EXPECT_TRUE(s.setUnlessGiven("probe.name", "saved"));
+  EXPECT_EQ(s.getString("probe.name"), "saved");
+  EXPECT_FALSE(s.isConfigured("probe.endpoint"));
+  EXPECT_TRUE(s.setUnlessGiven("probe.endpoint", "http://127.0.0.1:2"));
+  setenv("ENGINE_PROBE_ENDPOINT", "http://127.0.0.1:3", 1);
+  EXPECT_EQ(s.getString("probe.endpoint"), "http://127.0.0.1:3");
+  s.set("probe.name", "chosen");
+  EXPECT_FALSE(s.setUnlessGiven("probe.name", "saved"));
+  EXPECT_EQ(s.getString("probe.name"), "chosen");
+  EXPECT_THROW(s.setUnlessGiven("probe.deep.level", "high"), SettingsError);
+}
+
 TEST_F(SettingsTest, KeysMayBeDottedOrNestedAndTheFileMayHaveComments) {
   TempDir dir;
   Settings& s = Settings::global();
@@ -62,6 +82,25 @@ TEST_F(SettingsTest, KeysMayBeDottedOrNestedAndTheFileMayHaveComments) {
   EXPECT_DOUBLE_EQ(s.getNumber("probe.deep.level2"), 3);
   EXPECT_EQ(s.getString("probe.name"), "nested");
   EXPECT_FALSE(s.getBool("probe.loud"));
+}
+
+// Given is not the same as set apart from the default: a file may give the
+// default value on purpose, and the program may then leave it alone.
+TEST_F(SettingsTest, AKeyIsGivenByTheFileASetOrTheEnvironmentEvenAtItsDefault) {
+  TempDir dir;
+  Settings& s = Settings::global();
+  EXPECT_FALSE(s.isGiven("probe.loud"));
+  EXPECT_FALSE(s.isGiven("probe.endpoint"));
+  s.loadFile(dir.file("s.json", R"({"probe": {"loud": true}})").string());
+  EXPECT_TRUE(s.isGiven("probe.loud"));
+  EXPECT_FALSE(s.isGiven("probe.name"));
+  s.set("probe.name", "plain");
+  EXPECT_TRUE(s.isGiven("probe.name"));
+  setenv("ENGINE_PROBE_ENDPOINT", "http://127.0.0.1:1", 1);
+  EXPECT_TRUE(s.isGiven("probe.endpoint"));
+  s.reset();
+  EXPECT_FALSE(s.isGiven("probe.loud"));
+  EXPECT_FALSE(s.isGiven("probe.name"));
 }
 
 TEST_F(SettingsTest, EnvironmentWinsOverTheFile) {

@@ -21,6 +21,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestSystem.h"
 #include "support/core/SceneFixture.h"
+#include "support/net/FloodServer.h"
 #include "support/net/LoopbackServer.h"
 #include "support/net/RefusingPort.h"
 
@@ -102,6 +103,15 @@ class WebRequestTest : public testing::Test {
       std::lock_guard lock(mutex_);
       arrivals_.push_back(req.matches[1]);
       res.set_content("ok", "text/plain");
+    });
+    server.Get("/busy", [](const Request&, Response& res) {
+      res.status = 503;
+      res.set_header("Retry-After", "7");
+      res.set_content("come back later", "text/plain");
+    });
+    server.Get("/to-busy", [](const Request&, Response& res) {
+      res.set_header("Retry-After", "99");
+      res.set_redirect("/busy");
     });
     server.Get("/slow", [this](const Request&, Response& res) {
       slowArrived_ = true;
@@ -264,6 +274,43 @@ TEST_F(WebRequestTest, ProgressNeverFallsAndReachesOneWhenDone) {
   }
   EXPECT_EQ(requests[0]->text().size(), kBigSize);
   EXPECT_EQ(requests[1]->text(), std::to_string(std::string("payload=").size() + kBigSize));
+}
+
+// A huge answer, announced or not, is read only up to the limit: the
+// transfer stops there instead of holding (or even reading) the rest.
+TEST_F(WebRequestTest, AnAnswerPastItsLimitIsCutAndTheTransferStops) {
+  testing_support::FloodServer flood;
+  ASSERT_TRUE(flood.start());
+  constexpr uint64_t kLimit = 1000;
+  for (const char* path : {"/chunked", "/length"}) {
+    SCOPED_TRACE(path);
+    auto request = WebRequest::get(flood.url(path));
+    request->setMaxResponseBytes(kLimit).send();
+    ASSERT_TRUE(finish(*request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->responseCode(), 200);
+    EXPECT_TRUE(request->responseCut());
+    EXPECT_EQ(request->text(), std::string(kLimit, 'f'));
+    EXPECT_EQ(transport().activeCount(), 0u);
+  }
+  // The socket buffers hold a few megabytes at most of what was sent.
+  EXPECT_LT(flood.bytesWritten(), size_t{64} * 1024 * 1024);
+
+  auto small = WebRequest::get(url("/hello"));
+  small->setMaxResponseBytes(5).send();
+  ASSERT_TRUE(finish(*small));
+  EXPECT_FALSE(small->responseCut());
+  EXPECT_EQ(small->text(), "hello");
+}
+
+TEST_F(WebRequestTest, TheAnswersHeadersAreReadInAnyLetterCaseAfterRedirects) {
+  auto request = WebRequest::get(url("/to-busy"));
+  request->send();
+  ASSERT_TRUE(finish(*request));
+  EXPECT_EQ(request->responseCode(), 503);
+  EXPECT_EQ(request->responseHeader("Retry-After"), "7");  // not the redirect's 99
+  EXPECT_EQ(request->responseHeader("retry-after"), "7");
+  EXPECT_EQ(request->responseHeader("X-Missing"), "");
 }
 
 TEST_F(WebRequestTest, RoutineResumesInTheFrameTheRequestIsDone) {

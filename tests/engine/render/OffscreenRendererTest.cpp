@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "support/core/LogCapture.h"
 #include "support/core/Program.h"
 #include "support/render/OffscreenFixture.h"
 
@@ -49,6 +53,35 @@ TEST(OffscreenRendererTest, RedImageInTheLowerLeftQuarterStaysThereOnScreenAndIn
   EXPECT_EQ(file.at(10, 383)[0], 255);  // bottom-left: red
   EXPECT_EQ(file.at(10, 0)[0], 0);      // top-left: black
   EXPECT_EQ(file.at(200, 383)[0], 0);   // bottom-right: black
+}
+
+TEST(OffscreenRendererTest, ANodeScaledOutOfAllProportionIsDrawnWithoutOverflow) {
+  // Corners, pixel edges and the label's size leave the range of an int; the
+  // last two scales take the corners past a float's.
+  struct Case {
+    float scale;
+    bool covers;  // the plain colour covers the screen
+  };
+  for (const auto [scale, covers] :
+       {Case{1e12f, true}, Case{1e30f, true}, Case{3e38f, false}, Case{std::nanf(""), false}}) {
+    SCOPED_TRACE(scale);
+    testing_support::LogCapture log;
+    OffscreenScene scene([scale](Node& canvas) {
+      Node& label = canvas.addChild("label");
+      label.rect().place({0.5f, 0.5f}, {0, 0}, {100, 100}).localScale = {scale, scale, 1};
+      Text& text = label.addComponent<Text>();
+      text.text = "a";
+      text.font = "latin";
+      addImage(canvas, "red", kRed).rect().place({0.5f, 0.5f}, {0, 0}, {100, 100}).localScale = {
+          scale, scale, 1};
+    });
+    scene.renderer->paint();
+    EXPECT_EQ(log.count(LogType::Error) + log.count(LogType::Exception), 0);
+    if (covers) {
+      EXPECT_TRUE(isColor(scene.pixel(0, 0), kRed));
+      EXPECT_TRUE(isColor(scene.pixel(215, 383), kRed));
+    }
+  }
 }
 
 TEST(OffscreenRendererTest, PanelTurnedAboutYNarrowsToNothingEdgeOn) {

@@ -56,6 +56,22 @@ TEST(TextureDrawingTest, SpriteRectPicksItsPartAndColourTintsIt) {
   EXPECT_TRUE(isColor(scene.pixel(200, 370), {0, 0.5f, 0, 1}));
 }
 
+TEST(TextureDrawingTest, ASpriteRectPastItsTextureDrawsOnlyWhatIsInside) {
+  auto texture = quadrants();
+  OffscreenScene scene([&](Node& canvas) {
+    // Tinted, so the software renderer makes a tinted copy of the rect's texels.
+    Image& past = addImage(canvas, "past", {0.5f, 0.5f, 0.5f, 1});
+    past.rect().stretch();
+    past.sprite = std::make_shared<Sprite>(texture, Sprite::PixelRect{2, 0, 64, 64}, "past");
+    Image& outside = addImage(canvas, "outside", Color::white());
+    outside.rect().place({0, 0}, {50, 50}, {100, 100});
+    outside.sprite = std::make_shared<Sprite>(texture, Sprite::PixelRect{40, 40, 8, 8}, "outside");
+  });
+  EXPECT_TRUE(isColor(scene.pixel(200, 10), {0.5f, 0, 0, 1}));   // red, the right half
+  EXPECT_TRUE(isColor(scene.pixel(200, 370), {0, 0.5f, 0, 1}));  // green above it
+  EXPECT_TRUE(isColor(scene.pixel(10, 10), {0.5f, 0, 0, 1}));    // the other draws nothing
+}
+
 TEST(TextureDrawingTest, PreserveAspectFitsTheSpriteInsideItsRectByThePivot) {
   auto square = std::make_shared<Texture>(4, 4, kRed);
   struct Case {

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "support/core/SceneFixture.h"
 
 using namespace engine;
@@ -29,12 +30,33 @@ class Listener : public ComponentOf<Listener>,
                  public PointerUpHandler {
  public:
   void onPointerDown(const PointerEventData&) override { note("down"); }
-  void onPointerEnter(const PointerEventData&) override { note("enter"); }
+  // "enter+" while the pointer is held there.
+  void onPointerEnter(const PointerEventData& event) override {
+    note(event.held ? "enter+" : "enter");
+  }
   void onPointerExit(const PointerEventData&) override { note("exit"); }
   void onPointerUp(const PointerEventData&) override { note("up"); }
 
  private:
   void note(const char* what) { g_events.push_back(name() + " " + what); }
+};
+
+// Shows NEXT when the held pointer goes down on it or enters it, as a tracing
+// receptor shows the one after it.
+class Revealer : public ComponentOf<Revealer>,
+                 public PointerDownHandler,
+                 public PointerEnterHandler {
+ public:
+  Ref<Node> next;
+  void onPointerDown(const PointerEventData& event) override { reach(event); }
+  void onPointerEnter(const PointerEventData& event) override { reach(event); }
+
+ private:
+  void reach(const PointerEventData& event) {
+    if (!event.held) return;
+    g_events.push_back(name() + " reached");
+    if (next) next->setActive(true);
+  }
 };
 
 class PointerEventsTest : public ::testing::Test {
@@ -105,8 +127,8 @@ TEST_F(PointerEventsTest, DragAcrossThreeImagesEntersEachInTurn) {
   std::vector<std::string> enters;
   for (auto& e : g_events)
     if (e.find("enter") != std::string::npos) enters.push_back(e);
-  EXPECT_EQ(enters, (std::vector<std::string>{"cell0 enter", "cell1 enter", "cell2 enter"}));
-  EXPECT_EQ(g_events.front(), "cell0 enter");
+  EXPECT_EQ(enters, (std::vector<std::string>{"cell0 enter+", "cell1 enter+", "cell2 enter+"}));
+  EXPECT_EQ(g_events.front(), "cell0 enter+");
 }
 
 TEST_F(PointerEventsTest, UpGoesToThePressedNodeEvenAfterTheDragLeftIt) {
@@ -114,7 +136,7 @@ TEST_F(PointerEventsTest, UpGoesToThePressedNodeEvenAfterTheDragLeftIt) {
   image("end", {800, 800}).addComponent<Listener>();
   player->drag({{200, 800}, {800, 800}}, 0.5);
   EXPECT_EQ(g_events, (std::vector<std::string>{"start enter", "start down", "start exit",
-                                                "end enter", "start up"}));
+                                                "end enter+", "start up"}));
 }
 
 TEST_F(PointerEventsTest, ClickNeedsDownAndUpOnTheSameInteractableButton) {
@@ -160,6 +182,97 @@ TEST_F(PointerEventsTest, PressedButtonShowsItsPressedTint) {
   b.interactable = false;
   player->step();
   EXPECT_EQ(b.image()->stateTint, b.disabledTint);
+}
+
+TEST_F(PointerEventsTest, APressAndReleaseWithinOneFrameIsATap) {
+  int clicks = 0;
+  button("quick", {300, 300}, clicks);
+  image("spot", {700, 300}).addComponent<Listener>();
+  for (const Vec2 at : {Vec2{300, 300}, Vec2{700, 300}}) {
+    player->queueInput({InputEvent::Kind::Press, at});
+    player->queueInput({InputEvent::Kind::Release, at});
+    player->step();
+  }
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"spot enter", "spot down", "spot up"}));
+}
+
+// However far the pointer goes between two frames, what lies on its way is
+// entered and left in turn, while it is held; a hovering pointer jumps.
+TEST_F(PointerEventsTest, AHeldPointerSweepsItsWayBetweenFrames) {
+  for (int i = 0; i < 3; ++i)
+    image("cell" + std::to_string(i), {200.0f + 300 * i, 800}).addComponent<Listener>();
+  player->move({50, 800});
+  player->move({1000, 800});
+  EXPECT_TRUE(g_events.empty());
+
+  player->press({50, 800});
+  player->move({1000, 800});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"cell0 enter+", "cell0 exit", "cell1 enter+",
+                                                "cell1 exit", "cell2 enter+", "cell2 exit"}));
+  g_events.clear();
+  // Several moves queued within one frame are taken in order.
+  player->queueInput({InputEvent::Kind::Move, {500, 800}});
+  player->queueInput({InputEvent::Kind::Move, {200, 800}});
+  player->queueInput({InputEvent::Kind::Release, {200, 800}});
+  player->step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"cell2 enter+", "cell2 exit", "cell1 enter+",
+                                                "cell1 exit", "cell0 enter+"}));
+}
+
+TEST_F(PointerEventsTest, ASweepReachesWhatAHandlerShowsOnTheWay) {
+  std::vector<Revealer*> chain;
+  for (int i = 0; i < 4; ++i) {
+    Node& cell = image("step" + std::to_string(i), {150.0f + 250 * i, 600});
+    chain.push_back(&cell.addComponent<Revealer>());
+    if (i > 0) {
+      chain[i - 1]->next = &cell;
+      cell.setActive(false);
+    }
+  }
+  player->press({150, 600});
+  player->move({1000, 600});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"step0 reached", "step1 reached", "step2 reached",
+                                                "step3 reached"}));
+}
+
+TEST_F(PointerEventsTest, AnEllipseTakesThePointerOnlyInsideItsCurve) {
+  Node& round = image("round", {500, 500});
+  round.getComponent<Image>()->raycastShape = Graphic::RaycastShape::Ellipse;
+  round.addComponent<Listener>();
+  EXPECT_EQ(hitName({590, 500}), "round");
+  EXPECT_EQ(hitName({500, 410}), "round");
+  EXPECT_EQ(hitName({590, 590}), "");  // in the rect's corner
+  // A swipe across the corner only passes it by.
+  player->press({560, 700});
+  player->move({700, 560});
+  EXPECT_TRUE(g_events.empty());
+  player->move({300, 500});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"round enter+", "round exit"}));
+}
+
+// Disabled is grey on grey, the button and everything on it, whatever its colours.
+TEST_F(PointerEventsTest, ADisabledButtonGreysItselfAndItsLabel) {
+  int clicks = 0;
+  Button& b = button("greyed", {500, 500}, clicks);
+  b.image()->color = Color::hex(0x2A9D8F);
+  Text& label = b.node().addChild("label").addComponent<Text>();
+  label.color = Color::white();
+  player->step();
+  EXPECT_EQ(b.image()->drawColor(), Color::hex(0x2A9D8F));
+  b.interactable = false;
+  player->step();
+  for (const Graphic* graphic : {static_cast<Graphic*>(b.image()), static_cast<Graphic*>(&label)}) {
+    const Color shown = graphic->drawColor();
+    EXPECT_TRUE(graphic->stateGreyed);
+    EXPECT_FLOAT_EQ(shown.r, shown.g);
+    EXPECT_FLOAT_EQ(shown.g, shown.b);
+  }
+  EXPECT_GT(label.drawColor().r, b.image()->drawColor().r) << "the label stays lighter";
+  b.interactable = true;
+  player->step();
+  EXPECT_FALSE(label.stateGreyed);
+  EXPECT_EQ(label.drawColor(), Color::white());
 }
 
 TEST_F(PointerEventsTest, GridLayoutPlacesCellsFromItsStartCorner) {

@@ -11,34 +11,21 @@
 #include <vector>
 
 #include "support/core/Program.h"
+#include "tools/common/SpawnedProgram.h"
 
 namespace testing_support {
 
 // A program of the build running beside the test, its standard output and
 // error read through a pipe; stopped (SIGTERM, then waited for) when the
-// object goes.
+// object goes. For the tools' tests, which link what the tools share.
 class ChildProcess {
  public:
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
-    const std::string path = (buildDirectory() / program).string();
-    std::vector<std::string> words = {path};
+    std::vector<std::string> words = {(buildDirectory() / program).string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {  // only async-signal-safe calls until exec
-      dup2(pipeEnds[1], STDOUT_FILENO);
-      dup2(pipeEnds[1], STDERR_FILENO);
-      close(pipeEnds[0]);
-      close(pipeEnds[1]);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(pipeEnds[1]);
-    output_ = pipeEnds[0];
+    const SpawnedProgram spawned = SpawnedProgram::start(words, {});
+    pid_ = spawned.pid;
+    output_ = spawned.output;
   }
   ~ChildProcess() {
     stop();

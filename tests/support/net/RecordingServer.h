@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,16 +24,25 @@ class RecordingServer {
     httplib::Params form;
   };
 
+  // Sets the answer to the INDEX-th request (from 0), in place of the one status and body.
+  using Answer = std::function<void(size_t index, httplib::Response&)>;
+
   explicit RecordingServer(int status = 200, std::string answer = "OK")
-      : status_(status), answer_(std::move(answer)) {
+      : RecordingServer([status, answer](size_t, httplib::Response& res) {
+          res.status = status;
+          res.set_content(answer, "text/plain");
+        }) {}
+
+  explicit RecordingServer(Answer answer) : answer_(std::move(answer)) {
     auto record = [this](const httplib::Request& req, httplib::Response& res) {
+      size_t index = 0;
       {
         std::lock_guard lock(mutex_);
+        index = seen_.size();
         seen_.push_back(
             {req.method, req.path, req.get_header_value("Content-Type"), req.body, req.params});
       }
-      res.status = status_;
-      res.set_content(answer_, "text/plain");
+      answer_(index, res);
     };
     // One request a connection, so stopping never waits out an idle client.
     server_.server().set_keep_alive_max_count(1);
@@ -55,8 +65,7 @@ class RecordingServer {
 
  private:
   LoopbackServer server_;
-  const int status_;
-  const std::string answer_;
+  const Answer answer_;
   mutable std::mutex mutex_;
   std::vector<Seen> seen_;
 };

@@ -77,7 +77,10 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
   TracingLook smallBrush;
   smallBrush.brushSize = 20;  // receptors a quarter of a frame's drag long
   TracingLook hugeBrush;
-  hugeBrush.brushSize = 240;  // the last receptor, half as long, leaves a stretch uncovered
+  hugeBrush.brushSize = 240;  // receptors so long the path runs out of them at the bends
+  TracingLook broadRing;
+  broadRing.endSize = 160;  // an end ring whose line covers the end of the bar it ends
+  broadRing.endThickness = 60;
   const TracingStroke acrossTheHole{"", {{0.95f, 0.92f}, {0.5f, 0.5f}, {0.05f, 0.08f}}};
   const TracingStroke topHalf{"", {{0.95f, 0.92f}, {0.05f, 0.92f}}};
   struct Case {
@@ -96,6 +99,11 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
        {kAlongTheBar},
        hugeBrush,
        "between two receptors (stroke 1)"},
+      {"an end ring over the mark",
+       {kRound},
+       {kAlongTheBar},
+       broadRing,
+       "of a dot or a mark (stroke 2)"},
   };
   for (const Case& c : cases) {
     const Checked checked = check(c.letter, c.mark, c.look);
@@ -105,12 +113,13 @@ TEST(StrokeCheckTest, EachRuleNamesWhatBreaksIt) {
   }
 }
 
-// The ring with a dot over it, and the ring's stroke in its lower 240 of 320 rows.
+// The ring with a dot over it as large as the font's, and the ring's stroke
+// in its lower 240 of 320 rows.
 TracingTemplate::Glyphs dottedRingGlyphs() {
   TracingTemplate::Glyphs glyphs = ringGlyphs();
   glyphs.letter = glyph(400, 320, [](int x, int y) {
     const bool ring = y < 240 && (x < 40 || x >= 360 || y < 40 || y >= 200);
-    const bool dot = y >= 280 && x >= 180 && x < 220;
+    const bool dot = y >= 250 && x >= 165 && x < 235;
     return ring || dot;
   });
   return glyphs;
@@ -126,7 +135,7 @@ TracingStroke lowerRound() {
 // without a stroke, or traced before the body, it fails; so does a stroke
 // written left to right and upwards.
 TEST(StrokeCheckTest, DotsAfterTheBodyAndStrokesRightToLeftOrDown) {
-  const TracingStroke dot{"dot", {{0.5f, 0.94f}}};
+  const TracingStroke dot{"dot", {{0.5f, 0.89f}}};
   const TracingStroke upwards{"", {{0.05f, 0.1f}, {0.95f, 0.9f}}};
   struct Case {
     const char* name;
@@ -163,7 +172,8 @@ TEST(StrokeCheckTest, ATouchEndsTwoStrokesExactlyWhereTheCheckSaysSo) {
     bool twice;
   };
   const Case cases[] = {
-      {"dots 120 apart", {{"", {{0.65f, 0.5f}}}, {"", {{0.35f, 0.5f}}}}, true},
+      {"dots 120 apart", {{"", {{0.65f, 0.5f}}}, {"", {{0.35f, 0.5f}}}}, false},
+      {"dots 40 apart", {{"", {{0.55f, 0.5f}}}, {"", {{0.45f, 0.5f}}}}, false},
       {"dots 320 apart", {{"", {{0.9f, 0.5f}}}, {"", {{0.1f, 0.5f}}}}, false},
       {"a line from the end of a line",
        {{"", {{0.9f, 0.5f}, {0.5f, 0.5f}}}, {"", {{0.5f, 0.5f}, {0.1f, 0.5f}}}},
@@ -188,11 +198,12 @@ TEST(StrokeCheckTest, ATouchEndsTwoStrokesExactlyWhereTheCheckSaysSo) {
     rig.latihan->SetCurrentIndex(0);
     rig.player->stepSeconds(0.6);
     // The first stroke traced, the finger resting where it ends: on a dot,
-    // as near the next stroke as the dot's receptor reaches.
+    // as near the next stroke as the dot's zone reaches.
     const GuidanceLine& first = rig.line(0);
     if (first.lines.size() == 1) {
       const Vec2 from = receptorAt(first, 0), toward = receptorAt(rig.line(1), 0) - from;
-      rig.player->press(from + toward * (75 / toward.length()));
+      const float reach = first.lines[0]->rect().sizeDelta.x / 2 - 1;
+      rig.player->press(from + toward * (reach / toward.length()));
     } else {
       traceStroke(*rig.player, first, false);
     }

@@ -54,12 +54,12 @@ TEST(StrokesToolTest, FormsGoByTheFilesNamesOrTheScreensInAnyCase) {
   }
 }
 
-// Pixels in the green of the strokes' start markers.
+// Pixels in the green of the strokes' start markers, drawn see-through.
 int startMarkerPixels(const engine::Texture& picture) {
   int count = 0;
   const uint8_t* bytes = picture.bytes();
   for (int i = 0; i < picture.width() * picture.height(); ++i, bytes += 4)
-    count += bytes[0] == 0x2B && bytes[1] == 0xB6 && bytes[2] == 0x73 ? 1 : 0;
+    count += bytes[1] > bytes[0] + 50 && bytes[1] > bytes[2] + 20 ? 1 : 0;
   return count;
 }
 
@@ -96,7 +96,7 @@ TEST(StrokesToolTest, BadInputGetsAClearMessage) {
       {"unknown verb", "trace ba", 2, "unknown verb \"trace\""},
       {"unknown letter", "preview zz fatah x.png", 2, "no letter \"zz\" in the letter table"},
       {"unknown form", "check ba sukun", 2, "no form \"sukun\""},
-      {"bad scale", "preview ba fatah x.png --scale big", 2, "--scale \"big\" is not a number"},
+      {"bad scale", "preview ba fatah x.png --scale big", 2, "--scale takes a number from 0.1 to 4, not \"big\""},
       {"missing strokes", "check --strokes " + quoted(dir.path() / "none"), 1,
        "index.json cannot be used: the file cannot be opened"},
       {"unwritable picture", "preview ba fatah " + quoted(dir.path() / "no" / "such.png"), 1,

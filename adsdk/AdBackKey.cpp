@@ -1,0 +1,9 @@
+#include "adsdk/AdBackKey.h"
+
+#include "adsdk/AdNetwork.h"
+
+namespace adsdk {
+
+void AdBackKey::onFrame(engine::Runtime& runtime) { AdNetwork::instance().takeBackKey(runtime); }
+
+}  // namespace adsdk
