@@ -61,7 +61,8 @@ double FrameStats::residentBytes() {
     unsigned long long size = 0, resident = 0;
     const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
     std::fclose(statm);
-    if (read == 2) return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+    if (read == 2)
+      return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
   }
 #endif
   return 0;

@@ -10,9 +10,13 @@
 #include <stdexcept>
 
 #include "app/audio/SoundDevice.h"
+#include "app/parents/ParentChoices.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppStartup.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/TemporaryFolder.h"
 #include "engine/host/FrameStats.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/HeapPolicy.h"
@@ -76,9 +80,14 @@ SoakRun::Result SoakRun::run(const Options& options) {
          << options.screenWidth << "x" << options.screenHeight << " --script " << result.script
          << " --screenshot-dir " << options.directory << "\n";
 
-  // As the program starts a headless run.
-  AppStartup::prepare();
+  // As the program starts a headless run of a script: the data in a folder of
+  // its own, the tracing without its demonstrations.
+  const engine::TemporaryFolder data("hijaiyah-soak-data");
+  engine::DataFolder::use(data.path().string());
+  ParentChoices::applySaved();
   AppStartup::configureApplication();
+  if (!engine::Settings::global().isGiven("tracing.demo"))
+    engine::Settings::global().set("tracing.demo", false);
   const SoundDevice sound(/*headless=*/true);
   registerAppScenes();
   engine::PlayerOptions playerOptions;
