@@ -1,7 +1,9 @@
 // Peak resident memory of the program (build/hijaiyah) run headless as a
 // child process: the tour of content/scripts/tour.txt, a tour of every scene
 // the app registers (each loaded, left to settle and shot), and as the
-// baseline the program printing its usage (its libraries and nothing else).
+// baseline the program printing its usage (its libraries and nothing else);
+// then every scene shot on the extreme screens the program accepts, 16 to 8192
+// pixels a side in any aspect, each of which must stay under 100 MB.
 // `peak_MB` is in megabytes (10^6 bytes); `vs_program` is the ratio to the baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -57,8 +59,8 @@ fs::path shotFolder() {
 
 // Every registered scene in turn: loaded, two seconds to settle, a shot.
 fs::path everySceneScript(const fs::path& folder) {
-  AppStartup::prepare();
-  registerAppScenes();
+  static const bool registered = (AppStartup::prepare(), registerAppScenes(), true);
+  (void)registered;
   const fs::path script = folder / "every-scene.txt";
   std::ofstream out(script);
   for (const std::string& name : engine::SceneManager::sceneNames())
@@ -95,8 +97,27 @@ void BM_PeakMemoryEveryScene(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+void BM_PeakMemoryExtremeScreen(benchmark::State& state) {
+  const fs::path folder = shotFolder();
+  const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+  measure(state, {"--headless", "--screen", screen, "--script", everySceneScript(folder).string(),
+                  "--screenshot-dir", folder.string()});
+  fs::remove_all(folder);
+}
+
 BENCHMARK(BM_PeakMemoryTour)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryEveryScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryExtremeScreen)
+    ->ArgNames({"width", "height"})
+    ->Args({16, 16})
+    ->Args({8192, 16})
+    ->Args({16, 8192})
+    ->Args({1080, 16})
+    ->Args({2500, 2500})
+    ->Args({3000, 3000})
+    ->Args({8192, 8192})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scenes/AppScenes.h"
 #include "engine/core/Assets.h"
+#include "engine/core/SceneManager.h"
 #include "support/core/Program.h"
 
 using testing_support::runProgram;
@@ -219,10 +221,10 @@ TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
           quoted(std::filesystem::path(engine::Assets::path("content/scripts/tour.txt"))) +
           " --screenshot-dir " + quoted(shots));
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
-                           "10-tracing-example", "11-tracing-help", "12-tracing-praise",
-                           "13-tracing-picker-progress", "14-copy-picker", "18-animation-popup",
-                           "21-parents-gate", "24-parents-corner", "26-leave-popup"})
+  for (const char* shot :
+       {"01-splash", "03-menu", "04-reading", "08-tracing-picker", "10-tracing-example",
+        "11-tracing-help", "12-tracing-praise", "13-tracing-picker-progress", "14-copy-picker",
+        "18-animation-popup", "21-parents-gate", "24-parents-corner", "26-leave-popup"})
     EXPECT_TRUE(std::filesystem::exists(shots / (std::string(shot) + ".png"))) << shot;
   EXPECT_NE(result.output.find("The parents' corner is open"), std::string::npos)
       << "the seeded sum was answered";
@@ -324,6 +326,28 @@ TEST(ProgramTest, AFullDiskLeavesNoHalfWrittenShotOrDump) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
     ++files;
   EXPECT_EQ(files, 4u);  // the scripts, the tree and the shots folder: no temporary left
+}
+
+// The thinnest screens the program takes, each side from 16 to 8192 pixels:
+// every scene loads, plays and is shot without a crash or an error line (the
+// canvas once asked for a gigabyte at 1080 x 16). The large squares, too slow
+// for a test, are bench_memory's BM_PeakMemoryExtremeScreen.
+TEST(ProgramTest, EveryScenePlaysOnTheThinnestScreens) {
+  TempDir dir;
+  registerAppScenes();
+  std::string text;
+  for (const std::string& name : engine::SceneManager::sceneNames())
+    text += "load " + name + "\nwait 1\ntap 8 8\nshot " + name + "\n";
+  const auto script = dir.file("every.txt", text);
+  for (const char* screen : {"16x16", "8192x16", "16x8192", "1080x16"}) {
+    SCOPED_TRACE(screen);
+    const auto result =
+        runProgram("hijaiyah", std::string("--headless --screen ") + screen + " --script " +
+                                   quoted(script) + " --screenshot-dir " + quoted(dir.path()));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("error: "), std::string::npos) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "MainMenu.png"));
+  }
 }
 
 // A drag far longer than the run keeps no input for frames that never come: it
