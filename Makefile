@@ -1,7 +1,8 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long soak load-test clean
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long soak load-test clean \
+	web test-web bench-web
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -32,6 +33,22 @@ test-tsan:
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/adsdk_tests --gtest_filter='$(TSAN_TESTS)'
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" build-tsan/app_tests --gtest_filter='$(TSAN_TESTS)'
 
+# The browser build: the page in build/web/ (CMake's tree is build-web/), its
+# toolchain built once into a cache folder (scripts/web-toolchain.sh).
+web:
+	scripts/build-web.sh
+
+# The page in Debian's Chromium (tests/browser/); the native program is built
+# too, for the screens the page must look like.
+test-web: web configure
+	cmake --build --preset default -j $(JOBS) --target hijaiyah
+	tests/browser/run.sh web-app.test.mjs
+
+# The browser build's figures: first-load bytes and time on an emulated 4G
+# network, frame times of the reading lesson and a tracing drag in Chromium.
+bench-web: web
+	tests/browser/run.sh --run $(CURDIR)/bench/web.mjs
+
 # The report receiver under load on both stores, and the abuse cases (about 10
 # minutes; LOAD_SECONDS sets each run's length). Not part of CI.
 LOAD_SECONDS ?= 60
@@ -57,4 +74,4 @@ soak:
 	scripts/soak.sh build-sanitize $(SOAK_MINUTES) $(SOAK_SEED)
 
 clean:
-	rm -rf build build-sanitize build-tsan build-fuzz
+	rm -rf build build-sanitize build-tsan build-fuzz build-web

@@ -1,7 +1,9 @@
 // Frames of the window at 1080 x 1920 with SDL's software renderer (the
 // dummy video driver stands in for a display): the 200 images and 50 labels
 // of the render benchmark, and the reading lesson. Each frame takes the window's
-// events, runs the player, paints and presents. `fps` is the rate the window
+// events, runs the player, paints and presents: painted whole (repaint()), as a
+// frame where everything moves would be; a window otherwise paints only what
+// changed, and a still frame not at all. `fps` is the rate the window
 // holds; `vs_60fps` is the frame time against the 16.7 ms that 60 fps allows.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +42,7 @@ void windowFrames(benchmark::State& state, const std::string& scene) {
   for (int i = 0; i < 120; ++i) host->frame(1.0 / 60);  // past the scene's opening moves
   double spent = 0, worst = 0;
   for (auto _ : state) {
+    host->renderer().repaint();
     const auto start = Clock::now();
     host->frame(1.0 / 60);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -5,13 +5,15 @@ set(HIJAIYAH_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 find_file(HIJAIYAH_ARABIC_FONT NAMES NotoNaskhArabic-Regular.ttf Amiri-Regular.ttf
   PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/opentype/fonts-hosny-amiri
         /usr/share/fonts/truetype/amiri /usr/share/fonts
-  NO_DEFAULT_PATH REQUIRED)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 # Latin text is set in SIL Andika, drawn for beginning readers (a and g as they
 # learn to write them).
 find_file(HIJAIYAH_ANDIKA_FONT NAMES Andika-Regular.ttf
-  PATHS /usr/share/fonts/truetype/andika /usr/share/fonts NO_DEFAULT_PATH REQUIRED)
+  PATHS /usr/share/fonts/truetype/andika /usr/share/fonts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  REQUIRED)
 find_file(HIJAIYAH_ANDIKA_BOLD_FONT NAMES Andika-Bold.ttf
-  PATHS /usr/share/fonts/truetype/andika /usr/share/fonts NO_DEFAULT_PATH REQUIRED)
+  PATHS /usr/share/fonts/truetype/andika /usr/share/fonts NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  REQUIRED)
 
 file(MAKE_DIRECTORY ${HIJAIYAH_ASSET_DIR}/fonts)
 configure_file(${HIJAIYAH_ARABIC_FONT} ${HIJAIYAH_ASSET_DIR}/fonts/arabic.ttf COPYONLY)

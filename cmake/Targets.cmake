@@ -1,6 +1,18 @@
 # Helpers that turn the folder layout into targets, so adding a source file
 # never means editing the build.
 
+# Some sources belong to one platform: Browser*.cpp to the browser build (its
+# frame loop, fetch, storage), Curl*.cpp to the native one (no browser has
+# libcurl). HIJAIYAH_OTHER_PLATFORM matches those the build leaves out.
+if(NOT DEFINED HIJAIYAH_OTHER_PLATFORM)
+  set(HIJAIYAH_OTHER_PLATFORM "/Browser[^/]*\\.cpp$")
+endif()
+function(hijaiyah_platform_sources out)
+  set(sources ${ARGN})
+  list(FILTER sources EXCLUDE REGEX "${HIJAIYAH_OTHER_PLATFORM}")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # hijaiyah_layer(NAME DIR [PUBLIC_LIBS libs...])
 # A library of the sources under DIR whose headers only its users can include:
 # its include root holds DIR alone (a link into the sources), so an include of a
@@ -14,20 +26,27 @@ function(hijaiyah_layer name dir)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  hijaiyah_platform_sources(sources ${sources})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
   set_property(GLOBAL APPEND PROPERTY HIJAIYAH_LAYERS ${name})
 endfunction()
 
-# hijaiyah_library(NAME DIR [EXCLUDE files...] [PUBLIC_LIBS libs...])
+# hijaiyah_library(NAME DIR [EXCLUDE files or folders...] [PUBLIC_LIBS libs...])
 # The app's library: it sits above every layer and sees the whole source tree.
 function(hijaiyah_library name dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   foreach(excluded ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
+    foreach(source ${sources})
+      string(FIND "${source}" "${CMAKE_SOURCE_DIR}/${excluded}" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
   endforeach()
+  hijaiyah_platform_sources(sources ${sources})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})

@@ -13,7 +13,7 @@ rm -rf "$out"
 # A small quarantine: the default quarter of a gigabyte would fill slowly and
 # look like memory growing.
 export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32
-"$build/hijaiyah-soak" --seed "$seed" --minutes "$minutes" --out "$out" | grep -v '^info: '
+"$build/hijaiyah-soak" --seed "$seed" --minutes "$minutes" --out "$out" 2>&1 | grep -v '^info: '
 
 echo "Playing $out/soak.txt again with the program"
 log=$out/replay.log

@@ -87,11 +87,17 @@ void LatihanMenulis2::SetCurrentIndex(int idx, Huruf::TandaBaca first) {
   if (pageManager) pageManager->ShowPaintingCanvas();
 }
 
+void LatihanMenulis2::FormFinished() {
+  // A form traced to its end earns all its stars.
+  if (progress && currentSubIndex < LetterTracingCollection::kFormCount)
+    progress->recordTraced(currentIndex, static_cast<int>(CurrentForm()),
+                           ProgressRecord::kMaxStars);
+  SayCurrentForm();
+  Praise();
+}
+
 void LatihanMenulis2::OnComplete() {
   TriggerAd();
-  // A form traced to its end earns all its stars, and is saved at once.
-  if (progress && currentSubIndex < LetterTracingCollection::kFormCount)
-    progress->recordTraced(currentIndex, currentSubIndex, ProgressRecord::kMaxStars);
   NextHuruf();
 }
 

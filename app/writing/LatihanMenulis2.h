@@ -23,7 +23,7 @@ class Text;
 // under drawContainer; after the sixth the picker comes back. The forms start
 // at the one the child picked and run on through the rest in the marks' order
 // (FATAH to DOMMAHTAIN, then round from the start). Every finished form is saved
-// in the scene's LetterProgress and is a step of the advert cadence
+// in the scene's LetterProgress as it finishes, and is a step of the advert cadence
 // (adCadence.clickCountToTriggerAd is set by the scene).
 class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
  public:
@@ -41,6 +41,10 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
 
   // Letter IDX from form FIRST (FATAH to DOMMAHTAIN) on.
   void SetCurrentIndex(int idx, Huruf::TandaBaca first = Huruf::TandaBaca::FATAH);
+  // The live form was traced to its end: saved at once (the child may leave
+  // while its stars pop), said and praised.
+  void FormFinished();
+  // The finished form's stars are up: the next form, or back to the picker.
   void OnComplete();
   void Reset();
   // The advert cadence's step, counted once per finished form.
@@ -50,10 +54,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
 
   // Letter IDX has a template for each of its six forms.
   bool CanTrace(int idx) const;
-  // Says the syllable of the form being traced (its stars are popping).
+  // Says the syllable of the form being traced.
   void SayCurrentForm();
-  // The form is done: after its syllable, a word of praise, said and shown.
-  void Praise();
   // Shows how the live form's strokes go (the Contoh button).
   void Demonstrate();
   // Whether a letter's first form shows its strokes before the finger's turn:
@@ -73,6 +75,8 @@ class LatihanMenulis2 : public engine::ComponentOf<LatihanMenulis2> {
   // Replaces the live exercise with the current form's; false, with an error
   // line, when there is no template for it.
   bool ShowCurrentForm();
+  // After the form's syllable, a word of praise, said and shown.
+  void Praise();
   engine::Routine PraiseLater();
   void HidePraise();
   // The mark of the form being traced.

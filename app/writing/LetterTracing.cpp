@@ -86,10 +86,7 @@ void LetterTracing::AllComplete() {
   engine::Log::info("All Complete!");
   if (rawImageDrawer) rawImageDrawer->Fill();
   if (letterShape) letterShape->setActive(false);
-  if (latihanMenulis) {
-    latihanMenulis->SayCurrentForm();
-    latihanMenulis->Praise();
-  }
+  if (latihanMenulis) latihanMenulis->FormFinished();
   PopStar(0);
 }
 
@@ -125,6 +122,8 @@ void LetterTracing::Reset() {
     if (line) line->SetActive(false);
   if (!guidanceLines.empty() && guidanceLines[0]) guidanceLines[0]->SetActive(true);
   if (rawImageDrawer) rawImageDrawer->ResetCanvas();
+  // The fill hid the letter's shape; a white canvas needs it again.
+  if (letterShape) letterShape->setActive(true);
 }
 
 void LetterTracing::PlaceStartMarkers() {

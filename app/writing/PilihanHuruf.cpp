@@ -30,8 +30,7 @@ void PilihanHuruf::awake() {
       {kasrahtainBtn, &PilihanHuruf::KasrahtainClick},
       {dommahtainBtn, &PilihanHuruf::DommahtainClick}};
   for (const auto& [button, handler] : handlers)
-    if (button)
-      button->onClick.addListener(*this, [this, click = handler] { (this->*click)(); });
+    if (button) button->onClick.addListener(*this, [this, click = handler] { (this->*click)(); });
 
   hurufList.clear();
   latinDict.clear();

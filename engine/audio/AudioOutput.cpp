@@ -18,6 +18,12 @@ std::unique_ptr<AudioSink> AudioOutput::setSink(std::unique_ptr<AudioSink> sink)
 
 void AudioOutput::play(const std::string& path) {
   if (!sink_) return;
+  waitingFor_.clear();
+  if (pending_ && !clips_.contains(path) && pending_(path)) {
+    waitingFor_ = path;
+    sink_->stop();  // what sounded belonged to something else
+    return;
+  }
   auto [entry, isNew] = clips_.try_emplace(path);
   if (isNew) {
     try {
@@ -32,7 +38,14 @@ void AudioOutput::play(const std::string& path) {
 }
 
 void AudioOutput::stop() {
+  waitingFor_.clear();
   if (sink_) sink_->stop();
+}
+
+void AudioOutput::arrived(const std::string& path) {
+  if (path.empty() || path != waitingFor_) return;
+  waitingFor_.clear();
+  play(path);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,14 @@ class AudioOutput {
   void play(const std::string& path);
   void stop();
 
+  // Where a clip's file may still be on its way (a page fetches its clips when
+  // first wanted): asked before a file is first read, true means "not here
+  // yet, coming". Such a clip is played once it has arrived (arrived()), if it
+  // is still the last one asked for and nothing was stopped since.
+  using PendingCheck = std::function<bool(const std::string& path)>;
+  void setPendingCheck(PendingCheck check) { pending_ = std::move(check); }
+  void arrived(const std::string& path);
+
   // Files read so far, usable or not.
   size_t clipsRead() const { return clips_.size(); }
   // Forgets them, so the next play reads its file again.
@@ -33,6 +42,8 @@ class AudioOutput {
 
  private:
   std::unique_ptr<AudioSink> sink_;
+  PendingCheck pending_;
+  std::string waitingFor_;                                         // empty: none
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // nullptr: not usable
 };
 

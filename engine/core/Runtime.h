@@ -148,6 +148,8 @@ class Runtime {
 
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
+  // The host took the request (a page, which cannot close, starts again instead).
+  void clearQuitRequest() { quitRequested_ = false; }
   bool inFrame() const { return inFrame_; }
 
  private:

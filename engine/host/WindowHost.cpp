@@ -40,10 +40,10 @@ double seconds() {
 }  // namespace
 
 WindowHost::WindowHost(PlayerOptions options, int windowWidth, int windowHeight,
-                       const std::string& title) {
+                       const std::string& title, WindowRenderer::Sizing sizing) {
   requireVisibleVideo();
   setInputHints();
-  auto renderer = std::make_unique<WindowRenderer>(title, windowWidth, windowHeight);
+  auto renderer = std::make_unique<WindowRenderer>(title, windowWidth, windowHeight, sizing);
   renderer_ = renderer.get();
   const Vec2 output = renderer->outputSize();
   options.screenWidth = static_cast<int>(output.x);
@@ -71,6 +71,7 @@ void WindowHost::takeEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) closed_ = true;
+    if (event.type == SDL_WINDOWEVENT) renderer_->repaint();
     if (auto input = input_.translate(event)) player_->queueInput(*input);
   }
 }

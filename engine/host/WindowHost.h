@@ -8,11 +8,11 @@
 #include "engine/host/Player.h"
 #include "engine/host/WindowInput.h"
 #include "engine/render/SdlVideo.h"
+#include "engine/render/WindowRenderer.h"
 
 namespace engine {
 
 class Texture;
-class WindowRenderer;
 
 // Runs the player in a window: window events become input, the screen size
 // follows the window, and frames take the real time between them.
@@ -23,7 +23,8 @@ class WindowHost {
 
   // Opens the window, titled TITLE; throws std::runtime_error when there is no display.
   WindowHost(PlayerOptions options, int windowWidth = kDefaultWidth,
-             int windowHeight = kDefaultHeight, const std::string& title = {});
+             int windowHeight = kDefaultHeight, const std::string& title = {},
+             WindowRenderer::Sizing sizing = WindowRenderer::Sizing::Points);
   ~WindowHost();
 
   Player& player() { return *player_; }

@@ -123,6 +123,8 @@ class CurlTransport::Transfer {
   char errorText_[CURL_ERROR_SIZE] = {};
 };
 
+std::unique_ptr<HttpTransport> makePlatformTransport() { return std::make_unique<CurlTransport>(); }
+
 CurlTransport::CurlTransport(size_t maxRunning) : maxRunning_(std::max<size_t>(1, maxRunning)) {}
 
 CurlTransport::~CurlTransport() {

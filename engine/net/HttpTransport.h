@@ -25,4 +25,8 @@ class HttpTransport {
   virtual size_t activeCount() const = 0;
 };
 
+// The platform's own transport: libcurl natively (CurlTransport), the
+// browser's fetch in a page (BrowserTransport). Each is defined beside its class.
+std::unique_ptr<HttpTransport> makePlatformTransport();
+
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/net/WebRequestSystem.h"
 
-#include "engine/net/CurlTransport.h"
-
 namespace engine {
 
 namespace {
@@ -14,7 +12,7 @@ WebRequestSystem::TransportFactory& transportFactory() {
 WebRequestSystem::WebRequestSystem() {
   const TransportFactory& factory = transportFactory();
   if (factory) transport_ = factory();
-  if (!transport_) transport_ = std::make_shared<CurlTransport>();
+  if (!transport_) transport_ = makePlatformTransport();
 }
 
 WebRequestSystem* WebRequestSystem::current() {

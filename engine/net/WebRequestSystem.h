@@ -19,8 +19,8 @@ class WebRequestSystem final : public FrameSystem {
   // The system of the current runtime, created on first use; nullptr when no
   // player is running.
   static WebRequestSystem* current();
-  // How later systems make their transport (a browser build puts fetch here);
-  // an empty factory restores libcurl.
+  // How later systems make their transport (a test puts its own here); an
+  // empty factory restores the platform's (makePlatformTransport).
   static void setTransportFactory(TransportFactory factory);
 
   void onFrame(Runtime&) override { transport_->poll(); }

@@ -30,6 +30,11 @@ size_t CopyCache::Hash::operator()(const Key& key) const {
 
 CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
                                std::weak_ptr<const void> source) {
+  return getIn(renderer, key, pixels, std::move(source), copyFormat_);
+}
+
+CopyCache::Copy CopyCache::getIn(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
+                                 std::weak_ptr<const void> source, uint32_t format) {
   auto found = copies_.find(key);
   if (found != copies_.end()) {
     const bool stale = found->second.source.expired() && !source.expired();
@@ -47,6 +52,9 @@ CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pix
   Entry entry;
   entry.source = std::move(source);
   entry.opaque = tint(*sized, key.tint);
+  if (sized->format->format != format)
+    sized.reset(SDL_ConvertSurfaceFormat(sized.get(), format, 0));
+  if (!sized) return {};
   // The last scratch copy may still be queued: SDL draws it before letting it go.
   if (!keeping_ && key.identity) scratch_.reset();
   entry.texture.reset(SDL_CreateTextureFromSurface(&renderer, sized.get()));
@@ -64,11 +72,25 @@ CopyCache::Copy CopyCache::solid(SDL_Renderer& renderer, SDL_Color colour) {
   Key key;
   key.width = key.height = 1;
   key.tint = colour;
-  return get(renderer, key, [] {
-    SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (pixel) *static_cast<uint32_t*>(pixel->pixels) = 0xFFFFFFFFu;
-    return pixel;
-  });
+  // In the target's own format: stretched over the target, it is then a
+  // plain fill of rows (SDL_SoftStretch), not a blit that converts each pixel.
+  return getIn(
+      renderer, key,
+      [] {
+        SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (pixel) *static_cast<uint32_t*>(pixel->pixels) = 0xFFFFFFFFu;
+        return pixel;
+      },
+      {}, targetFormat_);
+}
+
+void CopyCache::setTargetFormat(uint32_t format) {
+  if (format == targetFormat_) return;
+  targetFormat_ = format;
+  // The same channels in the same order, with alpha.
+  copyFormat_ =
+      format == SDL_PIXELFORMAT_XBGR8888 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+  clear();
 }
 
 void CopyCache::dropUnused() {

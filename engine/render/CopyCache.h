@@ -75,6 +75,12 @@ class CopyCache {
   static SurfacePtr scaledPart(const SDL_Surface& source, int width, int height,
                                const SDL_Rect& part);
 
+  // The layout of the pixels the copies are drawn onto (SDL_PIXELFORMAT_*):
+  // a copy is made in the same channel order, so that drawing it is a plain
+  // copy or blend. A browser's canvas keeps its bytes red first, a desktop's
+  // window blue first; the pictures come as ARGB8888 either way.
+  void setTargetFormat(uint32_t format);
+
   size_t size() const { return copies_.size(); }
   int made() const { return made_; }
 
@@ -90,6 +96,8 @@ class CopyCache {
   };
 
   static SurfacePtr scaled(SurfacePtr source, int width, int height);
+  Copy getIn(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
+             std::weak_ptr<const void> source, uint32_t format);
   // Multiplies every pixel by TINT as SDL's modulation does; true when all are opaque after.
   static bool tint(SDL_Surface& surface, SDL_Color tint);
 
@@ -97,6 +105,8 @@ class CopyCache {
   SdlTexturePtr scratch_;  // the copy at hand, while not keeping
   bool keeping_ = true;
   int made_ = 0;
+  uint32_t targetFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  uint32_t copyFormat_ = SDL_PIXELFORMAT_ARGB8888;  // targetFormat_'s channels, with alpha
 };
 
 }  // namespace engine

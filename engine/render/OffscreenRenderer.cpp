@@ -17,6 +17,36 @@ namespace {
 
 constexpr size_t kStripBytes = size_t{1} << 20;
 
+// libpng reports an error with a long jump back to the setjmp of the call
+// that failed. These three hold nothing that needs cleaning up, so the jump
+// skips no destructor (and a browser build, whose exceptions are WebAssembly's,
+// allows no setjmp in a function that has one).
+bool pngStart(png_structp png, png_infop info, std::FILE* file, int width, int height) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  // Screens are large flat colours: the fastest zlib level and one filter
+  // write a shot several times faster for a file only a little larger.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  return true;
+}
+
+bool pngRow(png_structp png, const uint8_t* rgba) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_row(png, rgba);
+  return true;
+}
+
+bool pngEnd(png_structp png) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_end(png, nullptr);
+  return true;
+}
+
 // A PNG file written a row at a time, whole or not at all; its rows are RGBA
 // bytes, top first.
 class PngWriter {
@@ -32,16 +62,7 @@ class PngWriter {
       error_ = "cannot start the PNG encoder";
       return;
     }
-    if (setjmp(png_jmpbuf(png_))) return;
-    png_init_io(png_, file_.stream());
-    png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // Screens are large flat colours: the fastest zlib level and one filter
-    // write a shot several times faster for a file only a little larger.
-    png_set_compression_level(png_, 1);
-    png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png_, info_);
+    pngStart(png_, info_, file_.stream(), width, height);
   }
   ~PngWriter() {
     if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
@@ -52,21 +73,15 @@ class PngWriter {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  bool writeRow(const uint8_t* rgba) {
-    if (!ok()) return false;
-    if (setjmp(png_jmpbuf(png_))) return false;
-    png_write_row(png_, rgba);
-    return ok();
-  }
+  bool writeRow(const uint8_t* rgba) { return ok() && pngRow(png_, rgba) && ok(); }
   bool finish() {
-    if (!ok()) return false;
-    if (setjmp(png_jmpbuf(png_))) return false;
-    png_write_end(png_, nullptr);
+    if (!ok() || !pngEnd(png_)) return false;
     if (!file_.commit()) error_ = file_.error();
     return ok();
   }
 
  private:
+  // Called by libpng, which then jumps back into the function that failed.
   static void onError(png_structp png, png_const_charp message) {
     auto* self = static_cast<PngWriter*>(png_get_error_ptr(png));
     self->error_ = message ? message : "the PNG encoder failed";

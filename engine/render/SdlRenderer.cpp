@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/RectTransform.h"
@@ -228,6 +229,93 @@ void SdlRenderer::paint() {
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   beginPaint();
   paintStrip(0, height);
+  shownBy(painted_);
+  paintedSize_ = {static_cast<float>(width), static_cast<float>(height)};
+  paintedScreen_ = screenSize_;
+}
+
+SDL_Rect SdlRenderer::paintChanges() {
+  if (!renderer_) return {};
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  const SDL_Rect frame{0, 0, width, height};
+  if (paintedSize_ != Vec2{static_cast<float>(width), static_cast<float>(height)} ||
+      paintedScreen_ != screenSize_) {
+    paint();
+    return frame;
+  }
+  shownBy(recorded_);
+  const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
+                   screenSize_.y > 0 ? height / screenSize_.y : 1};
+  const SDL_Rect area = changedArea(recorded_, painted_, scale, height);
+  SDL_Rect changed{};
+  if (!SDL_IntersectRect(&frame, &area, &changed)) {
+    painted_.swap(recorded_);
+    return {};
+  }
+  clip_ = changed;
+  SDL_RenderSetClipRect(renderer_.get(), &changed);
+  if (directTarget_) SDL_SetClipRect(directTarget_, &changed);
+  beginPaint();
+  paintStrip(0, height);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  if (directTarget_) SDL_SetClipRect(directTarget_, nullptr);
+  clip_.reset();
+  painted_.swap(recorded_);
+  return changed;
+}
+
+SDL_Rect SdlRenderer::changedArea(const std::vector<Shown>& shown,
+                                  const std::vector<Shown>& painted, Vec2 scale, int height) const {
+  // What the two frames share at their bottom and at their top is the same;
+  // what lies between is what changed (a reordering included).
+  size_t first = 0;
+  while (first < shown.size() && first < painted.size() && shown[first] == painted[first]) ++first;
+  size_t last = 0;
+  while (last < shown.size() - first && last < painted.size() - first &&
+         shown[shown.size() - 1 - last] == painted[painted.size() - 1 - last])
+    ++last;
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  auto cover = [&](const Shown& item) {
+    for (const Vec2& p : item.corners) {
+      left = std::min(left, p.x * scale.x);
+      right = std::max(right, p.x * scale.x);
+      top = std::min(top, height - p.y * scale.y);
+      bottom = std::max(bottom, height - p.y * scale.y);
+    }
+  };
+  for (size_t i = first; i < shown.size() - last; ++i) cover(shown[i]);
+  for (size_t i = first; i < painted.size() - last; ++i) cover(painted[i]);
+  if (right < left) return {};
+  // A pixel of slack all round for edges that antialiasing spreads.
+  const int x = static_cast<int>(std::floor(left)) - 1, y = static_cast<int>(std::floor(top)) - 1;
+  return {x, y, static_cast<int>(std::ceil(right)) + 1 - x,
+          static_cast<int>(std::ceil(bottom)) + 1 - y};
+}
+
+void SdlRenderer::shownBy(std::vector<Shown>& shown) const {
+  shown.clear();
+  for (const Item& item : items_) {
+    uint32_t color = 0;
+    std::memcpy(&color, &item.color, sizeof color);
+    shown.push_back(
+        {item.corners,
+         item.texture ? static_cast<const void*>(item.texture.get()) : item.label,
+         item.texture ? item.texture->version() : 0,
+         {item.source.texels.x, item.source.texels.y, item.source.texels.w, item.source.texels.h},
+         color,
+         item.blend});
+  }
+}
+
+bool SdlRenderer::changedSincePaint() const {
+  if (!renderer_) return true;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  if (paintedSize_.x != static_cast<float>(width) || paintedSize_.y != static_cast<float>(height))
+    return true;
+  shownBy(recorded_);
+  return recorded_ != painted_;
 }
 
 void SdlRenderer::paintStrip(int top, int frameHeight) {
@@ -237,12 +325,33 @@ void SdlRenderer::paintStrip(int top, int frameHeight) {
   // The window's drawable can differ from the screen size for a frame while it is resized.
   const Vec2 scale{screenSize_.x > 0 ? width / screenSize_.x : 1,
                    screenSize_.y > 0 ? frameHeight / screenSize_.y : 1};
-  const SDL_Color clear = toSdlColor(kClearColor);
-  SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_.get());
+  // A screen whose first item is an opaque colour over all of it (a scene's
+  // paper) needs no clearing first: on a software renderer a clear is a pass
+  // over every pixel.
+  if (!coversScreen(items_)) {
+    const SDL_Color clear = toSdlColor(kClearColor);
+    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
+    // A clear is of the whole target, whatever the clip: a changed part gets a fill.
+    if (clip_) {
+      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_.get(), &*clip_);
+    } else {
+      SDL_RenderClear(renderer_.get());
+    }
+  }
   const Strip strip{scale, static_cast<float>(frameHeight), top, rows, width};
   for (const Item& item : items_) paintItem(item, strip);
   SDL_RenderFlush(renderer_.get());
+}
+
+bool SdlRenderer::coversScreen(const std::vector<Item>& items) const {
+  if (items.empty()) return false;
+  const Item& first = items.front();
+  if (first.texture || first.label || first.color.a != 255 || first.blend != SDL_BLENDMODE_BLEND)
+    return false;
+  const auto& c = first.corners;  // lower-left, upper-left, upper-right, lower-right
+  return c[0].x <= 0 && c[1].x <= 0 && c[0].y <= 0 && c[3].y <= 0 && c[2].x >= screenSize_.x &&
+         c[3].x >= screenSize_.x && c[1].y >= screenSize_.y && c[2].y >= screenSize_.y;
 }
 
 void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
@@ -282,7 +391,10 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, const Strip& st
   // SDL would stretch one that sticks out through a scratch picture.
   if (blend == SDL_BLENDMODE_NONE && software_)
     if (const CopyCache::Copy solid = copies_.solid(*renderer, color); solid.texture) {
-      const SDL_Rect inside = within(target, strip.columns, strip.rows);
+      // And inside the part being painted again: SDL would shrink the pixel
+      // it stretches to nothing where the clip cuts the target.
+      SDL_Rect inside = within(target, strip.columns, strip.rows);
+      if (clip_ && !SDL_IntersectRect(&inside, &*clip_, &inside)) return;
       if (inside.w > 0 && inside.h > 0) SDL_RenderCopy(renderer, solid.texture, nullptr, &inside);
       return;
     }
@@ -291,7 +403,19 @@ void SdlRenderer::fill(const SDL_Rect& target, const Item& item, const Strip& st
   SDL_RenderFillRect(renderer, &target);
 }
 
-void SdlRenderer::copy(const Item& item, const SDL_Rect& target, const Strip& strip) {
+SDL_Rect SdlRenderer::atOwnSize(const SDL_Rect& target, const SDL_Rect& texels) {
+  auto near = [](int shown, int own) {
+    const int off = std::abs(shown - own);
+    return off <= 2 && off * 200 <= own;
+  };
+  if ((target.w == texels.w && target.h == texels.h) || !near(target.w, texels.w) ||
+      !near(target.h, texels.h))
+    return target;
+  return {target.x + (target.w - texels.w) / 2, target.y + (target.h - texels.h) / 2, texels.w,
+          texels.h};
+}
+
+void SdlRenderer::copy(const Item& item, SDL_Rect target, const Strip& strip) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   SDL_Rect texels = item.source.texels;
@@ -300,6 +424,7 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, const Strip& st
                         : SDL_Rect{0, 0, item.texture->width(), item.texture->height()};
   }
   const bool white = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+  if (white && software_) target = atOwnSize(target, texels);
   const bool plain = white && texels.w == target.w && texels.h == target.h;
   if (plain && item.texture && directTarget_ &&
       item.texture->width() * item.texture->height() >= kDirectPixels) {

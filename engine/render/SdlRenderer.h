@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -42,6 +43,16 @@ class SdlRenderer {
   void record(Runtime& runtime);
   // Clears and draws the last recording; the commands are flushed when it returns.
   void paint();
+  // Whether the last recording would show anything the last paint() did not:
+  // a window need not paint a frame that changes nothing.
+  bool changedSincePaint() const;
+  // Paints only what the last recording changed, on a renderer that keeps its
+  // pixels from one frame to the next (software, onto a window's surface):
+  // the items that differ from the last paint, as they were and as they are,
+  // bound a rectangle, and everything over it is painted again, clipped to
+  // it. Gives that rectangle in SDL's pixels, empty when nothing changed; all
+  // of the frame after a change of size.
+  SDL_Rect paintChanges();
   // The same for a picture too big to keep whole: the renderer's output holds
   // the rows from TOP of a picture FRAMEHEIGHT rows tall. beginPaint() comes
   // first, once for each recording painted.
@@ -55,6 +66,9 @@ class SdlRenderer {
   // own bytes, without a second copy of them kept on the renderer. Such a
   // texture shows its bytes as they are when painted, apply() or not.
   void setDirectTarget(SDL_Surface* surface) { directTarget_ = surface; }
+  // The pixel layout (SDL_PIXELFORMAT_*) a software renderer draws onto, its
+  // window's surface: the copies it draws from are made to match (CopyCache).
+  void setTargetFormat(uint32_t format) { copies_.setTargetFormat(format); }
   // The scene is being replaced: its recording goes, with its labels, the
   // copies made for them and the fonts they opened, before the next is built.
   void forgetScene();
@@ -98,9 +112,32 @@ class SdlRenderer {
   };
   void paintItem(const Item& item, const Strip& strip);
   void fill(const SDL_Rect& target, const Item& item, const Strip& strip);
-  void copy(const Item& item, const SDL_Rect& target, const Strip& strip);
+  void copy(const Item& item, SDL_Rect target, const Strip& strip);
+  // TARGET, or, when it is a pixel or two off the picture's own size (a
+  // canvas of 898 units shown 899 pixels wide on a screen a little wider than
+  // the reference), the picture's size at its middle: the difference does not
+  // show, and a software renderer then copies the picture as it is instead
+  // of scaling it into a new copy, on every frame where it changes.
+  static SDL_Rect atOwnSize(const SDL_Rect& target, const SDL_Rect& texels);
   void blitDirect(const Texture& texture, const SDL_Rect& texels, const SDL_Rect& target,
                   SDL_BlendMode blend, int rows);
+  // What an item showed, to tell a frame that changes nothing.
+  struct Shown {
+    std::array<Vec2, 4> corners;
+    const void* picture;  // the texture or the label
+    uint64_t version;
+    std::array<int, 4> texels;
+    uint32_t color;
+    SDL_BlendMode blend;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  void shownBy(std::vector<Shown>& shown) const;
+  // The pixels (SDL's, y down) the items of SHOWN that differ from PAINTED
+  // cover, as they were and as they are.
+  SDL_Rect changedArea(const std::vector<Shown>& shown, const std::vector<Shown>& painted,
+                       Vec2 scale, int height) const;
+  // True when the first of ITEMS is an opaque colour over the whole screen.
+  bool coversScreen(const std::vector<Item>& items) const;
   // The item's blend; a picture laid over normally that hides all below needs none.
   static SDL_BlendMode blendOf(const Item& item, bool opaque);
   // A turned or skewed item, cut to the strip (PolygonClip), and on a software
@@ -122,6 +159,11 @@ class SdlRenderer {
   std::vector<Item> items_;
   std::vector<SDL_Vertex> parts_;  // triangles() reuses them, frame after frame
   std::vector<int> partIndices_;
+  std::vector<Shown> painted_;  // what the last paint() showed
+  mutable std::vector<Shown> recorded_;
+  Vec2 paintedSize_{-1, -1};
+  Vec2 paintedScreen_{-1, -1};
+  std::optional<SDL_Rect> clip_;  // while paintChanges() paints
   Vec2 screenSize_;
   SDL_Surface* directTarget_ = nullptr;
 };

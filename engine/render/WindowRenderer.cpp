@@ -22,9 +22,11 @@ void drawIntoPlainFramebuffer() {
 }
 }  // namespace
 
-WindowRenderer::WindowRenderer(const std::string& title, int width, int height) {
+WindowRenderer::WindowRenderer(const std::string& title, int width, int height, Sizing sizing) {
+  const Uint32 flags =
+      sizing == Sizing::Points ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : Uint32{0};
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 width, height, flags));
   if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driver && SDL_strcasecmp(driver, "software") == 0) drawIntoPlainFramebuffer();
@@ -36,15 +38,36 @@ WindowRenderer::WindowRenderer(const std::string& title, int width, int height) 
   if (!renderer)
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info;
-  vsync_ =
-      SDL_GetRendererInfo(renderer.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  const bool known = SDL_GetRendererInfo(renderer.get(), &info) == 0;
+  vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
   drawer_ = std::make_unique<SdlRenderer>(std::move(renderer));
 }
 
 void WindowRenderer::onFrame(Runtime& runtime) {
+  // Drawing in software onto the window's own pixels (made again when the
+  // window changes size): copies match their layout, and a big picture shown
+  // pixel for pixel goes straight onto them.
+  if (software_)
+    if (SDL_Surface* surface = SDL_GetWindowSurface(window_.get())) {
+      drawer_->setTargetFormat(surface->format->format);
+      drawer_->setDirectTarget(surface);
+    }
   drawer_->record(runtime);
+  // Software drawing keeps the window's pixels: only what changed is painted
+  // and handed to the screen.
+  if (software_ && recorded_ && !repaint_) {
+    const SDL_Rect changed = drawer_->paintChanges();
+    if (changed.w <= 0 || changed.h <= 0) return;
+    SDL_RenderFlush(drawer_->sdl());
+    SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+    return;
+  }
+  // A frame that shows nothing new is not painted again.
+  if (recorded_ && !repaint_ && !drawer_->changedSincePaint()) return;
   drawer_->paint();
   recorded_ = true;
+  repaint_ = false;
   SDL_RenderPresent(drawer_->sdl());
 }
 

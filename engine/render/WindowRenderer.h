@@ -14,9 +14,19 @@ namespace engine {
 // window can be opened.
 class WindowRenderer : public Renderer {
  public:
-  WindowRenderer(const std::string& title, int width, int height);
+  // How the window's size counts. Points: a desktop window, resizable, its
+  // drawable larger on a high-density screen. Pixels: the window's size is
+  // its pixels, set by its host (a page's canvas, which the page's style shows
+  // at the page's size: every renderer then draws at the device's pixels).
+  enum class Sizing { Points, Pixels };
 
+  WindowRenderer(const std::string& title, int width, int height, Sizing sizing = Sizing::Points);
+
+  // Paints the frame, unless it shows nothing the last one did not.
   void onFrame(Runtime& runtime) override;
+  // The next frame is painted whatever it shows (the window was uncovered,
+  // resized or shown again, and what it showed may be gone).
+  void repaint() { repaint_ = true; }
   void onSceneUnload(Runtime&) override { drawer_->forgetScene(); }
   // Paints the last frame again and reads it back before it is shown.
   bool saveScreenshot(const std::string& path, std::string& error) override;
@@ -36,6 +46,8 @@ class WindowRenderer : public Renderer {
   std::unique_ptr<SdlRenderer> drawer_;
   bool recorded_ = false;
   bool vsync_ = false;
+  bool software_ = false;
+  bool repaint_ = false;
 };
 
 }  // namespace engine

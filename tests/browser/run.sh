@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the browser tests: installs puppeteer-core from package-lock.json when
+# Runs the browser tests (or, with --run, a program that drives the browser,
+# a benchmark): installs puppeteer-core from package-lock.json when
 # node_modules is missing or older than the lock, then node's test runner.
 # HIJAIYAH_BUILD names the build folder whose programs they start.
 set -euo pipefail
@@ -7,5 +8,9 @@ cd "$(dirname "$0")"
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
   npm ci --no-audit --no-fund --loglevel=error
   touch node_modules
+fi
+if [ "${1:-}" = "--run" ]; then
+  shift
+  exec node "$@"
 fi
 exec node --test "$@"

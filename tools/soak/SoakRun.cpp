@@ -59,10 +59,12 @@ class ErrorLines {
   int id_;
 };
 
-void printStretch(size_t index, double peakResident, double peakHeap, int64_t frames) {
-  std::printf("minutes %3zu-%-3zu  peak resident %6.1f MB  heap %6.1f MB  %8lld frames\n",
-              index * 10, index * 10 + 10, peakResident / 1e6, peakHeap / 1e6,
-              static_cast<long long>(frames));
+// A stretch ends at ten minutes or at the end of the run, whichever comes first.
+void printStretch(size_t index, double endMinutes, double peakResident, double peakHeap,
+                  int64_t frames) {
+  const double last = std::min(static_cast<double>(index * 10 + 10), endMinutes);
+  std::printf("minutes %3zu-%-3.0f  peak resident %6.1f MB  heap %6.1f MB  %8lld frames\n",
+              index * 10, last, peakResident / 1e6, peakHeap / 1e6, static_cast<long long>(frames));
   std::fflush(stdout);
 }
 
@@ -126,7 +128,7 @@ SoakRun::Result SoakRun::run(const Options& options) {
       const uint64_t frames = player.runtime().frameCount();
       result.peakBytes.push_back(peak);
       result.peakHeapBytes.push_back(heap);
-      printStretch(result.peakBytes.size() - 1, peak, heap,
+      printStretch(result.peakBytes.size() - 1, options.minutes, peak, heap,
                    static_cast<int64_t>(frames - stretchStart));
       stretchStart = frames;
       peak = heap = 0;
@@ -138,8 +140,11 @@ SoakRun::Result SoakRun::run(const Options& options) {
 }
 
 bool SoakRun::flat(const Result& result) {
-  const auto within = [](const std::vector<double>& peaks) {
-    return peaks.size() < 2 || peaks.back() <= peaks.front() * 1.10;
-  };
-  return within(result.peakBytes) && within(result.peakHeapBytes);
+  const auto& resident = result.peakBytes;
+  const auto& heap = result.peakHeapBytes;
+  if (resident.size() < 2) return true;
+  // The heap's peak is whatever screens happen to be up together, so the last
+  // stretch is held to the highest before it: a leak outgrows them all.
+  const double heapBefore = *std::max_element(heap.begin(), heap.end() - 1);
+  return resident.back() <= resident.front() * 1.10 && heap.back() <= heapBefore * 1.10;
 }

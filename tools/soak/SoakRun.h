@@ -28,7 +28,7 @@ class SoakRun {
 
   // Throws std::runtime_error when the folder or the script cannot be written.
   static Result run(const Options& options);
-  // The memory of the last ten minutes, resident and on the heap, is within
-  // 10 % of the first's.
+  // The peak resident memory of the last ten minutes is within 10 % of the
+  // first's, and its peak heap within 10 % of the highest of the stretches before.
   static bool flat(const Result& result);
 };

@@ -15,8 +15,9 @@ const char* const kUsage =
     "  --minutes M    minutes of the fixed clock to play (default 60, at most 1440)\n"
     "  --out DIR      where the script it plays, its shots and dumps go (default soak)\n"
     "Prints the peak resident memory and heap in use of every ten minutes and their\n"
-    "frames; exits 1 when the app logged an error or an exception, or the last ten\n"
-    "minutes held more than 10 % more memory than the first.\n";
+    "frames; exits 1 when the app logged an error or an exception, or memory grew: the\n"
+    "last ten minutes' peak resident memory more than 10 % over the first's, or its\n"
+    "heap more than 10 % over the highest before.\n";
 
 const ToolArguments::Syntax kSyntax = {{}, {"--seed", "--minutes", "--out"}};
 
@@ -39,9 +40,9 @@ int report(const SoakRun::Options& options, const SoakRun::Result& result) {
   if (!flat)
     std::printf(
         "memory grew: in the last ten minutes %.1f MB resident and %.1f MB on the heap, in "
-        "the first %.1f MB and %.1f MB\n",
+        "the first %.1f MB resident\n",
         result.peakBytes.back() / 1e6, result.peakHeapBytes.back() / 1e6,
-        result.peakBytes.front() / 1e6, result.peakHeapBytes.front() / 1e6);
+        result.peakBytes.front() / 1e6);
   return result.errors.empty() && flat ? 0 : 1;
 }
 

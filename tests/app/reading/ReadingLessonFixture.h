@@ -61,7 +61,7 @@ class ReadingLessonFixture : public ::testing::Test {
 
   // Loads the lesson over CONTENT; the first frame starts it.
   void load(ReadingLessonScene::Content content = testContent(), engine::PlayerOptions options = {},
-            uint64_t seed = 4) {
+            uint64_t seed = 5) {
     engine::Random::setSeed(seed);
     player = testing_support::playScene(
         [content](engine::Scene& scene) { ReadingLessonScene::buildWith(scene, content); },

@@ -54,6 +54,28 @@ TEST(PracticeProgressTest, TracedFormsAreSavedAndTheirStarsShowInThePicker) {
   EXPECT_EQ(starsOf(again, 2).starsShown(), 0);
 }
 
+// A child leaves as soon as the letter fills, while its stars still pop: the
+// form is saved already, under the mark it was traced in, not the first.
+TEST(PracticeProgressTest, AFormIsSavedAsItFinishesUnderItsOwnMark) {
+  testing_support::FreshDataFolder data;
+  for (const char* away : {"kembaliBtn", "menuBtn"}) {
+    PracticeScene scene;
+    scene.tap("kasrahBtn");
+    scene.tap("huruf1");  // ba, kasrah first
+    scene.player->stepSeconds(0.6);
+    ASSERT_NE(scene.live(), nullptr);
+    traceAll(*scene.player, *scene.live());
+    scene.player->step();
+    scene.tap(away);
+    scene.player->stepSeconds(3);
+    const ProgressRecord saved = ProgressStore().load();
+    ASSERT_NE(saved.letter("ba"), nullptr) << away;
+    EXPECT_EQ(saved.letter("ba")->at(1).stars, ProgressRecord::kMaxStars) << away;
+    EXPECT_EQ(saved.formsTraced("ba"), 1) << away;
+    ProgressStore().reset();
+  }
+}
+
 TEST(PracticeProgressTest, EveryFormShownInTheCopyPracticeIsSavedAsCopied) {
   testing_support::FreshDataFolder data;
   registerAppScenes();

@@ -35,7 +35,7 @@ TEST(SoakToolTest, ASeededChildPlaysTheSameMinuteAndTheProgramPlaysItAgain) {
   ASSERT_TRUE(std::regex_search(output, frames, std::regex("soak: 1 minutes, ([0-9]+) frames")))
       << output;
   EXPECT_GE(std::stoi(frames[1]), 3600) << output;
-  EXPECT_TRUE(std::regex_search(output, std::regex("minutes +0-10 +peak resident +[0-9.]+ MB")))
+  EXPECT_TRUE(std::regex_search(output, std::regex("minutes +0-1 +peak resident +[0-9.]+ MB")))
       << output;
   EXPECT_EQ(output.find("logged: "), std::string::npos) << output;
   soak(dir.path() / "b", 7);
