@@ -350,6 +350,22 @@ TEST(ProgramTest, EveryScenePlaysOnTheThinnestScreens) {
   }
 }
 
+// The menu's icon turning on a screen far larger than a phone's: SDL's
+// software triangles once crashed on a turned picture from about 2500 pixels a
+// side, at some angles only, so the shots are taken all through its turn.
+TEST(ProgramTest, TheMenuTurnsItsIconOnAHugeScreenWithoutACrash) {
+  TempDir dir;
+  std::string text;
+  for (int shot = 0; shot < 10; ++shot)
+    text += "wait 0.23\nshot turn" + std::to_string(shot) + "\n";
+  const auto result =
+      runProgram("hijaiyah", "--headless --scene MainMenu --screen 3000x3000 --script " +
+                                 quoted(dir.file("turn.txt", text)) + " --screenshot-dir " +
+                                 quoted(dir.path()));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "turn9.png"));
+}
+
 // A drag far longer than the run keeps no input for frames that never come: it
 // ends with the time limit, in a moment and in little memory.
 TEST(ProgramTest, ADragLongerThanTheRunEndsWithTheTimeLimit) {
