@@ -98,15 +98,4 @@ int runProgram(int argc, char** argv) {
 
 }  // namespace
 
-// Whatever escapes the program's own handling is logged and ends it with status
-// 1, never with an abort.
-int main(int argc, char** argv) {
-  try {
-    return runProgram(argc, argv);
-  } catch (const std::exception& e) {
-    engine::Log::exception(std::string("hijaiyah stopped: ") + e.what(), "main");
-  } catch (...) {
-    engine::Log::exception("hijaiyah stopped: an exception that is not a std::exception", "main");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return AppStartup::runGuarded(runProgram, argc, argv); }

@@ -153,7 +153,8 @@ function(hijaiyah_benchmarks)
   set(names "")
   foreach(source ${sources})
     get_filename_component(name ${source} NAME_WE)
-    add_executable(bench_${name} ${source})
+    # Like the tests, a benchmark keeps the user's data in a temporary folder.
+    add_executable(bench_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/app/TestDataFolder.cpp)
     target_link_libraries(bench_${name} PRIVATE hijaiyah_app benchmark::benchmark)
     target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # Some run the program itself as a child (peak memory).
