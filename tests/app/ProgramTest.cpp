@@ -366,6 +366,23 @@ TEST(ProgramTest, TheMenuTurnsItsIconOnAHugeScreenWithoutACrash) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "turn9.png"));
 }
 
+// The splash asks for the menu in the frame that ends its three seconds; a
+// script's load asked for in that same frame is the first, and stands.
+TEST(ProgramTest, AScriptsLoadInTheSplashsLastFrameStands) {
+  TempDir dir;
+  const auto dump = dir.path() / "tree.json";
+  const auto script = dir.file(
+      "load.txt", "wait 2.9833\nload ReadingLesson\nwait 0.5\ndump " + dump.string() + "\n");
+  const auto result = runProgram("hijaiyah", "--headless --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("warning: Scene \"MainMenu\" is not loaded: \"ReadingLesson\" was "
+                               "asked for first in this frame"),
+            std::string::npos)
+      << result.output;
+  std::ifstream in(dump);
+  EXPECT_EQ(nlohmann::json::parse(in)["scene"], "ReadingLesson");
+}
+
 // A drag far longer than the run keeps no input for frames that never come: it
 // ends with the time limit, in a moment and in little memory.
 TEST(ProgramTest, ADragLongerThanTheRunEndsWithTheTimeLimit) {
