@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
-    const auto clip = engine::AudioClip::decode(engine::Assets::Bytes(data, data + size), "fuzz.wav");
+    const auto clip =
+        engine::AudioClip::decode(engine::Assets::Bytes(data, data + size), "fuzz.wav");
     if (!clip || clip->samples.empty()) __builtin_trap();
   } catch (const engine::AudioError&) {
   }

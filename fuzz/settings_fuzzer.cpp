@@ -24,10 +24,11 @@ void mustNotShowTheSecret(std::string_view text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   AppSettings::declare();
   engine::Log::setEcho(false);
-  engine::Log::addListener([](const std::string& message, const std::string& trace, engine::LogType) {
-    mustNotShowTheSecret(message);
-    mustNotShowTheSecret(trace);
-  });
+  engine::Log::addListener(
+      [](const std::string& message, const std::string& trace, engine::LogType) {
+        mustNotShowTheSecret(message);
+        mustNotShowTheSecret(trace);
+      });
   return 0;
 }
 
