@@ -47,8 +47,10 @@ AtomicFile::AtomicFile(std::string path, Watcher watcher)
     return;
   }
   temporary_ = name.data();
-  // mkstemp makes the file for its owner alone; it gets the mode a plain open would give.
-  ::fchmod(fd, 0666 & ~fileModeMask());
+  // mkstemp makes the file for its owner alone; it gets the mode a plain open
+  // would give, and its owner may always read and write it (a browser's file
+  // system masks everything by default, which would leave a file no one can read).
+  ::fchmod(fd, (0666 & ~fileModeMask()) | S_IRUSR | S_IWUSR);
   stream_ = ::fdopen(fd, "wb");
   if (!stream_) {
     ::close(fd);
