@@ -1,8 +1,8 @@
 # Developer shortcuts over the CMake presets. `make` builds everything into build/.
 JOBS ?= $(shell nproc)
 
-.PHONY: all configure test run bench test-sanitize test-tsan fuzz load-test clean web test-web \
-	bench-web
+.PHONY: all configure test run bench test-sanitize test-tsan fuzz fuzz-long soak load-test clean \
+	web test-web bench-web
 
 all: configure
 	cmake --build --preset default -j $(JOBS)
@@ -55,9 +55,23 @@ LOAD_SECONDS ?= 60
 load-test: all
 	build/hijaiyah-report-load --seconds $(LOAD_SECONDS)
 
-# The decryption fuzzer (clang, libFuzzer); FUZZ_SECONDS sets how long it runs.
+# The libFuzzer targets of fuzz/ in build-fuzz/ (clang, ASan + UBSan), run side
+# by side for FUZZ_SECONDS each: 20 by `make fuzz` (CI), 300 by `make fuzz-long`.
+FUZZ_SECONDS ?= 20
 fuzz:
-	fuzz/fuzz.sh $(FUZZ_SECONDS)
+	JOBS=$(JOBS) fuzz/run.sh $(FUZZ_SECONDS)
+
+fuzz-long:
+	JOBS=$(JOBS) fuzz/run.sh 300
+
+# A restless child for SOAK_MINUTES of the fixed clock (an hour) under ASan,
+# UBSan and leak detection, then its script played by the program; CI plays 5.
+SOAK_MINUTES ?= 60
+SOAK_SEED ?= 1
+soak:
+	@test -f build-sanitize/CMakeCache.txt || cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS) --target hijaiyah hijaiyah-soak
+	scripts/soak.sh build-sanitize $(SOAK_MINUTES) $(SOAK_SEED)
 
 clean:
 	rm -rf build build-sanitize build-tsan build-fuzz build-web

@@ -89,27 +89,22 @@ int runProgram(int argc, char** argv) {
     std::fprintf(stderr, "hijaiyah: there is no scene named \"%s\"\n", firstScene.c_str());
     return 2;
   }
+  int status = 0;
   if (options.headless) {
     sound.open();
-    return engine::HeadlessHost::run(options, firstScene);
+    status = engine::HeadlessHost::run(options, firstScene);
+  } else {
+    status =
+        engine::WindowHost::run(options, firstScene, kProgram, [&sound](engine::WindowHost& host) {
+          if (const auto icon = windowIcon()) host.renderer().setIcon(*icon);
+          sound.open();
+        });
   }
-  return engine::WindowHost::run(options, firstScene, kProgram, [&sound](engine::WindowHost& host) {
-    if (const auto icon = windowIcon()) host.renderer().setIcon(*icon);
-    sound.open();
-  });
+  // The run went on when the log file failed (standard error said so), but a
+  // log that lost its lines is not a run that went well.
+  return status == 0 && engine::Log::fileFailed() ? 2 : status;
 }
 
 }  // namespace
 
-// Whatever escapes the program's own handling is logged and ends it with status
-// 1, never with an abort.
-int main(int argc, char** argv) {
-  try {
-    return runProgram(argc, argv);
-  } catch (const std::exception& e) {
-    engine::Log::exception(std::string("hijaiyah stopped: ") + e.what(), "main");
-  } catch (...) {
-    engine::Log::exception("hijaiyah stopped: an exception that is not a std::exception", "main");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return AppStartup::runGuarded(runProgram, argc, argv); }

@@ -1,10 +1,11 @@
 // Peak resident memory of the program (build/hijaiyah) run headless as a
 // child process: the tour of content/scripts/tour.txt, a tour of every scene
 // the app registers (each loaded, left to settle and shot), the tracing of
-// letter 14 (the largest canvases) through all its forms, and a seeded hour
-// of random use (taps, drags and waits anywhere, and every scene loaded in
-// turn); as the baseline the program printing its usage (its libraries and
-// nothing else).
+// letter 14 (the largest canvases), and a seeded hour of random use (taps,
+// drags and waits anywhere, and every scene loaded in turn); as the baseline
+// the program printing its usage (its libraries and nothing else); then every
+// scene shot on the extreme screens the program accepts, 16 to 8192 pixels a
+// side in any aspect, each of which must stay under 100 MB.
 // `peak_MB` is in megabytes (10^6 bytes); `vs_program` is the ratio to the baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -61,8 +62,8 @@ fs::path shotFolder() {
 
 // Every registered scene in turn: loaded, two seconds to settle, a shot.
 fs::path everySceneScript(const fs::path& folder) {
-  AppStartup::prepare();
-  registerAppScenes();
+  static const bool registered = (AppStartup::prepare(), registerAppScenes(), true);
+  (void)registered;
   const fs::path script = folder / "every-scene.txt";
   std::ofstream out(script);
   for (const std::string& name : engine::SceneManager::sceneNames())
@@ -169,10 +170,29 @@ void BM_PeakMemoryRandomHour(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+void BM_PeakMemoryExtremeScreen(benchmark::State& state) {
+  const fs::path folder = shotFolder();
+  const std::string screen = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+  measure(state, {"--headless", "--screen", screen, "--script", everySceneScript(folder).string(),
+                  "--screenshot-dir", folder.string()});
+  fs::remove_all(folder);
+}
+
 BENCHMARK(BM_PeakMemoryTour)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryEveryScene)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryTracingLetter14)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryRandomHour)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryExtremeScreen)
+    ->ArgNames({"width", "height"})
+    ->Args({16, 16})
+    ->Args({8192, 16})
+    ->Args({16, 8192})
+    ->Args({1080, 16})
+    ->Args({2500, 2500})
+    ->Args({3000, 3000})
+    ->Args({8192, 8192})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

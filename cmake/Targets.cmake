@@ -164,7 +164,8 @@ function(hijaiyah_benchmarks)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   foreach(source ${sources})
     get_filename_component(name ${source} NAME_WE)
-    add_executable(bench_${name} ${source})
+    # Like the tests, a benchmark keeps the user's data in a temporary folder.
+    add_executable(bench_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/support/app/TestDataFolder.cpp)
     target_link_libraries(bench_${name} PRIVATE hijaiyah_app benchmark::benchmark)
     target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # Some run the program itself as a child (peak memory).
@@ -172,4 +173,21 @@ function(hijaiyah_benchmarks)
     list(APPEND names bench_${name})
   endforeach()
   add_custom_target(benchmarks DEPENDS ${names})
+endfunction()
+
+# fuzz/NAME_fuzzer.cpp becomes the libFuzzer program fuzz_NAME, linked to the
+# app's library like the program itself, so a fuzzer builds from the same
+# sources and cannot fall behind them; the target `fuzzers` builds them all.
+function(hijaiyah_fuzzers)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
+  set(names "")
+  foreach(source ${sources})
+    get_filename_component(file ${source} NAME_WE)
+    string(REGEX REPLACE "_fuzzer$" "" name ${file})
+    add_executable(fuzz_${name} ${source})
+    target_link_libraries(fuzz_${name} PRIVATE hijaiyah_app)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    list(APPEND names fuzz_${name})
+  endforeach()
+  add_custom_target(fuzzers DEPENDS ${names})
 endfunction()

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
+  clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libpng-dev
   libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libsqlite3-dev libutfcpp-dev

@@ -90,14 +90,4 @@ int startProgram(int argc, char** argv) {
 
 }  // namespace
 
-// Whatever escapes the program's own handling is logged, never an abort.
-int main(int argc, char** argv) {
-  try {
-    return startProgram(argc, argv);
-  } catch (const std::exception& e) {
-    engine::Log::exception(std::string("hijaiyah stopped: ") + e.what(), "main");
-  } catch (...) {
-    engine::Log::exception("hijaiyah stopped: an exception that is not a std::exception", "main");
-  }
-  return 1;
-}
+int main(int argc, char** argv) { return AppStartup::runGuarded(startProgram, argc, argv); }

@@ -1,8 +1,8 @@
 #include "app/audio/PhonemeTable.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -27,11 +27,24 @@ std::string nonEmptyText(const ContentJson& content, const json& value, const st
   return value.get<std::string>();
 }
 
+// TEXT is not empty and every character of it is a lower-case letter, a digit or one of EXTRA.
+// (Plain loops: std::regex recurses once a character and overflows the stack on long text.)
+bool isNameOf(std::string_view text, std::string_view extra) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [extra](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || extra.find(c) != extra.npos;
+  });
+}
+
+// "[[...]]" with something inside that holds no "]" or line break.
+bool isPhonemeInput(std::string_view text) {
+  if (text.size() < 5 || !text.starts_with("[[") || !text.ends_with("]]")) return false;
+  return text.substr(2, text.size() - 4).find_first_of("]\n") == std::string_view::npos;
+}
+
 // espeak-ng reads "[[...]]" as phonemes; anything else would be read as Arabic text.
 std::string phonemes(const ContentJson& content, const json& value, const std::string& where) {
-  static const std::regex input(R"(\[\[[^\]\n]+\]\])");
   std::string say = nonEmptyText(content, value, where);
-  if (!std::regex_match(say, input)) content.fail(where, "is not espeak-ng phoneme input, [[...]]");
+  if (!isPhonemeInput(say)) content.fail(where, "is not espeak-ng phoneme input, [[...]]");
   return say;
 }
 
@@ -63,7 +76,7 @@ PhonemeTable::Letter readLetter(const ContentJson& content, const json& entry,
   letter.huruf = *single;
   const std::string clip = ContentJson::at(where, "clip");
   letter.clip = nonEmptyText(content, content.member(entry, "clip", where), clip);
-  if (!std::regex_match(letter.clip, std::regex("[a-z0-9_]+")))
+  if (!isNameOf(letter.clip, "_"))
     content.fail(clip, "is not a file name of lower-case letters, digits and _");
   for (const auto& [key, value] : entry.items()) {
     if (key == "huruf" || key == "clip") continue;
@@ -82,8 +95,7 @@ PhonemeTable read(const ContentJson& content) {
   const json& document = content.document();
   PhonemeTable table;
   table.voice = nonEmptyText(content, content.member(document, "voice", ""), "voice");
-  if (!std::regex_match(table.voice, std::regex("[a-z0-9_+-]+")))
-    content.fail("voice", "is not an espeak-ng voice name");
+  if (!isNameOf(table.voice, "_+-")) content.fail("voice", "is not an espeak-ng voice name");
   const json& speed = content.member(document, "speed", "");
   if (!speed.is_number_integer() || speed.get<int>() <= 0)
     content.fail("speed", "is not a whole number of words a minute");
@@ -148,6 +160,25 @@ std::vector<PhonemeTable::Entry> PhonemeTable::entries() const {
         all.push_back({syllable, *clipName(syllable), *say});
       }
   return all;
+}
+
+PhonemeTable PhonemeTable::alignedTo(const LetterTable& letterTable,
+                                     std::vector<std::string>& missing) const {
+  PhonemeTable aligned;
+  aligned.voice = voice;
+  aligned.speed = speed;
+  for (const LetterTable::Letter& shown : letterTable.letters) {
+    const auto found = std::find_if(letters.begin(), letters.end(), [&](const Letter& letter) {
+      return letter.huruf == shown.huruf;
+    });
+    if (found == letters.end()) {
+      missing.push_back(shown.name);
+      aligned.letters.push_back({shown.huruf, {}, {}, {}});
+    } else {
+      aligned.letters.push_back(*found);
+    }
+  }
+  return aligned;
 }
 
 std::vector<std::string> PhonemeTable::gapsFor(const LetterTable& letterTable) const {

@@ -48,6 +48,11 @@ class PhonemeTable {
   std::optional<std::string> clipPath(const Syllable& syllable) const;
   // Every entry, letter by letter.
   std::vector<Entry> entries() const;
+  // The entries in the order of LETTERS, each found by its character, so that a
+  // letter missing here, or out of its place, moves no other letter onto its
+  // neighbour's syllables. A letter this table lacks gets an entry with nothing
+  // to say, and its name goes into MISSING.
+  PhonemeTable alignedTo(const LetterTable& letterTable, std::vector<std::string>& missing) const;
   // What the screens can show of LETTERS that this table cannot say: letters
   // out of step with it, and every vowel and tanwin form with and without
   // tasydid, and sukun wherever a letter has a sukun reading. Empty when it

@@ -2,9 +2,18 @@
 
 #include <filesystem>
 
+#include "app/reading/LetterTable.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+
+namespace {
+std::string join(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+}  // namespace
 
 void SyllableSpeaker::start() {
   if (speakerBtn) speakerBtn->onClick.addListener(*this, [this] { SpeakerClick(); });
@@ -59,8 +68,13 @@ const PhonemeTable* SyllableSpeaker::table() {
     return nullptr;
   }
   try {
-    phonemes = PhonemeTable::load(PhonemeTable::defaultPath());
-  } catch (const PhonemeTableError& e) {
+    const LetterTable letters = LetterTable::load(LetterTable::defaultPath());
+    std::vector<std::string> missing;
+    phonemes = PhonemeTable::load(PhonemeTable::defaultPath()).alignedTo(letters, missing);
+    if (!missing.empty())
+      engine::Log::error("The phoneme table has no entry for " + join(missing) +
+                         ", so these letters are not read aloud");
+  } catch (const ContentError& e) {
     engine::Log::error(std::string("The letters are not read aloud: ") + e.what());
   }
   return phonemes ? &*phonemes : nullptr;

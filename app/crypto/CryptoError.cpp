@@ -9,5 +9,10 @@ CryptoError CryptoError::badCiphertextLength() {
 }
 
 CryptoError CryptoError::decryptionFailed() {
-  return CryptoError("decryption failed: wrong key or damaged ciphertext");
+  // The format has no check of its own: a wrong key or damaged bytes show only
+  // as padding that does not check out, and about 1 time in 256 it does.
+  return CryptoError(
+      "decryption failed: the padding does not check out (a wrong key or a damaged "
+      "ciphertext); this format has no integrity check, so about 1 in 256 of those "
+      "decrypt to garbage instead of failing");
 }

@@ -1,6 +1,8 @@
 #include "app/shell/AppStartup.h"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 #include "app/shell/AppSettings.h"
 #include "engine/core/Application.h"
@@ -34,4 +36,15 @@ void AppStartup::configureApplication() {
                          settings.getString("app.platform") + "\"; using " +
                          engine::platformName(info.platform));
   engine::Application::configure(std::move(info));
+}
+
+int AppStartup::runGuarded(int (*program)(int, char**), int argc, char** argv) {
+  try {
+    return program(argc, argv);
+  } catch (const std::exception& e) {
+    engine::Log::exception(std::string("hijaiyah stopped: ") + e.what(), "main");
+  } catch (...) {
+    engine::Log::exception("hijaiyah stopped: an exception that is not a std::exception", "main");
+  }
+  return 1;
 }

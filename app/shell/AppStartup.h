@@ -12,4 +12,7 @@ class AppStartup {
   // it runs on, from the "app" settings; an unknown platform name warns and
   // the host's is kept.
   static void configureApplication();
+  // Runs a program's main: whatever escapes its own handling is logged and
+  // ends it with status 1, never with an abort.
+  static int runGuarded(int (*program)(int, char**), int argc, char** argv);
 };

@@ -26,10 +26,12 @@ CanvasGeometry CanvasGeometry::measure(const engine::RectTransform& rect) {
   geometry.width = nearestEven(geometry.topRight.x - geometry.bottomLeft.x);
   geometry.height = nearestEven(geometry.topRight.y - geometry.bottomLeft.y);
   const engine::RectTransform::Rect local = rect.rect();
-  geometry.canvasWidth = towardZero(local.width);
-  geometry.canvasHeight = towardZero(local.height);
-  geometry.scalerX = local.width / static_cast<float>(geometry.width);
-  geometry.scalerY = local.height / static_cast<float>(geometry.height);
+  const double area = static_cast<double>(local.width) * local.height;
+  const float shrink = area > kMaxPixels ? static_cast<float>(std::sqrt(kMaxPixels / area)) : 1;
+  geometry.canvasWidth = towardZero(local.width * shrink);
+  geometry.canvasHeight = towardZero(local.height * shrink);
+  geometry.scalerX = local.width * shrink / static_cast<float>(geometry.width);
+  geometry.scalerY = local.height * shrink / static_cast<float>(geometry.height);
   return geometry;
 }
 

@@ -23,8 +23,14 @@ struct CanvasGeometry {
   int height = 0;
   int canvasWidth = 0;  // the texture: the rect's local size, cut toward zero
   int canvasHeight = 0;
-  float scalerX = 0;
+  float scalerX = 0;  // canvas pixels per screen pixel
   float scalerY = 0;
+
+  // A canvas holds at most this many pixels (2048 x 2048, 16 MB). A rect larger
+  // in local units, as one stretched over a screen of an odd shape is (a screen
+  // of 1080 x 16 pixels is 129,600 x 1,920 units), gets a texture of its shape
+  // scaled down to fit, and the scalers map the screen onto that.
+  static constexpr double kMaxPixels = 2048.0 * 2048.0;
 
   static CanvasGeometry measure(const engine::RectTransform& rect);
 

@@ -122,6 +122,8 @@ void LetterTracing::Reset() {
     if (line) line->SetActive(false);
   if (!guidanceLines.empty() && guidanceLines[0]) guidanceLines[0]->SetActive(true);
   if (rawImageDrawer) rawImageDrawer->ResetCanvas();
+  // The fill hid the letter's shape; a white canvas needs it again.
+  if (letterShape) letterShape->setActive(true);
 }
 
 void LetterTracing::PlaceStartMarkers() {

@@ -4,11 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 
 #include <SDL2/SDL.h>
-
-#include "engine/core/Assets.h"
 
 namespace engine {
 
@@ -24,6 +21,28 @@ struct WavBuffer {
   throw AudioError("the sound " + path + " cannot be played: " + reason);
 }
 
+uint32_t littleEndian32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// SDL's WAV reader allocates what a chunk's header claims before it reads the
+// chunk, so a file of a few dozen bytes could ask for gigabytes: every chunk
+// must fit in what is left of the file. SDL reads a RIFF file, or its WAVE
+// part alone.
+bool chunksFit(const Assets::Bytes& file) {
+  size_t first = 0;
+  if (file.size() >= 12 && std::memcmp(file.data(), "RIFF", 4) == 0) first = 12;
+  else if (file.size() >= 4 && std::memcmp(file.data(), "WAVE", 4) == 0) first = 4;
+  else return false;
+  for (size_t at = first; file.size() - at >= 8;) {
+    const uint64_t length = littleEndian32(file.data() + at + 4);
+    if (length > file.size() - at - 8) return false;
+    at += 8 + length + (length & 1);
+    if (at > file.size()) break;
+  }
+  return true;
+}
+
 }  // namespace
 
 double AudioClip::peak() const {
@@ -35,13 +54,20 @@ double AudioClip::peak() const {
 std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path) {
   Assets::Bytes file;
   try {
-    file = Assets::read(path, std::numeric_limits<int>::max());
+    file = Assets::read(path, kMaxFileBytes);
   } catch (const AssetError& e) {
     const bool missing =
         e.reason() == AssetError::Reason::Missing || e.reason() == AssetError::Reason::Folder;
     fail(path, missing ? "there is no such file" : e.detail());
   }
+  return decode(file, path);
+}
 
+std::shared_ptr<const AudioClip> AudioClip::decode(const Assets::Bytes& file,
+                                                   const std::string& path) {
+  if (file.size() > kMaxFileBytes)
+    fail(path, "it is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+  if (!chunksFit(file)) fail(path, "it is not a WAV file (or a chunk of it runs past its end)");
   SDL_AudioSpec spec{};
   WavBuffer wav;
   if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &spec,
@@ -64,8 +90,8 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::filesystem::path(path).stem().string();
   clip->samples.resize(bytes / sizeof(int16_t));
-  std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(int16_t));
   if (clip->samples.empty()) fail(path, "it holds no sound");
+  std::memcpy(clip->samples.data(), buffer.data(), clip->samples.size() * sizeof(int16_t));
   return clip;
 }
 

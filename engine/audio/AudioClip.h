@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assets.h"
+
 namespace engine {
 
 // A sound file that cannot be used; the message names the file and the reason.
@@ -18,6 +20,9 @@ class AudioError : public std::runtime_error {
 // 16-bit mono samples at kSampleRate, whatever format its file had.
 struct AudioClip {
   static constexpr int kSampleRate = 22050;
+  // A sound file holds at most this much (a spoken syllable takes some 40 kB;
+  // this is most of a minute), so that its samples converted stay small.
+  static constexpr size_t kMaxFileBytes = 2 << 20;
 
   std::string name;
   std::vector<int16_t> samples;
@@ -28,8 +33,11 @@ struct AudioClip {
 
   // Reads a WAV asset (engine::Assets::read: relative to the asset folder, or
   // absolute) and converts it. Throws AudioError for a file that is missing,
-  // not a WAV file, or holds no sound.
+  // larger than kMaxFileBytes, not a WAV file, or holds no sound.
   static std::shared_ptr<const AudioClip> load(const std::string& path);
+  // The same for a file already read; PATH names it.
+  static std::shared_ptr<const AudioClip> decode(const Assets::Bytes& file,
+                                                 const std::string& path);
 };
 
 }  // namespace engine

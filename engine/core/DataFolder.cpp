@@ -51,16 +51,6 @@ class FileHandle {
   int fd_;
 };
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(wrote));
-  }
-  return true;
-}
-
 void tell(const std::filesystem::path& file, DataFolder::WriteStage stage) {
   DataFolder::WriteWatcher watcher;
   {
@@ -168,30 +158,10 @@ bool DataFolder::makeDirectory(std::string* reason) const {
 bool DataFolder::write(const std::string& name, std::string_view bytes, std::string* reason) const {
   if (!makeDirectory(reason)) return false;
   const std::filesystem::path file = path(name);
-  // One temporary name per process, so two runs writing at once never share one.
-  const std::filesystem::path temporary =
-      path(name + ".tmp-" + std::to_string(static_cast<long>(::getpid())));
-  const auto fail = [&](const std::string& why) {
-    if (reason) *reason = why;
-    ::unlink(temporary.c_str());
-    return false;
-  };
-  FileHandle fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return fail(systemError("cannot write " + temporary.string()));
-  tell(file, WriteStage::TemporaryOpened);
-  if (!writeAll(fd.get(), bytes)) return fail(systemError("cannot write " + temporary.string()));
-  tell(file, WriteStage::TemporaryWritten);
-  if (::fsync(fd.get()) != 0 || !fd.close())
-    return fail(systemError("cannot flush " + temporary.string()));
-  tell(file, WriteStage::TemporaryFlushed);
-  if (::rename(temporary.c_str(), file.c_str()) != 0)
-    return fail(
-        systemError("cannot put " + temporary.string() + " in the place of " + file.string()));
-  // The rename itself lasts only once the folder's entry is on the disk.
-  FileHandle folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
-  tell(file, WriteStage::Renamed);
-  return true;
+  AtomicFile out(file.string(), [&file](AtomicFile::Stage stage) { tell(file, stage); });
+  if (out.write(bytes) && out.commit()) return true;
+  if (reason) *reason = "cannot write " + file.string() + ": " + out.error();
+  return false;
 }
 
 std::string DataFolder::setAside(const std::string& name, std::string* reason) const {

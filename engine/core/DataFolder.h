@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/AtomicFile.h"
+
 namespace engine {
 
 // The user's own data, what the app keeps between runs: one folder per platform
@@ -39,8 +41,8 @@ class DataFolder {
   static constexpr size_t kMaxFileBytes = 1 << 20;
   Contents read(const std::string& name) const;
 
-  // Writes NAME whole: a temporary file beside it, flushed to the disk, renamed
-  // over the old one, then the folder flushed. Makes the folder when it is
+  // Writes NAME whole through AtomicFile: a temporary file beside it, flushed to
+  // the disk, renamed over the old one, then the folder flushed. Makes the folder when it is
   // missing. False, with the reason, when a step fails; NAME is then as it was.
   bool write(const std::string& name, std::string_view bytes, std::string* reason = nullptr) const;
 
@@ -72,7 +74,7 @@ class DataFolder {
 
   // The steps of a write. A watcher hears each of them; the last is the moment
   // a file is written, where a browser build hands its storage the change.
-  enum class WriteStage { TemporaryOpened, TemporaryWritten, TemporaryFlushed, Renamed };
+  using WriteStage = AtomicFile::Stage;
   using WriteWatcher = std::function<void(const std::filesystem::path& file, WriteStage stage)>;
   static void watchWrites(WriteWatcher watcher);
 

@@ -35,6 +35,10 @@ bool FrameDriver::timeUp() const {
 
 void FrameDriver::step() { step(fixedDeltaTime()); }
 
+void FrameDriver::queueInput(InputEvent event) {
+  if (!timeUp()) pendingInput_.push_back(event);
+}
+
 void FrameDriver::step(double deltaTime) {
   if (timeUp()) return;
   // Both lists keep their room from frame to frame: queueing input allocates nothing.
@@ -55,15 +59,10 @@ void FrameDriver::pace() {
 }
 
 int FrameDriver::framesFor(double seconds, int fps) {
-  const long long frames = checkedFramesFor(seconds, fps);
-  if (frames < 0) return seconds > 0 ? std::numeric_limits<int>::max() : 0;
-  return static_cast<int>(frames);
-}
-
-long long FrameDriver::checkedFramesFor(double seconds, int fps) {
-  if (!std::isfinite(seconds) || seconds < 0) return -1;
+  if (std::isnan(seconds) || seconds <= 0) return 0;
   const double frames = std::round(seconds * fps);
-  return frames > std::numeric_limits<int>::max() ? -1 : static_cast<long long>(frames);
+  constexpr int kMost = std::numeric_limits<int>::max();
+  return frames >= kMost ? kMost : static_cast<int>(frames);
 }
 
 void FrameDriver::stepFrames(int frames) {
@@ -109,7 +108,7 @@ void FrameDriver::drag(const std::vector<Vec2>& points, double seconds) {
   press(points.front());
   const int frames = std::max(1, framesFor(seconds, options_.fps));
   const size_t segments = points.size() - 1;
-  for (int frame = 1; frame <= frames && segments > 0; ++frame) {
+  for (int frame = 1; frame <= frames && segments > 0 && !quitRequested() && !timeUp(); ++frame) {
     const float along = static_cast<float>(frame) / frames * segments;
     const size_t segment = std::min(segments - 1, static_cast<size_t>(along));
     move(lerp(points[segment], points[segment + 1], along - segment));

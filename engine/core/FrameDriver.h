@@ -49,20 +49,21 @@ class FrameDriver {
   void step(double deltaTime);
   void stepFrames(int frames);
   void stepSeconds(double seconds);
+  // Frames that SECONDS takes at FPS, rounded; a duration too long to count
+  // in frames gives the most an int holds.
   static int framesFor(double seconds, int fps);
-  // Frames that SECONDS takes at FPS; a duration too long to count in frames
-  // gives -1.
-  static long long checkedFramesFor(double seconds, int fps);
 
   // Input; each call queues what happened and runs the frame that sees it.
-  void queueInput(InputEvent event) { pendingInput_.push_back(event); }
+  // Once the time is up no frame will see it, and it is not kept.
+  void queueInput(InputEvent event);
   void press(Vec2 point);
   void move(Vec2 point);
   void release();
   void tap(Vec2 point);  // press, then release, over two frames
   // Taps the centre of a node's world rect; false with a reason if there is none.
   bool tap(const std::string& path, std::string* error = nullptr);
-  // Presses at the first point, moves along the points over SECONDS, releases at the last.
+  // Presses at the first point, moves along the points over SECONDS, releases
+  // at the last; cut short when the time is up or the app quits.
   void drag(const std::vector<Vec2>& points, double seconds);
   // Escape (Android back) down in one frame and up in the next; apps act on the release.
   void keyEscape();

@@ -1,8 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -16,7 +17,9 @@ struct LogState {
   std::mutex mutex;
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
-  std::ofstream file;
+  std::FILE* file = nullptr;
+  std::string filePath;
+  bool fileFailed = false;
   bool echo = true;
   std::thread::id mainThread = std::this_thread::get_id();
 };
@@ -76,10 +79,26 @@ bool isRunning(int id) {
   return std::find(t_running.begin(), t_running.end(), id) != t_running.end();
 }
 
+// Appends LINE to the log file, if there is one. A line that cannot be written
+// (a full disk) ends the file's part: standard error says so, once, and
+// Log::fileFailed() remembers it. The caller holds the mutex.
+void writeToFile(LogState& s, const std::string& line) {
+  if (!s.file) return;
+  if (std::fputs(line.c_str(), s.file) >= 0 && std::fflush(s.file) == 0) return;
+  const std::string reason = std::strerror(errno);
+  std::fclose(s.file);
+  s.file = nullptr;
+  s.fileFailed = true;
+  std::fputs(("error: the log file \"" + s.filePath + "\" cannot be written (" + reason +
+              "); from here on the log goes to standard error only\n")
+                 .c_str(),
+             stderr);
+}
+
 void writeRaw(LogState& s, const std::string& line) {
   std::lock_guard lock(s.mutex);
   std::fputs(line.c_str(), stderr);
-  if (s.file.is_open()) s.file << line << std::flush;
+  writeToFile(s, line);
 }
 
 void callListener(LogState& s, int id, const Log::Listener& listener, const std::string& message,
@@ -106,7 +125,7 @@ void Log::write(LogType type, std::string_view message, std::string_view stackTr
     std::lock_guard lock(s.mutex);
     const std::string line = formatLine(type, message, stackTrace);
     if (s.echo) std::fputs(line.c_str(), stderr);
-    if (s.file.is_open()) s.file << line << std::flush;
+    writeToFile(s, line);
     if (std::this_thread::get_id() != s.mainThread) return;
     for (auto& [id, listener] : s.listeners)
       if (!isRunning(id)) listeners.emplace_back(id, listener);
@@ -135,10 +154,19 @@ void Log::removeListener(int id) {
 bool Log::setFile(const std::string& path) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) s.file.close();
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  s.filePath = path;
+  s.fileFailed = false;
   if (path.empty()) return true;
-  s.file.open(path, std::ios::app);
-  return s.file.is_open();
+  s.file = std::fopen(path.c_str(), "a");
+  return s.file != nullptr;
+}
+
+bool Log::fileFailed() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.fileFailed;
 }
 
 void Log::setEcho(bool echo) {

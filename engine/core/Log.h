@@ -35,6 +35,9 @@ class Log {
 
   // Also append every line to this file; an empty path stops that.
   static bool setFile(const std::string& path);
+  // A line could not be written to the file (a full disk): the file was given
+  // up and standard error said so.
+  static bool fileFailed();
   // Standard error echo, on by default; benchmarks turn it off.
   static void setEcho(bool echo);
   // The thread whose lines reach listeners; the first thread that logs, unless set.

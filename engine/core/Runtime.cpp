@@ -177,6 +177,15 @@ void Runtime::collectUpdates() {
   }
 }
 
+void Runtime::requestSceneLoad(const std::string& name) {
+  if (!pendingScene_.empty() && pendingScene_ != name) {
+    Log::warning("Scene \"" + name + "\" is not loaded: \"" + pendingScene_ +
+                 "\" was asked for first in this frame");
+    return;
+  }
+  pendingScene_ = name;
+}
+
 void Runtime::endOfFrame() {
   processDestroys();
   if (!pendingScene_.empty()) {

@@ -71,7 +71,10 @@ class Runtime {
 
   // Scenes.
   bool loadSceneNow(const std::string& name);
-  void requestSceneLoad(const std::string& name) { pendingScene_ = name; }
+  // Loads NAME at the end of this frame (or the next one, between frames). The
+  // first load asked for stands; a different one asked for later in the same
+  // frame is dropped with a warning.
+  void requestSceneLoad(const std::string& name);
   Scene* scene() const { return scene_.get(); }
   // Keeps the root NODE belongs to (NODE itself when it is a root) across loads.
   void keepAcrossLoads(Node& node);

@@ -1,8 +1,10 @@
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonProblem.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -38,6 +40,21 @@ bool isEmptyValue(const nlohmann::json& value) {
 Settings& Settings::global() {
   static Settings settings;
   return settings;
+}
+
+std::string Settings::keysIn(const std::string& section) const {
+  std::vector<std::string> names;
+  const std::string start = section.empty() ? "" : section + ".";
+  for (const Spec& s : specs_) {
+    if (s.key.rfind(start, 0) != 0) continue;
+    const std::string name =
+        s.key.substr(start.size(), s.key.find('.', start.size()) - start.size());
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
 }
 
 bool Settings::isSection(const std::string& key) const {
@@ -85,25 +102,54 @@ const Settings::Spec& Settings::spec(const std::string& key) const {
 }
 
 void Settings::loadFile(const std::string& path) {
-  Assets::Bytes text;
+  Assets::Bytes bytes;
   try {
-    text = Assets::readFile(path);
+    bytes = Assets::readFile(path, kMaxFileBytes);
   } catch (const AssetError& e) {
+    using Reason = AssetError::Reason;
     throw SettingsError(
         "settings file \"" + path + "\" " +
-        (e.reason() == AssetError::Reason::Folder ? "is a folder" : "cannot be read"));
+        (e.reason() == Reason::Folder ? "is a folder"
+         : e.reason() == Reason::TooLarge
+             ? "is larger than the limit of " + std::to_string(kMaxFileBytes >> 10) + " KiB"
+             : "cannot be read"));
   }
-  nlohmann::json root;
-  try {
-    // Comments are allowed, so a settings file can explain itself.
-    root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true,
-                                 /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw SettingsError("settings file \"" + path + "\" is not valid JSON: " + e.what());
-  }
+  loadText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+}
+
+void Settings::loadText(std::string_view text, const std::string& path) {
+  // Comments are allowed, so a settings file can explain itself.
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false,
+                                              /*ignore_comments=*/true);
+  if (root.is_discarded()) throw SettingsError(notJson(text, path));
   if (!root.is_object())
     throw SettingsError("settings file \"" + path + "\" must hold a JSON object");
   readObject(root, "", path);
+}
+
+// Where and why, never what: the text around a fault may be a pass phrase.
+std::string Settings::notJson(std::string_view text, const std::string& path) const {
+  const std::optional<JsonProblem> problem = JsonProblem::find(text, /*comments=*/true);
+  if (!problem) return "settings file \"" + path + "\" is not valid JSON";
+  const std::string key = declaredPart(problem->path);
+  return "settings file \"" + path + "\" is not valid JSON at line " +
+         std::to_string(problem->line) + ", column " + std::to_string(problem->column) +
+         (key.empty() ? std::string() : " (in \"" + key + "\")") + ": " + problem->what;
+}
+
+// The longest beginning of PATH that names a declared key or section. The
+// rest is the file's own text, which may be a secret typed in the wrong place.
+std::string Settings::declaredPart(const std::vector<std::string>& path) const {
+  std::string known, key;
+  for (const std::string& part : path) {
+    for (size_t start = 0, dot = 0; dot != std::string::npos; start = dot + 1) {
+      dot = part.find('.', start);
+      key += (key.empty() ? "" : ".") + part.substr(start, dot - start);
+      if (!find(key) && !isSection(key)) return known;
+      known = key;
+    }
+  }
+  return known;
 }
 
 void Settings::readObject(const nlohmann::json& object, const std::string& prefix,
@@ -124,7 +170,12 @@ void Settings::readObject(const nlohmann::json& object, const std::string& prefi
                             "\" must be an object");
       readObject(it.value(), key, path);
     } else {
-      Log::warning("settings file \"" + path + "\": unknown key \"" + key + "\" ignored");
+      // Named by what it is not: an unknown name may be a secret typed in the wrong place.
+      const std::string section = declaredPart({key});
+      Log::warning("settings file \"" + path + "\": an unknown key " +
+                   (section.empty() ? std::string() : "in \"" + section + "\" ") + "ignored; " +
+                   (section.empty() ? "the file" : "\"" + section + "\"") + " holds " +
+                   keysIn(section));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,11 +54,19 @@ class Settings {
   // KEY's declaration; throws SettingsError for a key nobody declared.
   const Spec& spec(const std::string& key) const;
 
+  // A settings file holds at most this many bytes.
+  static constexpr size_t kMaxFileBytes = 1 << 20;
+
   // Reads FILE over the defaults: JSON, with // and /* */ comments, keys nested
   // ({"audio": {"music": {"volume": 1}}}) or dotted ({"audio.music.volume": 1}).
-  // Throws SettingsError for a file that cannot be read, is not JSON, or has a
-  // key of the wrong type; unknown keys only warn.
+  // Throws SettingsError for a file that cannot be read, is larger than
+  // kMaxFileBytes, is not JSON, or has a key of the wrong type; unknown keys
+  // only warn. A message names the file, the line and column and the declared
+  // key where known, never the file's own text: not even an unknown key's name,
+  // which may be a secret typed in the wrong place.
   void loadFile(const std::string& path);
+  // The same for text already read; PATH names it in messages.
+  void loadText(std::string_view text, const std::string& path);
   // Every declared key back to its default (tests).
   void reset();
 
@@ -81,6 +90,10 @@ class Settings {
   Settings() = default;
   const Spec* find(const std::string& key) const;
   bool isSection(const std::string& key) const;
+  // The names SECTION holds ("" for the top), as a list for a message.
+  std::string keysIn(const std::string& section) const;
+  std::string notJson(std::string_view text, const std::string& path) const;
+  std::string declaredPart(const std::vector<std::string>& path) const;
   nlohmann::json value(const std::string& key) const;
   void readObject(const nlohmann::json& object, const std::string& prefix, const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/core/Assets.h"
+#include "engine/core/AtomicFile.h"
 
 namespace engine {
 
@@ -83,8 +84,17 @@ bool PngLoader::write(const uint8_t* rgba, int width, int height, int rowBytes,
   png.image.width = static_cast<png_uint_32>(width);
   png.image.height = static_cast<png_uint_32>(height);
   png.image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&png.image, path.c_str(), 0, rgba, rowBytes, nullptr)) return true;
-  problem = png.message();
+  AtomicFile file(path);
+  if (!file.stream()) {
+    problem = file.error();
+    return false;
+  }
+  if (!png_image_write_to_stdio(&png.image, file.stream(), 0, rgba, rowBytes, nullptr)) {
+    problem = png.message();
+    return false;
+  }
+  if (file.commit()) return true;
+  problem = file.error();
   return false;
 }
 

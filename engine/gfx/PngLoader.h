@@ -25,7 +25,8 @@ class PngLoader {
   static std::shared_ptr<Sprite> loadSprite(const std::string& path);
   static void save(const Texture& texture, const std::string& path);
   // Writes WIDTH x HEIGHT RGBA pixels, rows ROWBYTES apart (negative: the
-  // bottom row first); false, with libpng's reason in PROBLEM, when it cannot.
+  // bottom row first), whole or not at all (AtomicFile); false, with the
+  // reason in PROBLEM, when it cannot.
   static bool write(const uint8_t* rgba, int width, int height, int rowBytes,
                     const std::string& path, std::string& problem);
 };

@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
+
+#include "engine/host/Script.h"
 
 namespace engine {
 
@@ -37,7 +38,9 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
-      return argv[++i];
+      std::string given = argv[++i];
+      if (given.empty()) throw UsageError(arg + " needs a value, not an empty one");
+      return given;
     };
     if (arg == "--headless") options.headless = true;
     else if (arg == "--realtime") options.realtime = true;
@@ -61,6 +64,8 @@ ProgramOptions CommandLine::parse(int argc, const char* const* argv) {
       options.seconds = number<double>(arg, value());
       if (!std::isfinite(*options.seconds) || *options.seconds <= 0)
         throw UsageError("--seconds needs a finite number of seconds above 0");
+      if (*options.seconds > Script::kMaxSeconds)
+        throw UsageError("--seconds takes at most 86400 seconds (24 hours), the longest run");
     } else {
       throw UsageError("unknown option \"" + arg + "\"");
     }

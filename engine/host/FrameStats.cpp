@@ -6,6 +6,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace engine {
@@ -51,6 +52,20 @@ double FrameStats::peakResidentBytes() {
 #else
   return 0;
 #endif
+}
+
+double FrameStats::residentBytes() {
+#if defined(__linux__)
+  // The second field of statm is the resident set, in pages.
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    unsigned long long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%llu %llu", &size, &resident);
+    std::fclose(statm);
+    if (read == 2)
+      return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+  }
+#endif
+  return 0;
 }
 
 std::string FrameStats::summary() const {

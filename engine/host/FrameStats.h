@@ -22,6 +22,8 @@ class FrameStats {
   // The most memory the process has held resident so far, in bytes; 0 where
   // the system does not tell.
   static double peakResidentBytes();
+  // The memory the process holds resident now, in bytes; 0 where the system does not tell.
+  static double residentBytes();
 
   // "stats: 300 frames, frame time mean 1.20 ms, 99th percentile 2.40 ms, peak resident memory 36.9
   // MB"

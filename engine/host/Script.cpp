@@ -1,7 +1,9 @@
 #include "engine/host/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/core/Assets.h"
@@ -15,6 +17,24 @@ ScriptError::ScriptError(std::string source, int line, const std::string& messag
       line_(line) {}
 
 namespace {
+
+// A number as a reader would write it: 1e+300 rather than three hundred digits.
+std::string shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+const std::string kLongestRun = shown(Script::kMaxSeconds) + " seconds (24 hours)";
+
+// A file name that a control character would cut short or garble: the system
+// reads a name only up to a NUL byte.
+bool hasControlCharacter(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -34,7 +54,7 @@ class LineParser {
     command.line = line_;
     if (verb == "wait") {
       expect(1, "wait S");
-      command.seconds = number(1);
+      command.seconds = duration(1);
       if (command.seconds < 0) fail("wait needs a number of seconds that is not negative");
     } else if (verb == "tap") {
       if (words_.size() == 3) {
@@ -57,7 +77,7 @@ class LineParser {
       command.kind = ScriptCommand::Kind::Drag;
       command.from = point(1);
       command.to = point(3);
-      command.seconds = number(5);
+      command.seconds = duration(5);
       if (command.seconds <= 0) fail("drag needs a positive number of seconds");
     } else if (verb == "key") {
       expect(1, "key escape");
@@ -67,6 +87,9 @@ class LineParser {
       expect(1, verb + (verb == "shot" ? " NAME" : " FILE"));
       command.kind = verb == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::Dump;
       command.text = words_[1];
+      if (hasControlCharacter(command.text))
+        fail("a " + verb + (verb == "shot" ? " name" : " file name") +
+             " cannot contain a control character");
       if (verb == "shot" && command.text.find_first_of("/\\") != std::string::npos)
         fail("a shot name cannot contain a path separator");
     } else if (verb == "load") {
@@ -107,6 +130,15 @@ class LineParser {
     return value;
   }
 
+  // Seconds on the fixed clock, within the longest run a script may take.
+  double duration(size_t index) const {
+    const double seconds = number(index);
+    if (seconds > Script::kMaxSeconds)
+      fail("a duration of " + shown(seconds) + " seconds is too long: a script runs for at most " +
+           kLongestRun);
+    return seconds;
+  }
+
   Vec2 point(size_t index) const {
     return {static_cast<float>(number(index)), static_cast<float>(number(index + 1))};
   }
@@ -122,6 +154,7 @@ Script Script::parse(std::istream& in, const std::string& source) {
   Script script;
   script.source_ = source;
   std::string line;
+  double seconds = 0;
   for (int number = 1; std::getline(in, line); ++number) {
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
@@ -130,6 +163,11 @@ Script Script::parse(std::istream& in, const std::string& source) {
     std::vector<std::string> parts = words(line);
     if (parts.empty()) continue;
     script.commands_.push_back(LineParser(source, number, std::move(parts)).parse());
+    seconds += script.commands_.back().seconds;
+    if (seconds > kMaxSeconds)
+      throw ScriptError(source, number,
+                        "the waits and drags up to this line take more than " + kLongestRun +
+                            ", the longest run a script may take");
   }
   return script;
 }
@@ -137,12 +175,15 @@ Script Script::parse(std::istream& in, const std::string& source) {
 Script Script::load(const std::string& path) {
   Assets::Bytes bytes;
   try {
-    bytes = Assets::readFile(path);
+    bytes = Assets::readFile(path, kMaxBytes);
   } catch (const AssetError& e) {
-    throw ScriptError(path, 0,
-                      e.reason() == AssetError::Reason::Folder
-                          ? "the script is a folder, not a file"
-                          : "the script cannot be read");
+    using Reason = AssetError::Reason;
+    throw ScriptError(
+        path, 0,
+        e.reason() == Reason::Folder ? "the script is a folder, not a file"
+        : e.reason() == Reason::TooLarge
+            ? "the script is larger than the limit of " + std::to_string(kMaxBytes >> 20) + " MiB"
+            : "the script cannot be read");
   }
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   return parse(in, path);

@@ -49,6 +49,11 @@ struct ScriptCommand {
 //   drag X1 Y1 X2 Y2 S | key escape | shot NAME | dump FILE | load SCENE | seed N
 class Script {
  public:
+  // A script file holds at most this many bytes, and its waits and drags take
+  // at most this long on the fixed clock, alone or together.
+  static constexpr size_t kMaxBytes = size_t{16} << 20;
+  static constexpr double kMaxSeconds = 24 * 60 * 60;
+
   // Checks every line first, so a bad line stops the run before it starts.
   static Script parse(std::istream& in, const std::string& source);
   static Script load(const std::string& path);

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/host/Player.h"
@@ -13,11 +13,9 @@
 namespace engine {
 
 namespace {
-// FORMAT is a printf pattern for one double: "%.2f" for a time, "%g" for a
-// number a reader would write as 1e+300 rather than in three hundred digits.
-std::string formatNumber(const char* format, double value) {
+std::string secondsText(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, format, value);
+  std::snprintf(text, sizeof text, "%.2f", seconds);
   return text;
 }
 }  // namespace
@@ -26,29 +24,15 @@ ScriptRunner::ScriptRunner(Player& player, std::string screenshotDir)
     : player_(player), screenshotDir_(std::move(screenshotDir)) {}
 
 void ScriptRunner::run(const Script& script, std::optional<double> timeLimit) {
-  checkDurations(script);
   player_.setTimeLimit(timeLimit);
   for (const ScriptCommand& command : script.commands()) {
     if (player_.quitRequested()) return;
     if (!player_.timeUp()) execute(script, command);
     if (player_.timeUp()) {
       Log::info("The time limit is reached at line " + std::to_string(command.line) + ", " +
-                formatNumber("%.2f", player_.runtime().time()) + " s into the run");
+                secondsText(player_.runtime().time()) + " s into the run");
       return;
     }
-  }
-}
-
-void ScriptRunner::checkDurations(const Script& script) const {
-  const int fps = player_.options().fps;
-  for (const ScriptCommand& command : script.commands()) {
-    const bool timed =
-        command.kind == ScriptCommand::Kind::Wait || command.kind == ScriptCommand::Kind::Drag;
-    if (timed && Player::checkedFramesFor(command.seconds, fps) < 0)
-      throw ScriptError(script.source(), command.line,
-                        "a duration of " + formatNumber("%g", command.seconds) +
-                            " seconds is too long to run at " + std::to_string(fps) +
-                            " frames a second");
   }
 }
 
@@ -98,10 +82,10 @@ void ScriptRunner::writeShot(const Script& script, const ScriptCommand& command)
 }
 
 void ScriptRunner::writeDump(const Script& script, const ScriptCommand& command) {
-  std::ofstream out(command.text);
-  if (out) out << player_.dump().dump(2) << '\n';
-  if (!out || !out.flush())
-    throw ScriptError(script.source(), command.line, "cannot write \"" + command.text + "\"");
+  AtomicFile file(command.text);
+  if (!file.write(player_.dump().dump(2) + '\n') || !file.commit())
+    throw ScriptError(script.source(), command.line,
+                      "cannot write \"" + command.text + "\": " + file.error());
 }
 
 }  // namespace engine

@@ -15,16 +15,14 @@ class ScriptRunner {
  public:
   ScriptRunner(Player& player, std::string screenshotDir);
   // Stops early when the app quits or the time limit is reached, even inside a
-  // long wait. Throws ScriptError for a line that cannot run (a duration too long
-  // to count in frames, a shot or dump that cannot be written, a missing node).
+  // long wait. Throws ScriptError for a line that cannot run (a shot or dump
+  // that cannot be written, a missing node).
   void run(const Script& script, std::optional<double> timeLimit = std::nullopt);
 
  private:
   void execute(const Script& script, const ScriptCommand& command);
   void writeShot(const Script& script, const ScriptCommand& command);
   void writeDump(const Script& script, const ScriptCommand& command);
-  // Every wait and drag must fit in a count of frames, before anything runs.
-  void checkDurations(const Script& script) const;
 
   Player& player_;
   std::string screenshotDir_;

@@ -20,15 +20,22 @@ namespace engine {
 class CopyCache {
  public:
   // What a copy is made from and how: IDENTITY and VERSION name the picture
-  // (its pixels may change under the same identity), SOURCE the part of it.
+  // (its pixels may change under the same identity), SOURCE the part of it,
+  // WIDTH x HEIGHT the size it is drawn at, and PART the piece of that drawn
+  // picture the copy holds (empty: all of it).
   struct Key {
     const void* identity = nullptr;
     uint64_t version = 0;
     SDL_Rect source{0, 0, 0, 0};
     int width = 0, height = 0;
+    SDL_Rect part{0, 0, 0, 0};
     SDL_Color tint{255, 255, 255, 255};
     friend bool operator==(const Key& a, const Key& b);
   };
+  // A picture drawn larger than this (a full screen of 2500 x 2500 pixels or
+  // more) is copied only in the piece that is painted, never whole: the copy
+  // of an 8192 x 8192 screen would take 256 MB.
+  static constexpr long long kLargestWholeCopy = 1 << 22;
   struct Copy {
     SDL_Texture* texture = nullptr;
     bool opaque = false;
@@ -62,6 +69,11 @@ class CopyCache {
     if (keep) passing_.clear();
   }
   void endStrip();
+
+  // The piece PART of SOURCE drawn at WIDTH x HEIGHT, filtered linearly; each
+  // pixel is the same whichever piece it is made in, so pieces meet without a seam.
+  static SurfacePtr scaledPart(const SDL_Surface& source, int width, int height,
+                               const SDL_Rect& part);
 
   // The layout of the pixels the copies are drawn onto (SDL_PIXELFORMAT_*):
   // a copy is made in the same channel order, so that drawing it is a plain

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -46,13 +47,13 @@ bool pngEnd(png_structp png) {
   return true;
 }
 
-// A PNG file written a row at a time; its rows are RGBA bytes, top first.
+// A PNG file written a row at a time, whole or not at all; its rows are RGBA
+// bytes, top first.
 class PngWriter {
  public:
-  PngWriter(const std::string& path, int width, int height) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) {
-      error_ = "cannot open the file for writing";
+  PngWriter(const std::string& path, int width, int height) : file_(path) {
+    if (!file_.stream()) {
+      error_ = file_.error();
       return;
     }
     png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, onError, nullptr);
@@ -61,11 +62,10 @@ class PngWriter {
       error_ = "cannot start the PNG encoder";
       return;
     }
-    pngStart(png_, info_, file_, width, height);
+    pngStart(png_, info_, file_.stream(), width, height);
   }
   ~PngWriter() {
     if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-    if (file_) std::fclose(file_);
   }
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
@@ -76,7 +76,7 @@ class PngWriter {
   bool writeRow(const uint8_t* rgba) { return ok() && pngRow(png_, rgba) && ok(); }
   bool finish() {
     if (!ok() || !pngEnd(png_)) return false;
-    if (std::fflush(file_) != 0) error_ = "the file could not be written";
+    if (!file_.commit()) error_ = file_.error();
     return ok();
   }
 
@@ -88,7 +88,7 @@ class PngWriter {
     png_longjmp(png, 1);
   }
 
-  std::FILE* file_ = nullptr;
+  AtomicFile file_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
   std::string error_;

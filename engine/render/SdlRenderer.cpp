@@ -8,6 +8,7 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/PolygonClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -88,6 +89,13 @@ int saturatedInt(double value) {
 SDL_Rect rowsWithin(const SDL_Rect& r, int rows) {
   const int top = std::max(r.y, 0), bottom = std::min(r.y + r.h, rows);
   return {r.x, top, r.w, std::max(0, bottom - top)};
+}
+
+// The part of R in columns 0..COLUMNS and rows 0..ROWS.
+SDL_Rect within(const SDL_Rect& r, int columns, int rows) {
+  const SDL_Rect inRows = rowsWithin(r, rows);
+  const int left = std::max(r.x, 0), right = std::min(r.x + r.w, columns);
+  return {left, inRows.y, std::max(0, right - left), inRows.h};
 }
 
 // The pixels whose centres lie inside, left and top edges included, as the
@@ -407,12 +415,12 @@ void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
   const Placed placed = place(item, strip);
   if (!placed.inStrip) return;  // in another strip
   if (!placed.upright) {
-    triangles(item, placed.points);
+    triangles(item, placed.points, strip);
     return;
   }
   const SDL_Rect& target = placed.pixels;
   if (target.w <= 0 || target.h <= 0) return;
-  if (item.texture || item.label) copy(item, target, strip.rows);
+  if (item.texture || item.label) copy(item, target, strip);
   else fill(target, item);
 }
 
@@ -447,10 +455,20 @@ bool SdlRenderer::drawnFromCopy(const Item& item, const SDL_Rect& target) const 
   return software_ && !(white && texels.w == target.w && texels.h == target.h);
 }
 
-CopyCache::Copy SdlRenderer::preparedCopy(const Item& item, const SDL_Rect& target) {
+SDL_Rect SdlRenderer::shownPart(const SDL_Rect& target, const Strip& strip) {
+  // A picture drawn larger than a copy is kept whole for is copied in the piece painted.
+  if (static_cast<long long>(target.w) * target.h <= CopyCache::kLargestWholeCopy) return target;
+  return within(target, strip.columns, strip.rows);
+}
+
+CopyCache::Copy SdlRenderer::preparedCopy(const Item& item, const SDL_Rect& target,
+                                          const SDL_Rect& shown) {
+  const bool whole = shown.w == target.w && shown.h == target.h;
+  const SDL_Rect part = whole ? SDL_Rect{0, 0, 0, 0}
+                              : SDL_Rect{shown.x - target.x, shown.y - target.y, shown.w, shown.h};
   return item.texture ? textures_.prepared(*renderer_, copies_, item.texture, texelsOf(item),
-                                           target.w, target.h, item.color)
-                      : preparedLabel(*item.label, target, item.color);
+                                           target.w, target.h, part, item.color)
+                      : preparedLabel(*item.label, target, part, item.color);
 }
 
 void SdlRenderer::keepCopiesOfUnpainted(const Strip& strip) {
@@ -458,29 +476,33 @@ void SdlRenderer::keepCopiesOfUnpainted(const Strip& strip) {
   for (const Item& item : items_) {
     if ((!item.texture && !item.label) || (item.texture && item.texture->width() <= 0)) continue;
     const Placed placed = place(item, strip);
-    if (placed.upright && placed.pixels.w > 0 && placed.pixels.h > 0 &&
-        drawnFromCopy(item, placed.pixels) && !runaway(placed.pixels))
-      preparedCopy(item, placed.pixels);
+    if (!placed.upright || placed.pixels.w <= 0 || placed.pixels.h <= 0 ||
+        !drawnFromCopy(item, placed.pixels) || runaway(placed.pixels))
+      continue;
+    const SDL_Rect shown = shownPart(placed.pixels, strip);
+    if (shown.w > 0 && shown.h > 0) preparedCopy(item, placed.pixels, shown);
   }
 }
 
-void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
+void SdlRenderer::copy(const Item& item, const SDL_Rect& target, const Strip& strip) {
   SDL_Renderer* renderer = renderer_.get();
   const SDL_Color& color = item.color;
   const SDL_Rect texels = texelsOf(item);
   if (item.texture && directTarget_ && !drawnFromCopy(item, target) &&
       item.texture->width() * item.texture->height() >= kDirectPixels) {
-    blitDirect(*item.texture, texels, target, item.blend, rows);
+    blitDirect(*item.texture, texels, target, item.blend, strip.rows);
     return;
   }
   if (drawnFromCopy(item, target)) {
     // SDL's software renderer scales through a picture of the target's size,
     // and so does a prepared copy: past this a runaway scale, not drawn.
     if (runaway(target)) return;
-    const CopyCache::Copy ready = preparedCopy(item, target);
+    const SDL_Rect shown = shownPart(target, strip);
+    if (shown.w <= 0 || shown.h <= 0) return;
+    const CopyCache::Copy ready = preparedCopy(item, target, shown);
     if (ready.texture) {
       SDL_SetTextureBlendMode(ready.texture, blendOf(item, ready.opaque));
-      SDL_RenderCopy(renderer, ready.texture, nullptr, &target);
+      SDL_RenderCopy(renderer, ready.texture, nullptr, &shown);
       return;
     }
   }
@@ -493,27 +515,36 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, int rows) {
   SDL_RenderCopy(renderer, texture, &texels, &target);
 }
 
-void SdlRenderer::triangles(const Item& item, const SDL_FPoint (&points)[4]) {
+void SdlRenderer::triangles(const Item& item, const SDL_FPoint (&points)[4], const Strip& strip) {
   SDL_Renderer* renderer = renderer_.get();
   SDL_Texture* texture = nullptr;
+  int textureSide = 1;
   if (item.texture || item.label) {
     if (!(texture = baseTexture(item, nullptr))) return;
     // Coloured by their corners alone.
     SDL_SetTextureBlendMode(texture, item.blend);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    textureSide = item.label ? std::max(item.label->width, item.label->height)
+                             : std::max(item.texture->width(), item.texture->height());
   } else {
     SDL_SetRenderDrawBlendMode(renderer, item.blend);
   }
   const Source& uv = item.source;
   const SDL_Color& color = item.color;
   // Upper-left first, as for the rectangles.
-  const SDL_Vertex vertices[4] = {{points[0], color, {uv.left, uv.top}},
-                                  {points[1], color, {uv.right, uv.top}},
-                                  {points[2], color, {uv.right, uv.bottom}},
-                                  {points[3], color, {uv.left, uv.bottom}}};
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6);
+  const SDL_Vertex corners[4] = {{points[0], color, {uv.left, uv.top}},
+                                 {points[1], color, {uv.right, uv.top}},
+                                 {points[2], color, {uv.right, uv.bottom}},
+                                 {points[3], color, {uv.left, uv.bottom}}};
+  parts_.clear();
+  partIndices_.clear();
+  const SDL_FRect area{0, 0, static_cast<float>(strip.columns), static_cast<float>(strip.rows)};
+  PolygonClip::cut(corners, area, software_ ? PolygonClip::cellFor(textureSide) : 0, parts_,
+                   partIndices_);
+  if (partIndices_.empty()) return;
+  SDL_RenderGeometry(renderer, texture, parts_.data(), static_cast<int>(parts_.size()),
+                     partIndices_.data(), static_cast<int>(partIndices_.size()));
 }
 
 SDL_Texture* SdlRenderer::baseTexture(const Item& item, bool* opaque) {
@@ -543,13 +574,14 @@ void SdlRenderer::blitDirect(const Texture& texture, const SDL_Rect& texels, con
 }
 
 CopyCache::Copy SdlRenderer::preparedLabel(const TextCache::Label& label, const SDL_Rect& target,
-                                           SDL_Color tint) {
+                                           const SDL_Rect& part, SDL_Color tint) {
   CopyCache::Key key;
   key.identity = &label;
   key.version = label.serial;
   key.source = {0, 0, label.width, label.height};
   key.width = target.w;
   key.height = target.h;
+  key.part = part;
   key.tint = tint;
   return copies_.get(*renderer_, key, [&label] { return TextCache::whitePixels(label); });
 }

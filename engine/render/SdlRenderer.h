@@ -124,13 +124,16 @@ class SdlRenderer {
   static bool covers(const Item& item, const Strip& strip, const SDL_Rect& area);
   void paintItem(const Item& item, const Strip& strip);
   void fill(const SDL_Rect& target, const Item& item);
-  void copy(const Item& item, const SDL_Rect& target, int rows);
+  void copy(const Item& item, const SDL_Rect& target, const Strip& strip);
   // The part of the item's picture shown, in its texels.
   static SDL_Rect texelsOf(const Item& item);
   // Where ITEM (upright, at TARGET) is drawn from a copy made at its size and
   // tint, on a software renderer.
   bool drawnFromCopy(const Item& item, const SDL_Rect& target) const;
-  CopyCache::Copy preparedCopy(const Item& item, const SDL_Rect& target);
+  // The part of TARGET a copy is made for: all of it, or, for a picture drawn
+  // larger than a copy is kept whole for, the piece inside the strip.
+  static SDL_Rect shownPart(const SDL_Rect& target, const Strip& strip);
+  CopyCache::Copy preparedCopy(const Item& item, const SDL_Rect& target, const SDL_Rect& shown);
   // Keeps the copies of the items drawn outside the rects just painted.
   void keepCopiesOfUnpainted(const Strip& strip);
   void rememberPaint(int width, int height);
@@ -150,12 +153,15 @@ class SdlRenderer {
                   SDL_BlendMode blend, int rows);
   // The item's blend; a picture laid over normally that hides all below needs none.
   static SDL_BlendMode blendOf(const Item& item, bool opaque);
-  void triangles(const Item& item, const SDL_FPoint (&points)[4]);
+  // A turned or skewed item, cut to the strip (PolygonClip), and on a software
+  // renderer into parts its triangle filler takes safely.
+  void triangles(const Item& item, const SDL_FPoint (&points)[4], const Strip& strip);
   // The item's own texture and whether all of it is opaque; nullptr for a plain colour.
   SDL_Texture* baseTexture(const Item& item, bool* opaque);
-  // The label at TARGET's size with TINT multiplied in, for a software renderer.
+  // The label at TARGET's size with TINT multiplied in, for a software renderer:
+  // all of it, or the piece PART of it.
   CopyCache::Copy preparedLabel(const TextCache::Label& label, const SDL_Rect& target,
-                                SDL_Color tint);
+                                const SDL_Rect& part, SDL_Color tint);
 
   RendererPtr renderer_;  // first: outlives the textures below
   bool software_ = false;
@@ -164,6 +170,8 @@ class SdlRenderer {
   TextCache texts_;
   CopyCache copies_;
   std::vector<Item> items_;
+  std::vector<SDL_Vertex> parts_;  // triangles() reuses them, frame after frame
+  std::vector<int> partIndices_;
   // What paint() drew last, holding its textures so none is mistaken for one
   // made later at the same address.
   std::vector<Item> painted_;

@@ -91,7 +91,7 @@ uint32_t TextureCache::toArgb(const uint8_t* rgba, uint32_t* argb, int count) {
 CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies,
                                        const std::shared_ptr<Texture>& texture,
                                        const SDL_Rect& texels, int width, int height,
-                                       SDL_Color tint) {
+                                       const SDL_Rect& part, SDL_Color tint) {
   entryOf(texture);
   CopyCache::Key key;
   key.identity = texture.get();
@@ -99,6 +99,7 @@ CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies
   key.source = texels;
   key.width = width;
   key.height = height;
+  key.part = part;
   key.tint = tint;
   const int madeBefore = copies.made();
   const CopyCache::Copy copy = copies.get(

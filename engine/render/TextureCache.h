@@ -32,7 +32,7 @@ class TextureCache {
   // texture's version moves on, which counts as an upload.
   CopyCache::Copy prepared(SDL_Renderer& renderer, CopyCache& copies,
                            const std::shared_ptr<Texture>& texture, const SDL_Rect& texels,
-                           int width, int height, SDL_Color tint);
+                           int width, int height, const SDL_Rect& part, SDL_Color tint);
   void dropGone();
   // Every copy, for a renderer that goes away.
   void clear() { entries_.clear(); }

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/scenes/AppScenes.h"
 #include "engine/core/Assets.h"
+#include "engine/core/SceneManager.h"
 #include "support/core/Program.h"
 
 using testing_support::runProgram;
@@ -101,6 +103,19 @@ TEST(ProgramTest, BadInputStopsWithStatusTwoAndAClearMessage) {
        "--headless --scene Demo --settings " +
            quoted(dir.file("t.json", R"({"ads": {"network": {"fill": "full"}}})")),
        "key \"ads.network.fill\" must be a number"},
+      {"settings number too large to hold",
+       "--headless --scene Demo --settings " +
+           quoted(dir.file("big.json", R"({"ads": {"network": {"fill": 1e400}}})")),
+       "big.json\" is not valid JSON at line 1, column 34 (in \"ads.network.fill\"): a number "
+       "too large to hold"},
+      {"settings file too large",
+       "--headless --scene Demo --settings " +
+           quoted(dir.file("huge.json", "{" + std::string(1 << 20, ' ') + "}")),
+       "huge.json\" is larger than the limit of 1024 KiB"},
+      {"empty scene name", "--headless --scene ''", "--scene needs a value, not an empty one"},
+      {"empty script name", "--headless --script ''", "--script needs a value, not an empty one"},
+      {"seconds past the longest run", "--headless --scene Demo --seconds 86401",
+       "--seconds takes at most 86400 seconds (24 hours)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,6 +164,23 @@ TEST(ProgramTest, RunsThatCannotGoOnEndWithStatusTwoNeverAnAbort) {
       {"seconds not finite", "--headless --scene Demo --seconds inf",
        "--seconds needs a finite number"},
       {"seconds zero", "--headless --scene Demo --seconds 0", "--seconds needs a finite number"},
+      {"drag past the longest run, though --seconds would cut it short",
+       script("drag.txt", "drag 1 2 3 4 3.5e7\n") + " --seconds 1",
+       "drag.txt:1: a duration of 3.5e+07 seconds is too long: a script runs for at most 86400 "
+       "seconds (24 hours)"},
+      {"waits that add up past the longest run",
+       script("waits.txt", "wait 50000\ntap 1 1\nwait 36401\n"),
+       "waits.txt:3: the waits and drags up to this line take more than 86400 seconds"},
+      {"shot name with a NUL byte", script("nul.txt", std::string("shot a\0b\n", 9)),
+       "nul.txt:1: a shot name cannot contain a control character"},
+      {"dump name with a control character", script("bel.txt", "dump tree\a.json\n"),
+       "bel.txt:1: a dump file name cannot contain a control character"},
+      {"script larger than the limit", script("big.txt", std::string(16 << 20, '#') + "\n"),
+       "big.txt: the script is larger than the limit of 16 MiB"},
+      {"log to a full disk",
+       script("log.txt", "wait 0.1\nshot logged\n") + " --screenshot-dir " + quoted(dir.path()) +
+           " --log /dev/full",
+       "the log file \"/dev/full\" cannot be written (No space left on device)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,10 +221,10 @@ TEST(ProgramTest, TheTourGoesRoundTheWholeAppAndLeavesByTheExitPopUp) {
           quoted(std::filesystem::path(engine::Assets::path("content/scripts/tour.txt"))) +
           " --screenshot-dir " + quoted(shots));
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  for (const char* shot : {"01-splash", "03-menu", "04-reading", "08-tracing-picker",
-                           "10-tracing-example", "11-tracing-help", "12-tracing-praise",
-                           "13-tracing-picker-progress", "14-copy-picker", "18-animation-popup",
-                           "21-parents-gate", "24-parents-corner", "26-leave-popup"})
+  for (const char* shot :
+       {"01-splash", "03-menu", "04-reading", "08-tracing-picker", "10-tracing-example",
+        "11-tracing-help", "12-tracing-praise", "13-tracing-picker-progress", "14-copy-picker",
+        "18-animation-popup", "21-parents-gate", "24-parents-corner", "26-leave-popup"})
     EXPECT_TRUE(std::filesystem::exists(shots / (std::string(shot) + ".png"))) << shot;
   EXPECT_NE(result.output.find("The parents' corner is open"), std::string::npos)
       << "the seeded sum was answered";
@@ -213,6 +245,156 @@ TEST(ProgramTest, SecretsFromSettingsNeverReachTheLogOrTheDump) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("TopSecret1234"), std::string::npos);
   EXPECT_EQ(result.output.find("TopSecret1234"), std::string::npos);
+}
+
+// A settings file that is not JSON is named with the line, the column and the
+// key, but never a word of its text: the fault may sit inside a pass phrase.
+TEST(ProgramTest, ASettingsFileThatIsNotJsonNeverShowsItsSecret) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a bad escape", R"({"crypto": {"passPhrase": "TopSecret1234\x"}})",
+       "at line 1, column 42 (in \"crypto.passPhrase\"): invalid string: forbidden character "
+       "after backslash"},
+      {"a control character", "{\"crypto\": {\"passPhrase\": \"TopSecret\t1234\"}}",
+       "at line 1, column 37 (in \"crypto.passPhrase\"): invalid string: a control character "
+       "must be escaped"},
+      {"a bad \\u escape", R"({"crypto": {"passPhrase": "TopSecret1234\u12G4"}})",
+       "at line 1, column 45 (in \"crypto.passPhrase\"): invalid string: '\\u' must be followed "
+       "by 4 hex digits"},
+      {"a missing quote", R"({"crypto": {"passPhrase": "TopSecret1234}})",
+       "at line 1, column 43 (in \"crypto.passPhrase\"): invalid string: missing closing quote"},
+      {"a later line, after a comment",
+       "// the pass phrase\n{\n  \"crypto\": {\n    \"passPhrase\": \"TopSecret1234\\x\"\n  }\n}\n",
+       "at line 4, column 34 (in \"crypto.passPhrase\")"},
+      {"the secret typed where a key goes", R"({"crypto": {"passPhrase": "", "TopSecret1234"}})",
+       "at line 1, column 46 (in \"crypto\"): unexpected '}'; expected ':'"},
+      {"the file cut short", R"({"crypto": {"passPhrase": "TopSecret1234"})",
+       "at line 1, column 43 (in \"crypto\"): unexpected end of input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = runProgram(
+        "hijaiyah", "--headless --scene Demo --settings " + quoted(dir.file("s.json", c.text)));
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("s.json\" is not valid JSON " + c.message), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("Secret"), std::string::npos) << result.output;
+  }
+  // An unknown key is named by what it is not: it may be a secret typed as a key.
+  const auto unknown = runProgram(
+      "hijaiyah", "--headless --scene Demo --seconds 0.1 --settings " +
+                      quoted(dir.file("k.json", R"({"crypto": {"TopSecret1234": ""}})")));
+  EXPECT_EQ(unknown.exitCode, 0) << unknown.output;
+  EXPECT_NE(unknown.output.find("an unknown key in \"crypto\" ignored; \"crypto\" holds "
+                                "passPhrase, saltText and stringSalt"),
+            std::string::npos)
+      << unknown.output;
+  EXPECT_EQ(unknown.output.find("Secret"), std::string::npos) << unknown.output;
+}
+
+// A disk that fills up (here a file size limit, which fails the writes the
+// same way) stops the run with status 2 and leaves no half-written file: a
+// picture or tree that was there is as it was.
+TEST(ProgramTest, AFullDiskLeavesNoHalfWrittenShotOrDump) {
+  TempDir dir;
+  const auto shots = dir.path() / "shots";
+  std::filesystem::create_directories(shots);
+  const auto tree = dir.file("tree.json", "the tree of an earlier run");
+  const auto shotScript = dir.file("shot.txt", "wait 0.1\nshot menu\n");
+  const auto dumpScript = dir.file("dump.txt", "wait 0.1\ndump " + tree.string() + "\n");
+  // The shell's limit counts blocks of 512 bytes; SIGXFSZ would end the program instead.
+  const std::string fullDisk = "trap '' XFSZ; ulimit -f 2;";
+  for (const auto& [script, message] : {std::pair{shotScript, "shot.txt:2: cannot write"},
+                                        {dumpScript, "dump.txt:2: cannot write"}}) {
+    SCOPED_TRACE(message);
+    const auto result = runProgram(
+        "hijaiyah",
+        "--headless --scene Demo --script " + quoted(script) + " --screenshot-dir " + quoted(shots),
+        fullDisk);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(shots));
+  std::ifstream in(tree);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the tree of an earlier run");
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    ++files;
+  EXPECT_EQ(files, 4u);  // the scripts, the tree and the shots folder: no temporary left
+}
+
+// The thinnest screens the program takes, each side from 16 to 8192 pixels:
+// every scene loads, plays and is shot without a crash or an error line (the
+// canvas once asked for a gigabyte at 1080 x 16). The large squares, too slow
+// for a test, are bench_memory's BM_PeakMemoryExtremeScreen.
+TEST(ProgramTest, EveryScenePlaysOnTheThinnestScreens) {
+  TempDir dir;
+  registerAppScenes();
+  std::string text;
+  for (const std::string& name : engine::SceneManager::sceneNames())
+    text += "load " + name + "\nwait 1\ntap 8 8\nshot " + name + "\n";
+  const auto script = dir.file("every.txt", text);
+  for (const char* screen : {"16x16", "8192x16", "16x8192", "1080x16"}) {
+    SCOPED_TRACE(screen);
+    const auto result =
+        runProgram("hijaiyah", std::string("--headless --screen ") + screen + " --script " +
+                                   quoted(script) + " --screenshot-dir " + quoted(dir.path()));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find("error: "), std::string::npos) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "MainMenu.png"));
+  }
+}
+
+// The menu's icon turning on a screen far larger than a phone's: SDL's
+// software triangles once crashed on a turned picture from about 2500 pixels a
+// side, at some angles only, so the shots are taken all through its turn.
+TEST(ProgramTest, TheMenuTurnsItsIconOnAHugeScreenWithoutACrash) {
+  TempDir dir;
+  std::string text;
+  for (int shot = 0; shot < 10; ++shot)
+    text += "wait 0.23\nshot turn" + std::to_string(shot) + "\n";
+  const auto result =
+      runProgram("hijaiyah", "--headless --scene MainMenu --screen 3000x3000 --script " +
+                                 quoted(dir.file("turn.txt", text)) + " --screenshot-dir " +
+                                 quoted(dir.path()));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "turn9.png"));
+}
+
+// The splash asks for the menu in the frame that ends its three seconds; a
+// script's load asked for in that same frame is the first, and stands.
+TEST(ProgramTest, AScriptsLoadInTheSplashsLastFrameStands) {
+  TempDir dir;
+  const auto dump = dir.path() / "tree.json";
+  const auto script = dir.file(
+      "load.txt", "wait 2.9833\nload ReadingLesson\nwait 0.5\ndump " + dump.string() + "\n");
+  const auto result = runProgram("hijaiyah", "--headless --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("warning: Scene \"MainMenu\" is not loaded: \"ReadingLesson\" was "
+                               "asked for first in this frame"),
+            std::string::npos)
+      << result.output;
+  std::ifstream in(dump);
+  EXPECT_EQ(nlohmann::json::parse(in)["scene"], "ReadingLesson");
+}
+
+// A drag far longer than the run keeps no input for frames that never come: it
+// ends with the time limit, in a moment and in little memory.
+TEST(ProgramTest, ADragLongerThanTheRunEndsWithTheTimeLimit) {
+  TempDir dir;
+  const auto script = dir.file("drag.txt", "drag 10 10 900 1500 86000\ntap 1 1\n");
+  const auto result = runProgram(
+      "hijaiyah", "--headless --scene CanvasDemo --seconds 1 --stats --script " + quoted(script));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("The time limit is reached at line 1, 1.00 s into the run"),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(result.output.find("stats: 60 frames"), std::string::npos) << result.output;
 }
 
 // A letter chosen in the copy practice, in a run of its own.

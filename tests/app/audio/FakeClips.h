@@ -6,15 +6,16 @@
 #include "app/audio/FeedbackSpeaker.h"
 #include "app/audio/PhonemeTable.h"
 #include "app/audio/PraiseWords.h"
+#include "app/reading/LetterTable.h"
 #include "engine/core/Assets.h"
 #include "support/audio/AudioFixtures.h"
 #include "support/core/Program.h"
 
 namespace audio_test {
 
-// An asset folder of the test's own while it lives: the shipped phoneme and
-// praise tables and a short clip for each of their entries and for a miss, so
-// that every sound can be played into a test sink whether or not the build
+// An asset folder of the test's own while it lives: the shipped letter,
+// phoneme and praise tables and a short clip for each of their entries and for
+// a miss, so that every sound can be played into a test sink whether or not the build
 // could make real clips.
 class FakeClips {
  public:
@@ -22,6 +23,8 @@ class FakeClips {
     const auto content = folder.path() / "content" / "audio";
     std::filesystem::create_directories(content);
     std::filesystem::copy_file(PhonemeTable::defaultPath(), content / "phonemes.json");
+    std::filesystem::copy_file(LetterTable::defaultPath(),
+                               folder.path() / "content" / "letters.json");
     std::filesystem::copy_file(PraiseWords::defaultPath(), content / "praise.json");
     engine::Assets::setDirectory(folder.path().string());
     table = PhonemeTable::load(PhonemeTable::defaultPath());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -121,6 +122,55 @@ TEST(PhonemeTableTest, GapsNameEveryLetterAndFormThatCannotBeSaid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PhonemeTable::parse(c.table, "phonemes.json").gapsFor(letters), c.gaps);
+  }
+}
+
+// Syllables are found by letter, not by place: a letter missing from the table
+// leaves its neighbours their own syllables.
+TEST(PhonemeTableTest, AlignedToTheLettersEachFindsItsOwnEntries) {
+  const LetterTable letters = LetterTable::parse(kLetters, "letters.json");
+  struct Case {
+    const char* what;
+    std::string table;
+    std::vector<std::string> missing;
+    std::optional<std::string> alif, ba;  // the clip of each one's fatah
+  };
+  const Case cases[] = {
+      {"in step", tableOf(kAlif + "," + kBa), {}, "alif-fatah", "ba-fatah"},
+      {"out of order", tableOf(kBa + "," + kAlif), {}, "alif-fatah", "ba-fatah"},
+      {"alif missing", tableOf(kBa), {"alif"}, std::nullopt, "ba-fatah"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> missing;
+    const PhonemeTable aligned =
+        PhonemeTable::parse(c.table, "phonemes.json").alignedTo(letters, missing);
+    EXPECT_EQ(missing, c.missing);
+    EXPECT_EQ(aligned.clipName({0, T::FATAH, false}), c.alif);
+    EXPECT_EQ(aligned.clipName({1, T::FATAH, false}), c.ba);
+    EXPECT_EQ(aligned.gapsFor(letters).empty(), c.missing.empty());
+  }
+}
+
+// espeak-ng's voice and phoneme input of any length the content reader takes
+// are checked in a loop: std::regex took a frame of stack for each character.
+TEST(PhonemeTableTest, LongEntriesAreCheckedWithoutRunningOutOfStack) {
+  const std::string voice(ContentJson::kMaxTextBytes, 'a');
+  const std::string say = "[[" + std::string(ContentJson::kMaxTextBytes - 4, 'b') + "]]";
+  const PhonemeTable table =
+      PhonemeTable::parse(tableOf(R"({"huruf": "ب", "clip": "ba", "fatah": ")" + say + "\"}",
+                                  R"("voice": ")" + voice + R"(", "speed": 130)"),
+                          "phonemes.json");
+  EXPECT_EQ(table.voice.size(), ContentJson::kMaxTextBytes);
+  try {
+    PhonemeTable::parse(
+        tableOf(kBa, R"("voice": ")" + std::string(30000, 'a') + R"(", "speed": 130)"),
+        "phonemes.json");
+    ADD_FAILURE() << "parsed";
+  } catch (const PhonemeTableError& e) {
+    EXPECT_NE(std::string(e.what()).find("voice is 30000 bytes long, more than the limit of 4096"),
+              std::string::npos)
+        << e.what();
   }
 }
 

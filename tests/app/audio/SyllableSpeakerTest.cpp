@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "FakeClips.h"
 #include "app/audio/SpeakerButton.h"
@@ -151,6 +154,27 @@ TEST_F(SyllableSpeakerTest, FaultsAreOneErrorLineEachAndSilence) {
     EXPECT_TRUE(log.contains(c.message)) << (log.lines.empty() ? "" : log.lines[0].message);
     EXPECT_EQ(log.count(engine::LogType::Exception), 0);
   }
+}
+
+// A phoneme table with a letter left out: the letters after it still say their
+// own syllables, and the one missing is named once.
+TEST_F(SyllableSpeakerTest, ALetterMissingFromThePhonemeTableMovesNoOtherLetter) {
+  audio_test::FakeClips clips;
+  const std::string path = PhonemeTable::defaultPath();
+  nlohmann::json table = nlohmann::json::parse(std::ifstream(path));
+  table["letters"].erase(1);  // ba
+  std::ofstream(path) << table.dump();
+  ScopedRecordingSink sink;
+  LogCapture log;
+  load();
+  speaker().speak(kTaKasrahTasydid);
+  speaker().speak(kBaFatah);
+  speaker().speak(kTaKasrahTasydid);
+  EXPECT_EQ(sink->clips(), (std::vector<std::string>{"ta-kasrah-tasydid", "ta-kasrah-tasydid"}));
+  EXPECT_EQ(log.count(engine::LogType::Error), 2);
+  EXPECT_TRUE(
+      log.contains("The phoneme table has no entry for ba, so these letters are not read aloud"));
+  EXPECT_TRUE(log.contains("The phoneme table has no syllable for letter 1 with fatah"));
 }
 
 TEST_F(SyllableSpeakerTest, ADestroyedButtonLeavesTheSpeakerWorking) {

@@ -95,7 +95,9 @@ TEST_F(CryptToolTest, ErrorsExitOneWithOneLineAndNoSecret) {
   const Case cases[] = {
       {"decrypt-string", "not base64", nullptr, "not valid Base64"},
       {"decrypt-string", "YWJj", nullptr, "multiple of 16"},
-      {"decrypt-bytes", std::string(32, 'x'), nullptr, "wrong key or damaged ciphertext"},
+      {"decrypt-bytes", std::string(32, 'x'), nullptr,
+       "the padding does not check out (a wrong key or a damaged ciphertext); this format has no "
+       "integrity check"},
       {"encrypt-string", "\xff", nullptr, "not valid UTF-8"},
       {"encrypt-string", "a", "HIJAIYAH_STRING_SALT", "HIJAIYAH_STRING_SALT"},
       {"encrypt-bytes", "a", "HIJAIYAH_PASS_PHRASE", "HIJAIYAH_PASS_PHRASE"},

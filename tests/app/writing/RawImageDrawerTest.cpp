@@ -160,6 +160,26 @@ TEST(RawImageDrawerTest, ScaledImageMapsScreenPixelsOntoCanvasPixels) {
   EXPECT_EQ(rig.inked(), (PixelSet{{398, 20}}));
 }
 
+// A full-screen canvas on a screen of an odd shape (8192 x 16 pixels) would be
+// hundreds of thousands of units long: its texture keeps its shape within the
+// limit, and the pointer still lands where it is on the screen.
+TEST(RawImageDrawerTest, ACanvasPastTheLimitGetsATextureOfItsShapeScaledDown) {
+  CanvasSetup setup = pointBrush();
+  setup.size = {8000, 3000};  // 1000 x 375 pixels on screen at this scale
+  setup.screenScale = 0.125f;
+  CanvasRig rig(setup);
+  const Texture& canvas = rig.canvas();
+  EXPECT_LE(static_cast<double>(canvas.width()) * canvas.height(), CanvasGeometry::kMaxPixels);
+  EXPECT_GT(static_cast<double>(canvas.width()) * canvas.height(),
+            0.99 * CanvasGeometry::kMaxPixels);
+  EXPECT_NEAR(static_cast<double>(canvas.width()) / canvas.height(), 8000.0 / 3000, 0.01);
+  rig.player->tap(CanvasRig::at(10, 20));
+  const double perPixel = canvas.width() / 1000.0;
+  ASSERT_EQ(rig.inked().size(), 1u);
+  EXPECT_NEAR(rig.inked().begin()->first, 10 * perPixel, 1);
+  EXPECT_NEAR(rig.inked().begin()->second, 20 * perPixel, 1);
+}
+
 struct Clip {
   const char* name;
   int pointerX, pointerY;

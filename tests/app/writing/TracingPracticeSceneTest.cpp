@@ -177,7 +177,9 @@ TEST(TracingPracticeSceneTest, AnExerciseCanGoAtAnyMoment) {
   // A reset while the hand-over is due: it still comes.
   scene.player->stepSeconds(0.6);
   traceAll(*scene.player, *scene.live());
+  ASSERT_FALSE(scene.live()->letterShape->activeSelf());
   scene.latihan->Reset();
+  EXPECT_TRUE(scene.live()->letterShape->activeSelf()) << "the white canvas shows the letter";
   scene.player->stepSeconds(2.6);
   EXPECT_EQ(scene.live()->node().name(), "dal_kasrah");
 

@@ -37,6 +37,12 @@ TEST(AudioClipTest, ConvertsOtherRatesAndStereoToMonoAtTheEnginesRate) {
 TEST(AudioClipTest, UnusableFilesNameTheFileAndTheReason) {
   TempDir dir;
   writeWav(dir.path() / "empty.wav", {});
+  // What the fuzzer found: 37 bytes whose data chunk claims 1.7 GB, which SDL
+  // would allocate before reading it; the same inside a RIFF file.
+  const std::string fmt("fmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0", 24);
+  const std::string claim("data\x01\0\0\x65\x46", 9);
+  const std::string riff = "RIFF" + std::string("\xff\xff\xff\x7f", 4) + "WAVE" + fmt + claim;
+  writeWav(dir.path() / "long.wav", std::vector<int16_t>(1 << 20, 100));
   struct Case {
     std::string file;
     std::string reason;
@@ -46,6 +52,9 @@ TEST(AudioClipTest, UnusableFilesNameTheFileAndTheReason) {
       {dir.file("text.wav", "not a sound").string(), "it is not a WAV file"},
       {(dir.path() / "empty.wav").string(), "it holds no sound"},
       {dir.path().string(), "there is no such file"},
+      {dir.file("claims.wav", "WAVE" + fmt + claim).string(), "a chunk of it runs past its end"},
+      {dir.file("riff.wav", riff).string(), "a chunk of it runs past its end"},
+      {(dir.path() / "long.wav").string(), "it is larger than 2097152 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -123,6 +123,10 @@ TEST_F(SettingsTest, UnusableFilesNameTheFileAndTheKey) {
       {R"({"probe": {"loud": "yes"}})", "key \"probe.loud\" must be true or false"},
       {R"({"probe": {"deep": 3}})", "key \"probe.deep\" must be an object"},
       {R"({"probe": {"key": 12}})", "key \"probe.key\" must be a string"},
+      {R"({"probe": {"deep": {"level": 1e999}}})",
+       "at line 1, column 34 (in \"probe.deep.level\"): a number too large to hold"},
+      // A name nobody declared is the file's own text: only the part declared is named.
+      {R"({"probe.deep": {"Undeclared": tru}})", "(in \"probe.deep\"): invalid literal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);

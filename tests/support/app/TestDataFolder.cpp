@@ -1,6 +1,6 @@
-// Every test program keeps the user's data in a temporary folder of its own,
-// and so do the programs it runs (through HIJAIYAH_DATA_DIR): no test can
-// touch the real user's progress.
+// Every test and benchmark program keeps the user's data in a temporary folder
+// of its own, and so do the programs it runs (through HIJAIYAH_DATA_DIR): none
+// can touch the real user's progress.
 #include <cstdlib>
 
 #include "engine/core/DataFolder.h"

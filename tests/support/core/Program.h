@@ -52,8 +52,8 @@ class TempDir {
 
   std::filesystem::path file(const std::string& name, const std::string& content = "") const {
     const auto path = path_ / name;
-    if (FILE* f = std::fopen(path.c_str(), "w")) {
-      std::fputs(content.c_str(), f);
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(content.data(), 1, content.size(), f);  // NUL bytes too
       std::fclose(f);
     }
     return path;

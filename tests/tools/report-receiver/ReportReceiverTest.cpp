@@ -317,6 +317,9 @@ TEST(ReportReceiverProgramTest, BadArgumentsStopWithAClearMessage) {
   const std::vector<Case> cases = {
       {"--port abc", 2, "--port takes a number from 0 to 65535, not \"abc\""},
       {"--port 70000", 2, "--port takes a number"},
+      {"--port ' 80'", 2, "--port takes a number from 0 to 65535, not \" 80\""},
+      {"--port +80", 2, "--port takes a number"},
+      {"--port ''", 2, "--port takes a number"},
       {"--db", 2, "--db needs a value"},
       {"--fly", 2, "unknown option \"--fly\""},
       {"--rate lots", 2, "--rate takes a number"},
