@@ -10,10 +10,12 @@
 //     process, goal under 0.05), `fps` (frames run) and `painted_fps`.
 //   BM_TracingDrag/RENDERER          frames of the tracing practice while a held
 //     finger crosses the widest letter's canvas, 0.4 s a way: `mean_ms` (goal
-//     5) and `p99_ms` (goal 8).
+//     5) and `p99_ms` (goal 8); `painted_share`, the screen's share painted a
+//     frame, and `bounds_share`, the share of the one rect bounding those parts.
 //   BM_ReadingFrame/RENDERER         painted frames of the reading lesson while
 //     its three letters grow and shrink (Next every second): `mean_ms` (goal
-//     3.5), `p99_ms`; `repaint_ms`, the lesson at rest painted anyway.
+//     3.5), `p99_ms`; `repaint_ms`, the lesson at rest painted anyway;
+//     `painted_share` and `bounds_share` as for the drag.
 //   BM_SceneLoad/SCENE/RENDERER      SCENE asked for from the main menu: the
 //     frame that loads and first shows it, `load_ms` (goal 16), and the worst
 //     of the five after, `after_ms`.
@@ -43,6 +45,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scenes/AppScenes.h"
@@ -98,7 +101,25 @@ double timedFrame(engine::WindowHost& host) {
 
 struct FrameTimes {
   double mean = 0, p99 = 0;
+  // Pixels painted a frame as a share of the screen: the changed parts
+  // (PaintDamage's rects), and the one rect that bounds them all, which is
+  // the least a painter of a single bounding rect would paint.
+  double paintedShare = 0, boundsShare = 0;
 };
+
+// The shares of the screen the window's last damage covers, in parts and bounded.
+std::pair<double, double> damageShares(engine::WindowHost& host) {
+  double parts = 0;
+  SDL_Rect bounds{0, 0, 0, 0};
+  for (const SDL_Rect& rect : host.renderer().drawer().lastDamage()) {
+    parts += static_cast<double>(rect.w) * rect.h;
+    if (bounds.w == 0) bounds = rect;
+    else SDL_UnionRect(&bounds, &rect, &bounds);
+  }
+  const engine::Vec2 size = host.renderer().outputSize();
+  const double screen = static_cast<double>(size.x) * size.y;
+  return {parts / screen, static_cast<double>(bounds.w) * bounds.h / screen};
+}
 
 FrameTimes summarise(const std::vector<double>& times) {
   FrameTimes summary;
@@ -179,15 +200,25 @@ FrameTimes tracingDrag(const char* renderer) {
   player.queueInput({engine::InputEvent::Kind::Press, left});
   frames(*host, 1);
   std::vector<double> times;
+  double painted = 0, bounded = 0;
   for (int way = 0; way < 12; ++way)
     for (int i = 1; i <= kFramesAWay; ++i) {
       const float t = static_cast<float>(i) / kFramesAWay;
       const engine::Vec2 at = way % 2 ? engine::lerp(right, left, t) : engine::lerp(left, right, t);
       player.queueInput({engine::InputEvent::Kind::Move, at});
-      if (way > 0) times.push_back(timedFrame(*host));  // the first way warms up
-      else host->frame(kFrame);
+      if (way == 0) {  // the first way warms up
+        host->frame(kFrame);
+        continue;
+      }
+      times.push_back(timedFrame(*host));
+      const auto [parts, bounds] = damageShares(*host);
+      painted += parts;
+      bounded += bounds;
     }
-  return summarise(times);
+  FrameTimes summary = summarise(times);
+  summary.paintedShare = painted / times.size();
+  summary.boundsShare = bounded / times.size();
+  return summary;
 }
 
 // ---- reading ----
@@ -205,11 +236,16 @@ Reading readingFrames(const char* renderer) {
   player.tap("tigaHurufBtn");
   frames(*host, 120);
   std::vector<double> painted;
+  double parts = 0, bounds = 0;
   for (int set = 0; set < 8; ++set) {
     player.tap("nextBtn");
     for (int i = 0; i < 60; ++i) {
       const double ms = timedFrame(*host);
-      if (host->renderer().presentedLastFrame() && set > 0) painted.push_back(ms);
+      if (!host->renderer().presentedLastFrame() || set == 0) continue;
+      painted.push_back(ms);
+      const auto shares = damageShares(*host);
+      parts += shares.first;
+      bounds += shares.second;
     }
   }
   frames(*host, 180);  // at rest
@@ -218,7 +254,10 @@ Reading readingFrames(const char* renderer) {
     host->renderer().repaint();
     repaints.push_back(timedFrame(*host));
   }
-  return {summarise(painted), summarise(repaints).mean};
+  FrameTimes frames = summarise(painted);
+  frames.paintedShare = parts / std::max<size_t>(1, painted.size());
+  frames.boundsShare = bounds / std::max<size_t>(1, painted.size());
+  return {frames, summarise(repaints).mean};
 }
 
 // ---- scene loads ----
@@ -341,6 +380,10 @@ void tracing(benchmark::State& state, const char* renderer) {
   if (taken.empty()) return;
   state.counters["mean_ms"] = medianOf(taken, [](const FrameTimes& t) { return t.mean; });
   state.counters["p99_ms"] = medianOf(taken, [](const FrameTimes& t) { return t.p99; });
+  state.counters["painted_share"] =
+      medianOf(taken, [](const FrameTimes& t) { return t.paintedShare; });
+  state.counters["bounds_share"] =
+      medianOf(taken, [](const FrameTimes& t) { return t.boundsShare; });
 }
 
 void reading(benchmark::State& state, const char* renderer) {
@@ -349,6 +392,10 @@ void reading(benchmark::State& state, const char* renderer) {
   state.counters["mean_ms"] = medianOf(taken, [](const Reading& r) { return r.painted.mean; });
   state.counters["p99_ms"] = medianOf(taken, [](const Reading& r) { return r.painted.p99; });
   state.counters["repaint_ms"] = medianOf(taken, [](const Reading& r) { return r.repaintMs; });
+  state.counters["painted_share"] =
+      medianOf(taken, [](const Reading& r) { return r.painted.paintedShare; });
+  state.counters["bounds_share"] =
+      medianOf(taken, [](const Reading& r) { return r.painted.boundsShare; });
 }
 
 void loading(benchmark::State& state, const char* renderer, std::string scene) {

@@ -52,6 +52,8 @@ class SdlRenderer {
   // output's pixels; none when the recording would paint the same picture,
   // all of the output when there was no paint to go by.
   const std::vector<SDL_Rect>& damage();
+  // What the last damage() found, for measuring.
+  const std::vector<SDL_Rect>& lastDamage() const { return damage_.rects(); }
   // Draws the last recording within RECTS alone, over what the last paint
   // left, which it leaves as it was elsewhere: pixel for pixel what paint()
   // would draw there.
