@@ -491,6 +491,9 @@ void SdlRenderer::copy(const Item& item, const SDL_Rect& target, const Strip& st
   if (item.texture && directTarget_ && !drawnFromCopy(item, target) &&
       item.texture->width() * item.texture->height() >= kDirectPixels) {
     blitDirect(*item.texture, texels, target, item.blend, strip.rows);
+    // Shown as it is now, as an upload would have it: what changes next is
+    // gathered from here (a canvas's damage is its next stroke, not them all).
+    item.texture->settle();
     return;
   }
   if (drawnFromCopy(item, target)) {

@@ -27,18 +27,19 @@ constexpr int kWidth = 216, kHeight = 384;
 // SDL's software renderer onto a surface that keeps its pixels, red first as
 // a browser's canvas keeps them: what a page's window draws onto.
 struct Target {
-  SurfacePtr surface{
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_XBGR8888)};
-  SdlRenderer drawer{RendererPtr(SDL_CreateSoftwareRenderer(surface.get()))};
-  Target() {
+  explicit Target(int width = kWidth, int height = kHeight)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XBGR8888)),
+        drawer(RendererPtr(SDL_CreateSoftwareRenderer(surface.get()))) {
     drawer.setTargetFormat(SDL_PIXELFORMAT_XBGR8888);
     drawer.setDirectTarget(surface.get());
   }
+  SurfacePtr surface;
+  SdlRenderer drawer;
   bool samePixels(const Target& other) const {
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < surface->h; ++y) {
       const auto* a = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
       const auto* b = static_cast<const uint8_t*>(other.surface->pixels) + y * other.surface->pitch;
-      for (int x = 0; x < kWidth; ++x)
+      for (int x = 0; x < surface->w; ++x)
         if (std::memcmp(a + 4 * x, b + 4 * x, 3) != 0) return false;  // the fourth byte is unused
     }
     return true;
@@ -142,6 +143,46 @@ TEST(PartialPaintTest, AFrameThatChangesNothingPaintsNothing) {
   driver->step();
   target.drawer.record(driver->runtime());
   EXPECT_TRUE(target.drawer.damage().empty());
+}
+
+// A big canvas shown at its own size is copied straight from its bytes; each
+// stroke after is painted again, and only around itself.
+TEST(PartialPaintTest, ACanvasCopiedFromItsBytesRepaintsEachStrokeAlone) {
+  constexpr int kSide = 600;
+  auto pixels = std::make_shared<Texture>(kSide, kSide, Color::white());
+  engine::PlayerOptions options;
+  options.screenWidth = 1080;
+  options.screenHeight = 1920;
+  auto driver = testing_support::driveScene(
+      [&pixels](Scene& scene) {
+        Node& canvas = scene.createRoot("Canvas");
+        canvas.addComponent<Canvas>();
+        addImage(canvas, "paper", {1, 0.96f, 0.89f, 1}).rect().stretch();
+        Node& raw = canvas.addChild("raw");
+        raw.rect().place({0.5f, 0.5f}, {0, 0}, {kSide, kSide});
+        raw.addComponent<RawImage>().texture = pixels;
+      },
+      options);
+  Target partial(1080, 1920);
+  partial.drawer.record(driver->runtime());
+  partial.drawer.paint();
+  for (const int stroke : {100, 400}) {
+    SCOPED_TRACE(stroke);
+    pixels->setPixels(stroke, stroke, 20, 20, std::vector<Color>(400, {0.1f, 0.2f, 0.7f, 1}));
+    pixels->apply({stroke, stroke, 20, 20});
+    driver->step();
+    partial.drawer.record(driver->runtime());
+    const std::vector<SDL_Rect> damage = partial.drawer.damage();
+    int area = 0;
+    for (const SDL_Rect& rect : damage) area += rect.w * rect.h;
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, 40 * 40);
+    partial.drawer.paint(damage);
+    Target whole(1080, 1920);
+    whole.drawer.record(driver->runtime());
+    whole.drawer.paint();
+    EXPECT_TRUE(partial.samePixels(whole));
+  }
 }
 
 }  // namespace
