@@ -90,10 +90,11 @@ class Practice {
   size_t widestLetter() const {
     size_t widest = 0;
     float width = 0;
-    const auto& letters = latihan_->letterTracingCollections;
+    auto& letters = latihan_->letterTracingCollections;
     for (size_t i = 0; i < letters.size(); ++i) {
-      if (letters[i].letterTracing.empty() || !letters[i].letterTracing[0]) continue;
-      const engine::Node* canvas = letters[i].letterTracing[0]->node().find("canvas");
+      const LetterTracing* first = letters[i].form(0);
+      if (!first) continue;
+      const engine::Node* canvas = first->node().find("canvas");
       if (canvas && canvas->rect().sizeDelta.x > width) {
         width = canvas->rect().sizeDelta.x;
         widest = i;

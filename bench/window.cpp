@@ -162,13 +162,13 @@ Rest restingScreen(const char* renderer, const std::string& scene, double settle
 
 // The picker cell of the letter whose first form has the widest canvas.
 std::string widestLetterCell() {
-  const auto* latihan = engine::findObjectOfType<LatihanMenulis2>();
+  auto* latihan = engine::findObjectOfType<LatihanMenulis2>();
   size_t widest = 0;
   float width = 0;
   for (size_t i = 0; latihan && i < latihan->letterTracingCollections.size(); ++i) {
-    const auto& forms = latihan->letterTracingCollections[i].letterTracing;
-    if (forms.empty() || !forms[0]) continue;
-    const engine::Node* canvas = forms[0]->node().find("canvas");
+    const LetterTracing* first = latihan->letterTracingCollections[i].form(0);
+    if (!first) continue;
+    const engine::Node* canvas = first->node().find("canvas");
     if (canvas && canvas->rect().sizeDelta.x > width) {
       width = canvas->rect().sizeDelta.x;
       widest = i;

@@ -130,21 +130,27 @@ void reportStrokes(const Content& content) {
   if (!missing.empty()) engine::Log::info("Letters that cannot be traced yet: " + missing);
 }
 
-std::vector<LetterTracingCollection> buildExercises(const Content& content,
+std::unique_ptr<Node> buildExercise(const Content& content, size_t letter, T form) {
+  const LetterTable::Letter& shown = content.table.letters[letter];
+  const TracingStrokeList& strokes = *content.strokes.lettersFor(shown.huruf);
+  return TracingTemplate::build(
+      shown.name + "_" + Huruf::tandaBacaName(form), content.exerciseGlyphs[letter], strokes,
+      content.strokes.marks[static_cast<size_t>(form)], form, TracingPracticeScene::exerciseLook());
+}
+
+// Each letter's forms are built when first wanted (a letter picked, its
+// next form made ready), not here: all 168 took two frames of the load.
+std::vector<LetterTracingCollection> buildExercises(std::shared_ptr<const Content> content,
                                                     TracingTemplates& shelf) {
-  const TracingLook look = TracingPracticeScene::exerciseLook();
-  std::vector<LetterTracingCollection> collections(content.table.letters.size());
-  for (size_t i = 0; i < content.table.letters.size(); ++i) {
-    const LetterTable::Letter& letter = content.table.letters[i];
-    const TracingStrokeList* strokes = content.strokes.lettersFor(letter.huruf);
-    if (!strokes || !content.strokes.marksUsable) continue;
-    const TracingTemplate::Glyphs& glyphs = content.exerciseGlyphs[i];
-    for (T form : kForms) {
-      const std::string name = letter.name + "_" + Huruf::tandaBacaName(form);
-      Node& root = shelf.keep(TracingTemplate::build(
-          name, glyphs, *strokes, content.strokes.marks[static_cast<size_t>(form)], form, look));
-      collections[i].letterTracing.push_back(root.getComponent<LetterTracing>());
-    }
+  std::vector<LetterTracingCollection> collections(content->table.letters.size());
+  if (!content->strokes.marksUsable) return collections;
+  for (size_t i = 0; i < content->table.letters.size(); ++i) {
+    if (!content->strokes.lettersFor(content->table.letters[i].huruf)) continue;
+    collections[i].makeForm = [content, i, shelf = engine::Ref<TracingTemplates>(&shelf)](
+                                  int form) -> engine::Ref<LetterTracing> {
+      if (!shelf) return {};
+      return shelf->keep(buildExercise(*content, i, kForms[form])).getComponent<LetterTracing>();
+    };
   }
   return collections;
 }
@@ -270,13 +276,15 @@ void TracingPracticeScene::build(engine::Scene& scene) {
 }
 
 void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tracingDirectory) {
-  Content content;
+  auto loaded = std::make_shared<Content>();
   try {
-    content = loadContent(tracingDirectory);
+    *loaded = loadContent(tracingDirectory);
   } catch (const std::exception& e) {
     buildMessage(scene, e.what());
     return;
   }
+  const std::shared_ptr<const Content> shared = loaded;
+  const Content& content = *shared;
   if (content.table.letters.empty()) {
     buildMessage(scene, "the letter table is empty");
     return;
@@ -289,7 +297,7 @@ void TracingPracticeScene::buildFrom(engine::Scene& scene, const std::string& tr
   practice.addComponent<HurufCollections>().collection = content.cells.letters;
   practice.addComponent<LetterProgress>().hurufNames = LetterProgress::namesOf(content.table);
   auto& latihan = practice.addComponent<LatihanMenulis2>();
-  latihan.letterTracingCollections = buildExercises(content, shelf);
+  latihan.letterTracingCollections = buildExercises(shared, shelf);
   auto& pages = practice.addComponent<LatihanMenulisPageManager>();
   auto& buttons = practice.addComponent<TracingPracticeButtons>();
   buttons.pageManager = &pages;

@@ -79,10 +79,9 @@ void LatihanMenulis2::PrepareNextForm() {
   if (!currentLetterTracing || currentSubIndex + 1 >= LetterTracingCollection::kFormCount ||
       !CanTrace(currentIndex))
     return;
-  const auto next = CurrentForm(1);
-  upcoming.prepare(
-      letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(next)]->node(),
-      currentIndex, static_cast<int>(next));
+  const int next = static_cast<int>(CurrentForm(1));
+  if (const LetterTracing* form = letterTracingCollections[currentIndex].form(next))
+    upcoming.prepare(form->node(), currentIndex, next);
 }
 
 void LatihanMenulis2::onDestroy() { adCadence.detach(); }
@@ -144,12 +143,17 @@ bool LatihanMenulis2::ShowCurrentForm() {
   // Gone at once, pictures and all, so that two exercises' pictures are
   // never held together while the next is made.
   if (currentLetterTracing) engine::destroyImmediate(currentLetterTracing->node());
-  const LetterTracing& form =
-      *letterTracingCollections[currentIndex].letterTracing[static_cast<size_t>(CurrentForm())];
-  engine::Node* copy =
-      drawContainer ? upcoming.take(currentIndex, static_cast<int>(CurrentForm()), *drawContainer)
-                    : nullptr;
-  if (!copy) copy = &engine::instantiate(form.node(), drawContainer.get());
+  const int form = static_cast<int>(CurrentForm());
+  engine::Node* copy = drawContainer ? upcoming.take(currentIndex, form, *drawContainer) : nullptr;
+  if (!copy) {
+    const LetterTracing* made = letterTracingCollections[currentIndex].form(form);
+    if (!made) {
+      engine::Log::error("Letter " + std::to_string(currentIndex) + " has no template for form " +
+                         std::to_string(form));
+      return false;
+    }
+    copy = &engine::instantiate(made->node(), drawContainer.get());
+  }
   currentLetterTracing = copy->getComponent<LetterTracing>();
   copy->rect().setLocalPosition({0, 0, 0});
   // A letter's first form shows its strokes before it waits for the finger.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -13,7 +14,13 @@ struct LetterTracingCollection {
   static constexpr int kFormCount = 6;
 
   std::vector<engine::Ref<LetterTracing>> letterTracing;
+  // Makes form K's template when it is first wanted, so that a scene of many
+  // letters builds none before the child picks one. Set, every form counts
+  // as there.
+  std::function<engine::Ref<LetterTracing>(int form)> makeForm;
 
-  // A template for every form.
+  // A template for every form, made or to be made.
   bool complete() const;
+  // Form K's template, made now if it is still to be made; null if there is none.
+  LetterTracing* form(int k);
 };
