@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "app/scenes/Palette.h"
@@ -33,6 +34,9 @@ const Color kStripeB = Color::hex(0xE9C46A);
 const Color kDot = Color::hex(0xFFFDF5);
 const Color kLetter = Palette::kInk;
 constexpr int kPicture = 900;  // the picture and the canvas, in pixels and reference units
+constexpr int kTile = 90;      // a stripe's width and a dot's spacing, in pixels
+// The pattern's rows repeat this often: its dots every tile, its stripes every two.
+constexpr int kPatternRows = 2 * kTile;
 
 // Warm diagonal stripes with light dots, and a large ba in the middle.
 std::shared_ptr<Texture> makePicture() {
@@ -46,14 +50,19 @@ std::shared_ptr<Texture> makePicture() {
   const std::array<uint8_t, 4> dotBytes = bytesOf(kDot), stripeA = bytesOf(kStripeA),
                                stripeB = bytesOf(kStripeB);
   uint8_t* pixel = picture->bytes();
-  for (int y = 0; y < kPicture; ++y)
+  for (int y = 0; y < std::min(kPicture, kPatternRows); ++y)
     for (int x = 0; x < kPicture; ++x, pixel += 4) {
-      const bool stripe = ((x + y) / 90) % 2 == 0;
-      const int dx = (x % 90) - 45, dy = (y % 90) - 45;
+      const bool stripe = ((x + y) / kTile) % 2 == 0;
+      const int dx = (x % kTile) - kTile / 2, dy = (y % kTile) - kTile / 2;
       const bool dot = dx * dx + dy * dy < 12 * 12;
       const std::array<uint8_t, 4>& bytes = dot ? dotBytes : (stripe ? stripeA : stripeB);
       std::copy(bytes.begin(), bytes.end(), pixel);
     }
+  // The rest repeats those rows: a fifth of the pixels worked out, not all.
+  const size_t rowBytes = static_cast<size_t>(kPicture) * 4;
+  for (int y = kPatternRows; y < kPicture; ++y)
+    std::memcpy(picture->bytes() + y * rowBytes, picture->bytes() + (y - kPatternRows) * rowBytes,
+                rowBytes);
   try {
     auto ba = engine::GlyphSprites::shared().glyph("arabic", U'\u0628', 640);
     const auto& ink = *ba->texture();
