@@ -163,6 +163,20 @@ SurfacePtr CopyCache::scaledPart(const SDL_Surface& source, int width, int heigh
 
 bool CopyCache::tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint, bool swap) {
   const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const auto tinted = [&](uint32_t pixel) {
+    if (!white) {
+      const uint32_t a = (pixel >> 24) * tint.a / 255;
+      const uint32_t r = ((pixel >> 16) & 0xFF) * tint.r / 255;
+      const uint32_t g = ((pixel >> 8) & 0xFF) * tint.g / 255;
+      const uint32_t b = (pixel & 0xFF) * tint.b / 255;
+      pixel = a << 24 | r << 16 | g << 8 | b;
+    }
+    if (swap) pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+    return pixel;
+  };
+  // Pictures come in runs of equal pixels (a glyph's clear ground, a stripe):
+  // a pixel like the one before it takes that one's result.
+  uint32_t lastIn = 0, lastOut = tinted(0);
   uint32_t alphas = 0xFF000000u;
   for (int y = 0; y < to.h; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from.pixels) +
@@ -170,17 +184,12 @@ bool CopyCache::tint(const SDL_Surface& from, SDL_Surface& to, SDL_Color tint, b
     auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.pixels) +
                                             static_cast<size_t>(y) * to.pitch);
     for (int x = 0; x < to.w; ++x) {
-      uint32_t pixel = in[x];
-      if (!white) {
-        const uint32_t a = (pixel >> 24) * tint.a / 255;
-        const uint32_t r = ((pixel >> 16) & 0xFF) * tint.r / 255;
-        const uint32_t g = ((pixel >> 8) & 0xFF) * tint.g / 255;
-        const uint32_t b = (pixel & 0xFF) * tint.b / 255;
-        pixel = a << 24 | r << 16 | g << 8 | b;
+      if (in[x] != lastIn) {
+        lastIn = in[x];
+        lastOut = tinted(lastIn);
       }
-      if (swap) pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
-      out[x] = pixel;
-      alphas &= pixel;
+      out[x] = lastOut;
+      alphas &= lastOut;
     }
   }
   return alphas == 0xFF000000u;
