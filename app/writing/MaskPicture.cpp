@@ -270,18 +270,14 @@ void MaskPicture::startDistances() {
   // from each, are merged in.
   const int w = box_.right - box_.left, h = box_.top - box_.bottom;
   first_.assign(static_cast<size_t>(w) * h, 0);
-  near_ = {w, h, 0, 0};
-  for (const Box& around : small_.around)
-    near_ = {std::min(near_.left, around.left), std::min(near_.bottom, around.bottom),
-             std::max(near_.right, around.right), std::max(near_.top, around.top)};
-  if (near_.empty()) near_ = {0, 0, 0, 0};
-  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom), kFar);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       first_[static_cast<size_t>(y) * w + x] =
           grid_->inked(box_.left + x, box_.bottom + y) ? 0 : kFar;
   for (const auto& cells : small_.cells)
     for (const int at : cells) first_[static_cast<size_t>(at)] = kFar;
+  // The ink is in the distances now; the second ones come after it is gone.
+  grid_.reset();
   DistanceTransform::columnsOnly(first_, w, h);
   rowsDone_ = 0;
   stage_ = Stage::Rows;
@@ -295,7 +291,13 @@ void MaskPicture::rows() {
 }
 
 void MaskPicture::mergeSmallPieces() {
-  const int w = box_.right - box_.left;
+  const int w = box_.right - box_.left, h = box_.top - box_.bottom;
+  near_ = {w, h, 0, 0};
+  for (const Box& around : small_.around)
+    near_ = {std::min(near_.left, around.left), std::min(near_.bottom, around.bottom),
+             std::max(near_.right, around.right), std::max(near_.top, around.top)};
+  if (near_.empty()) near_ = {0, 0, 0, 0};
+  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom), kFar);
   std::vector<float> field;
   for (size_t piece = 0; piece < small_.cells.size(); ++piece) {
     const Box& around = small_.around[piece];
@@ -322,38 +324,50 @@ void MaskPicture::mergeSmallPieces() {
 }
 
 void MaskPicture::openShape() {
-  picture_ = std::make_shared<engine::Texture>(width_, height_, mask_.color);
-  picture_->name = "shapeMask";
-  if (!grid_->inkBox().empty()) {
-    const int w = box_.right - box_.left;
-    uint8_t* bytes = picture_->bytes();
-    const float widen = mask_.widen, seam = mask_.seam, cover = mask_.color.a;
-    // Open within the widened outline, covered past it, with a pixel wide soft
-    // edge; and covered where the outlines of two pieces of ink would run into
-    // each other, for a seam wide, so that two bars stay two.
-    const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
-    for (int y = box_.bottom; y < box_.top; ++y)
-      for (int x = box_.left; x < box_.right; ++x) {
-        const size_t at = static_cast<size_t>(y - box_.bottom) * w + (x - box_.left);
-        const float squared = first_[at];
-        if (squared >= outer * outer) continue;
-        const float d = std::sqrt(squared);
-        float covered = squared <= inner * inner ? 0 : d - inner;
-        // The ink itself always shows; round it, a seam's soft edge.
-        const int bx = x - box_.left, by = y - box_.bottom;
-        const bool nearSmall =
-            bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
-        const float next = nearSmall ? second(bx, by) : kFar;
-        if (squared > 0 && next < kFar)
-          covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
-        if (covered >= 1) continue;
-        bytes[(static_cast<size_t>(y) * width_ + x) * 4 + 3] =
-            engine::Texture::toByte(covered * cover);
-      }
+  // The picture's alpha over the box, a byte a pixel, all the cover keeps
+  // until it is shown: past the box it is the colour's own.
+  const int w = box_.right - box_.left, h = box_.top - box_.bottom;
+  const float widen = mask_.widen, seam = mask_.seam, cover = mask_.color.a;
+  coverage_.assign(box_.empty() ? 0 : static_cast<size_t>(w) * h, engine::Texture::toByte(cover));
+  // Open within the widened outline, covered past it, with a pixel wide soft
+  // edge; and covered where the outlines of two pieces of ink would run into
+  // each other, for a seam wide, so that two bars stay two.
+  const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
+  for (size_t at = 0; at < coverage_.size(); ++at) {
+    const float squared = first_[at];
+    if (squared >= outer * outer) continue;
+    const float d = std::sqrt(squared);
+    float covered = squared <= inner * inner ? 0 : d - inner;
+    // The ink itself always shows; round it, a seam's soft edge.
+    const int bx = static_cast<int>(at % static_cast<size_t>(w));
+    const int by = static_cast<int>(at / static_cast<size_t>(w));
+    const bool nearSmall =
+        bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
+    const float next = nearSmall ? second(bx, by) : kFar;
+    if (squared > 0 && next < kFar)
+      covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
+    if (covered >= 1) continue;
+    coverage_[at] = engine::Texture::toByte(covered * cover);
   }
-  picture_->apply();
   grid_.reset();
   first_ = {};
   second_ = {};
   stage_ = Stage::Done;
+}
+
+std::shared_ptr<engine::Texture> MaskPicture::takePicture() {
+  finish();
+  if (width_ <= 0 || height_ <= 0) return nullptr;
+  auto picture = std::make_shared<engine::Texture>(width_, height_, mask_.color);
+  picture->name = "shapeMask";
+  const int w = box_.right - box_.left;
+  uint8_t* bytes = picture->bytes();
+  for (size_t at = 0; at < coverage_.size(); ++at) {
+    const size_t x = box_.left + at % static_cast<size_t>(w);
+    const size_t y = box_.bottom + at / static_cast<size_t>(w);
+    bytes[(y * static_cast<size_t>(width_) + x) * 4 + 3] = coverage_[at];
+  }
+  picture->apply();
+  coverage_ = {};
+  return picture;
 }

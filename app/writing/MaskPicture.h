@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,9 @@ class MaskPicture {
     while (!step()) {
     }
   }
-  std::shared_ptr<engine::Texture> picture() const { return picture_; }
+  // The picture, once, with every step left done first; none when the mask
+  // has no size. Until then it is kept as a byte a pixel over the ink's box.
+  std::shared_ptr<engine::Texture> takePicture();
   // Whether MASK is the mask it was made for, at the same size, with its
   // images where they were, and as shown, then.
   bool fits(const ShapeMask& mask) const;
@@ -93,5 +96,5 @@ class MaskPicture {
                    (x - near_.left)];
   }
   int rowsDone_ = 0;
-  std::shared_ptr<engine::Texture> picture_;
+  std::vector<uint8_t> coverage_;  // the picture's alpha over the box, row by row
 };

@@ -14,8 +14,7 @@ void ShapeMask::awake() {
   // A picture begun ahead is finished and shown if its images still lie where
   // they lay for it.
   if (!work || !work->fits(*this)) work = std::make_shared<MaskPicture>(*this);
-  work->finish();
-  texture = work->picture();
+  texture = work->takePicture();
   work.reset();
   if (texture) raw->texture = texture;
 }
