@@ -333,22 +333,22 @@ void MaskPicture::openShape() {
   // edge; and covered where the outlines of two pieces of ink would run into
   // each other, for a seam wide, so that two bars stay two.
   const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
-  for (size_t at = 0; at < coverage_.size(); ++at) {
-    const float squared = first_[at];
-    if (squared >= outer * outer) continue;
-    const float d = std::sqrt(squared);
-    float covered = squared <= inner * inner ? 0 : d - inner;
-    // The ink itself always shows; round it, a seam's soft edge.
-    const int bx = static_cast<int>(at % static_cast<size_t>(w));
-    const int by = static_cast<int>(at / static_cast<size_t>(w));
-    const bool nearSmall =
-        bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
-    const float next = nearSmall ? second(bx, by) : kFar;
-    if (squared > 0 && next < kFar)
-      covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
-    if (covered >= 1) continue;
-    coverage_[at] = engine::Texture::toByte(covered * cover);
-  }
+  for (int by = 0; by < h && !coverage_.empty(); ++by)
+    for (int bx = 0; bx < w; ++bx) {
+      const size_t at = static_cast<size_t>(by) * w + bx;
+      const float squared = first_[at];
+      if (squared >= outer * outer) continue;
+      const float d = std::sqrt(squared);
+      float covered = squared <= inner * inner ? 0 : d - inner;
+      // The ink itself always shows; round it, a seam's soft edge.
+      const bool nearSmall =
+          bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
+      const float next = nearSmall ? second(bx, by) : kFar;
+      if (squared > 0 && next < kFar)
+        covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
+      if (covered >= 1) continue;
+      coverage_[at] = engine::Texture::toByte(covered * cover);
+    }
   grid_.reset();
   first_ = {};
   second_ = {};
@@ -361,11 +361,10 @@ std::shared_ptr<engine::Texture> MaskPicture::takePicture() {
   auto picture = std::make_shared<engine::Texture>(width_, height_, mask_.color);
   picture->name = "shapeMask";
   const int w = box_.right - box_.left;
-  uint8_t* bytes = picture->bytes();
-  for (size_t at = 0; at < coverage_.size(); ++at) {
-    const size_t x = box_.left + at % static_cast<size_t>(w);
-    const size_t y = box_.bottom + at / static_cast<size_t>(w);
-    bytes[(y * static_cast<size_t>(width_) + x) * 4 + 3] = coverage_[at];
+  const uint8_t* alpha = coverage_.data();
+  for (int y = box_.bottom; y < box_.top && !coverage_.empty(); ++y) {
+    uint8_t* row = picture->bytes() + (static_cast<size_t>(y) * width_ + box_.left) * 4 + 3;
+    for (int x = 0; x < w; ++x) row[static_cast<size_t>(x) * 4] = *alpha++;
   }
   picture->apply();
   coverage_ = {};
