@@ -9,6 +9,7 @@
 #include "app/writing/DistanceTransform.h"
 #include "app/writing/InkPieces.h"
 #include "app/writing/ShapeMask.h"
+#include "app/writing/SparePixels.h"
 #include "engine/core/Node.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
@@ -358,7 +359,8 @@ void MaskPicture::openShape() {
 std::shared_ptr<engine::Texture> MaskPicture::takePicture() {
   finish();
   if (width_ <= 0 || height_ <= 0) return nullptr;
-  auto picture = std::make_shared<engine::Texture>(width_, height_, mask_.color);
+  auto picture = std::make_shared<engine::Texture>(
+      width_, height_, mask_.color, SparePixels::take(static_cast<size_t>(width_) * height_ * 4));
   picture->name = "shapeMask";
   const int w = box_.right - box_.left;
   const uint8_t* alpha = coverage_.data();
