@@ -298,7 +298,8 @@ void MaskPicture::mergeSmallPieces() {
     near_ = {std::min(near_.left, around.left), std::min(near_.bottom, around.bottom),
              std::max(near_.right, around.right), std::max(near_.top, around.top)};
   if (near_.empty()) near_ = {0, 0, 0, 0};
-  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom), kFar);
+  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom),
+                 kSecondFar);
   std::vector<float> field;
   for (size_t piece = 0; piece < small_.cells.size(); ++piece) {
     const Box& around = small_.around[piece];
@@ -311,12 +312,12 @@ void MaskPicture::mergeSmallPieces() {
       for (int x = 0; x < aw; ++x) {
         const float d = field[static_cast<size_t>(y) * aw + x];
         const size_t at = static_cast<size_t>(around.bottom + y) * w + around.left + x;
-        float& next = second(around.left + x, around.bottom + y);
+        const int bx = around.left + x, by = around.bottom + y;
         if (d < first_[at]) {
-          next = first_[at];
+          setSecond(bx, by, first_[at]);
           first_[at] = d;
-        } else if (d < next) {
-          next = d;
+        } else if (d < second(bx, by)) {
+          setSecond(bx, by, d);
         }
       }
   }
@@ -326,33 +327,37 @@ void MaskPicture::mergeSmallPieces() {
 
 void MaskPicture::openShape() {
   // The picture's alpha over the box, a byte a pixel, all the cover keeps
-  // until it is shown: past the box it is the colour's own.
+  // until it is shown: past the box it is the colour's own. Each byte is
+  // written over the distances read already, so no third buffer joins them.
   const int w = box_.right - box_.left, h = box_.top - box_.bottom;
+  const size_t cells = box_.empty() ? 0 : static_cast<size_t>(w) * h;
   const float widen = mask_.widen, seam = mask_.seam, cover = mask_.color.a;
-  coverage_.assign(box_.empty() ? 0 : static_cast<size_t>(w) * h, engine::Texture::toByte(cover));
+  const uint8_t covered = engine::Texture::toByte(cover);
+  auto* alpha = reinterpret_cast<uint8_t*>(first_.data());
   // Open within the widened outline, covered past it, with a pixel wide soft
   // edge; and covered where the outlines of two pieces of ink would run into
   // each other, for a seam wide, so that two bars stay two.
   const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
-  for (int by = 0; by < h && !coverage_.empty(); ++by)
+  for (int by = 0; by < h && cells > 0; ++by)
     for (int bx = 0; bx < w; ++bx) {
       const size_t at = static_cast<size_t>(by) * w + bx;
       const float squared = first_[at];
+      alpha[at] = covered;
       if (squared >= outer * outer) continue;
       const float d = std::sqrt(squared);
-      float covered = squared <= inner * inner ? 0 : d - inner;
+      float shade = squared <= inner * inner ? 0 : d - inner;
       // The ink itself always shows; round it, a seam's soft edge.
       const bool nearSmall =
           bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
       const float next = nearSmall ? second(bx, by) : kFar;
       if (squared > 0 && next < kFar)
-        covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
-      if (covered >= 1) continue;
-      coverage_[at] = engine::Texture::toByte(covered * cover);
+        shade = std::max(shade, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
+      if (shade < 1) alpha[at] = engine::Texture::toByte(shade * cover);
     }
   grid_.reset();
-  first_ = {};
   second_ = {};
+  coverage_.assign(alpha, alpha + cells);
+  first_ = {};
   stage_ = Stage::Done;
 }
 

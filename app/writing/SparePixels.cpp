@@ -32,8 +32,11 @@ std::vector<uint8_t> SparePixels::take(size_t bytes) {
     if (fits(spare->capacity(), bytes) &&
         (best == kept.end() || spare->capacity() < best->capacity()))
       best = spare;
-  if (best == kept.end()) return {};
-  std::vector<uint8_t> storage = std::move(*best);
-  kept.erase(best);
+  std::vector<uint8_t> storage;
+  if (best != kept.end()) storage = std::move(*best);
+  // What does not fit goes now, before the picture is made without it.
+  std::erase_if(kept, [&](const std::vector<uint8_t>& spare) {
+    return spare.capacity() == 0 || !fits(spare.capacity(), bytes);
+  });
   return storage;
 }
