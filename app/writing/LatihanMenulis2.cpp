@@ -12,6 +12,7 @@
 #include "app/reading/HurufCollections.h"
 #include "app/writing/LatihanMenulisPageManager.h"
 #include "app/writing/LetterTracing.h"
+#include "app/writing/SparePixels.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Runtime.h"
@@ -141,7 +142,9 @@ bool LatihanMenulis2::ShowCurrentForm() {
     return false;
   }
   // Gone at once, pictures and all, so that two exercises' pictures are
-  // never held together while the next is made.
+  // never held together while the next is made; its pictures' storage goes to
+  // the next one's.
+  const SparePixels::Handover handover;
   if (currentLetterTracing) engine::destroyImmediate(currentLetterTracing->node());
   const int form = static_cast<int>(CurrentForm());
   engine::Node* copy = drawContainer ? upcoming.take(currentIndex, form, *drawContainer) : nullptr;

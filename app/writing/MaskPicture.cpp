@@ -9,6 +9,7 @@
 #include "app/writing/DistanceTransform.h"
 #include "app/writing/InkPieces.h"
 #include "app/writing/ShapeMask.h"
+#include "app/writing/SparePixels.h"
 #include "engine/core/Node.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/gfx/Texture.h"
@@ -270,18 +271,14 @@ void MaskPicture::startDistances() {
   // from each, are merged in.
   const int w = box_.right - box_.left, h = box_.top - box_.bottom;
   first_.assign(static_cast<size_t>(w) * h, 0);
-  near_ = {w, h, 0, 0};
-  for (const Box& around : small_.around)
-    near_ = {std::min(near_.left, around.left), std::min(near_.bottom, around.bottom),
-             std::max(near_.right, around.right), std::max(near_.top, around.top)};
-  if (near_.empty()) near_ = {0, 0, 0, 0};
-  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom), kFar);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       first_[static_cast<size_t>(y) * w + x] =
           grid_->inked(box_.left + x, box_.bottom + y) ? 0 : kFar;
   for (const auto& cells : small_.cells)
     for (const int at : cells) first_[static_cast<size_t>(at)] = kFar;
+  // The ink is in the distances now; the second ones come after it is gone.
+  grid_.reset();
   DistanceTransform::columnsOnly(first_, w, h);
   rowsDone_ = 0;
   stage_ = Stage::Rows;
@@ -295,7 +292,14 @@ void MaskPicture::rows() {
 }
 
 void MaskPicture::mergeSmallPieces() {
-  const int w = box_.right - box_.left;
+  const int w = box_.right - box_.left, h = box_.top - box_.bottom;
+  near_ = {w, h, 0, 0};
+  for (const Box& around : small_.around)
+    near_ = {std::min(near_.left, around.left), std::min(near_.bottom, around.bottom),
+             std::max(near_.right, around.right), std::max(near_.top, around.top)};
+  if (near_.empty()) near_ = {0, 0, 0, 0};
+  second_.assign(static_cast<size_t>(near_.right - near_.left) * (near_.top - near_.bottom),
+                 kSecondFar);
   std::vector<float> field;
   for (size_t piece = 0; piece < small_.cells.size(); ++piece) {
     const Box& around = small_.around[piece];
@@ -308,12 +312,12 @@ void MaskPicture::mergeSmallPieces() {
       for (int x = 0; x < aw; ++x) {
         const float d = field[static_cast<size_t>(y) * aw + x];
         const size_t at = static_cast<size_t>(around.bottom + y) * w + around.left + x;
-        float& next = second(around.left + x, around.bottom + y);
+        const int bx = around.left + x, by = around.bottom + y;
         if (d < first_[at]) {
-          next = first_[at];
+          setSecond(bx, by, first_[at]);
           first_[at] = d;
-        } else if (d < next) {
-          next = d;
+        } else if (d < second(bx, by)) {
+          setSecond(bx, by, d);
         }
       }
   }
@@ -322,38 +326,54 @@ void MaskPicture::mergeSmallPieces() {
 }
 
 void MaskPicture::openShape() {
-  picture_ = std::make_shared<engine::Texture>(width_, height_, mask_.color);
-  picture_->name = "shapeMask";
-  if (!grid_->inkBox().empty()) {
-    const int w = box_.right - box_.left;
-    uint8_t* bytes = picture_->bytes();
-    const float widen = mask_.widen, seam = mask_.seam, cover = mask_.color.a;
-    // Open within the widened outline, covered past it, with a pixel wide soft
-    // edge; and covered where the outlines of two pieces of ink would run into
-    // each other, for a seam wide, so that two bars stay two.
-    const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
-    for (int y = box_.bottom; y < box_.top; ++y)
-      for (int x = box_.left; x < box_.right; ++x) {
-        const size_t at = static_cast<size_t>(y - box_.bottom) * w + (x - box_.left);
-        const float squared = first_[at];
-        if (squared >= outer * outer) continue;
-        const float d = std::sqrt(squared);
-        float covered = squared <= inner * inner ? 0 : d - inner;
-        // The ink itself always shows; round it, a seam's soft edge.
-        const int bx = x - box_.left, by = y - box_.bottom;
-        const bool nearSmall =
-            bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
-        const float next = nearSmall ? second(bx, by) : kFar;
-        if (squared > 0 && next < kFar)
-          covered = std::max(covered, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
-        if (covered >= 1) continue;
-        bytes[(static_cast<size_t>(y) * width_ + x) * 4 + 3] =
-            engine::Texture::toByte(covered * cover);
-      }
-  }
-  picture_->apply();
+  // The picture's alpha over the box, a byte a pixel, all the cover keeps
+  // until it is shown: past the box it is the colour's own. Each byte is
+  // written over the distances read already, so no third buffer joins them.
+  const int w = box_.right - box_.left, h = box_.top - box_.bottom;
+  const size_t cells = box_.empty() ? 0 : static_cast<size_t>(w) * h;
+  const float widen = mask_.widen, seam = mask_.seam, cover = mask_.color.a;
+  const uint8_t covered = engine::Texture::toByte(cover);
+  auto* alpha = reinterpret_cast<uint8_t*>(first_.data());
+  // Open within the widened outline, covered past it, with a pixel wide soft
+  // edge; and covered where the outlines of two pieces of ink would run into
+  // each other, for a seam wide, so that two bars stay two.
+  const float inner = std::max(0.0f, widen - 0.5f), outer = widen + 0.5f;
+  for (int by = 0; by < h && cells > 0; ++by)
+    for (int bx = 0; bx < w; ++bx) {
+      const size_t at = static_cast<size_t>(by) * w + bx;
+      const float squared = first_[at];
+      alpha[at] = covered;
+      if (squared >= outer * outer) continue;
+      const float d = std::sqrt(squared);
+      float shade = squared <= inner * inner ? 0 : d - inner;
+      // The ink itself always shows; round it, a seam's soft edge.
+      const bool nearSmall =
+          bx >= near_.left && bx < near_.right && by >= near_.bottom && by < near_.top;
+      const float next = nearSmall ? second(bx, by) : kFar;
+      if (squared > 0 && next < kFar)
+        shade = std::max(shade, std::clamp(seam + 0.5f - (std::sqrt(next) - d), 0.0f, 1.0f));
+      if (shade < 1) alpha[at] = engine::Texture::toByte(shade * cover);
+    }
   grid_.reset();
-  first_ = {};
   second_ = {};
+  coverage_.assign(alpha, alpha + cells);
+  first_ = {};
   stage_ = Stage::Done;
+}
+
+std::shared_ptr<engine::Texture> MaskPicture::takePicture() {
+  finish();
+  if (width_ <= 0 || height_ <= 0) return nullptr;
+  auto picture = std::make_shared<engine::Texture>(
+      width_, height_, mask_.color, SparePixels::take(static_cast<size_t>(width_) * height_ * 4));
+  picture->name = "shapeMask";
+  const int w = box_.right - box_.left;
+  const uint8_t* alpha = coverage_.data();
+  for (int y = box_.bottom; y < box_.top && !coverage_.empty(); ++y) {
+    uint8_t* row = picture->bytes() + (static_cast<size_t>(y) * width_ + box_.left) * 4 + 3;
+    for (int x = 0; x < w; ++x) row[static_cast<size_t>(x) * 4] = *alpha++;
+  }
+  picture->apply();
+  coverage_ = {};
+  return picture;
 }

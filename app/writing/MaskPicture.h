@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "app/writing/DistanceTransform.h"
 #include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
 
@@ -36,7 +38,9 @@ class MaskPicture {
     while (!step()) {
     }
   }
-  std::shared_ptr<engine::Texture> picture() const { return picture_; }
+  // The picture, once, with every step left done first; none when the mask
+  // has no size. Until then it is kept as a byte a pixel over the ink's box.
+  std::shared_ptr<engine::Texture> takePicture();
   // Whether MASK is the mask it was made for, at the same size, with its
   // images where they were, and as shown, then.
   bool fits(const ShapeMask& mask) const;
@@ -85,13 +89,24 @@ class MaskPicture {
   // The two smallest squared distances from each cell of the box to a piece
   // of ink, each to a different piece (kFar where there is none so near).
   // The second is kept only over NEAR_ (in the box's cells), the small
-  // pieces' reach, the one place where it is ever less than kFar.
-  std::vector<float> first_, second_;
+  // pieces' reach, the one place where it is ever less than kFar, and in 16
+  // bits: squared distances are whole numbers, and one of kSecondFar or more
+  // (256 pixels) is as good as kFar, a seam being a few pixels wide.
+  std::vector<float> first_;
+  std::vector<uint16_t> second_;
   Box near_{0, 0, 0, 0};
-  float& second(int x, int y) {
+  static constexpr uint16_t kSecondFar = 0xFFFF;
+  uint16_t& secondAt(int x, int y) {
     return second_[static_cast<size_t>(y - near_.bottom) * (near_.right - near_.left) +
                    (x - near_.left)];
   }
+  float second(int x, int y) {
+    const uint16_t kept = secondAt(x, y);
+    return kept == kSecondFar ? DistanceTransform::kFar : static_cast<float>(kept);
+  }
+  void setSecond(int x, int y, float squared) {
+    secondAt(x, y) = squared < kSecondFar ? static_cast<uint16_t>(squared) : kSecondFar;
+  }
   int rowsDone_ = 0;
-  std::shared_ptr<engine::Texture> picture_;
+  std::vector<uint8_t> coverage_;  // the picture's alpha over the box, row by row
 };

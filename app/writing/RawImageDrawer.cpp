@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/writing/SparePixels.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -107,7 +108,7 @@ void bresenhamWalk(MajorAxis major, MinorAxis minor, const Stamp& stamp) {
 
 void RawImageDrawer::onDestroy() {
   if (myRawImage && myRawImage->texture == paintingCanvas) myRawImage->texture.reset();
-  if (paintingCanvas) paintingCanvas->release();
+  if (paintingCanvas) SparePixels::keep(paintingCanvas->release());
   paintingCanvas.reset();
   currentTextureState = {};
 }
@@ -132,7 +133,10 @@ void RawImageDrawer::visitFields(engine::FieldVisitor& visitor) {
 void RawImageDrawer::GetWorldCorner() { geometry = CanvasGeometry::measure(*myRect); }
 
 void RawImageDrawer::CreateCanvas() {
-  paintingCanvas = std::make_shared<Texture>(geometry.canvasWidth, geometry.canvasHeight);
+  const int width = geometry.canvasWidth, height = geometry.canvasHeight;
+  paintingCanvas = std::make_shared<Texture>(
+      width, height, Color::white(),
+      SparePixels::take(static_cast<size_t>(std::max(1, width)) * std::max(1, height) * 4));
   paintingCanvas->name = "paintingCanvas";
   myRawImage->texture = paintingCanvas;
   ResetCanvas();

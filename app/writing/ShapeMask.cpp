@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/writing/MaskPicture.h"
+#include "app/writing/SparePixels.h"
 #include "engine/core/RectTransform.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Image.h"
@@ -14,8 +15,7 @@ void ShapeMask::awake() {
   // A picture begun ahead is finished and shown if its images still lie where
   // they lay for it.
   if (!work || !work->fits(*this)) work = std::make_shared<MaskPicture>(*this);
-  work->finish();
-  texture = work->picture();
+  texture = work->takePicture();
   work.reset();
   if (texture) raw->texture = texture;
 }
@@ -23,7 +23,7 @@ void ShapeMask::awake() {
 void ShapeMask::onDestroy() {
   if (auto* raw = getComponent<engine::RawImage>(); raw && raw->texture == texture)
     raw->texture.reset();
-  if (texture) texture->release();
+  if (texture) SparePixels::keep(texture->release());
   texture.reset();
   work.reset();
 }

@@ -11,10 +11,11 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height, Color fillColor)
-    : width_(std::max(1, width)),
-      height_(std::max(1, height)),
-      bytes_(static_cast<size_t>(width_) * height_ * 4) {
+Texture::Texture(int width, int height, Color fillColor) : Texture(width, height, fillColor, {}) {}
+
+Texture::Texture(int width, int height, Color fillColor, std::vector<uint8_t> storage)
+    : width_(std::max(1, width)), height_(std::max(1, height)), bytes_(std::move(storage)) {
+  bytes_.resize(static_cast<size_t>(width_) * height_ * 4);
   fill(fillColor);
 }
 
@@ -153,11 +154,13 @@ Texture::Block joined(const Texture::Block& a, const Texture::Block& b) {
 
 void Texture::apply() { apply(whole()); }
 
-void Texture::release() {
+std::vector<uint8_t> Texture::release() {
   width_ = height_ = 0;
-  std::vector<uint8_t>().swap(bytes_);
+  std::vector<uint8_t> storage;
+  storage.swap(bytes_);
   changed_ = pending_ = {};
   ++version_;
+  return storage;
 }
 
 void Texture::apply(const Block& changed) {

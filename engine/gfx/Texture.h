@@ -15,6 +15,9 @@ namespace engine {
 class Texture : public Asset {
  public:
   Texture(int width, int height, Color fill = Color::white());
+  // The same, in STORAGE's memory when it holds enough (a released
+  // picture's, whose pages are in already).
+  Texture(int width, int height, Color fill, std::vector<uint8_t> storage);
 
   // Its size, {"width", "height"}.
   nlohmann::json describe() const override;
@@ -66,7 +69,8 @@ class Texture : public Asset {
 
   // Frees the pixels now, for a picture whose owner is gone while others (a
   // frame's recording) still hold it: 0 x 0 after, and drawn as nothing.
-  void release();
+  // Returns their storage, for a picture made next to reuse.
+  std::vector<uint8_t> release();
 
   // Raw bytes, RGBA, bottom row first: for the renderer and fast paths.
   const uint8_t* bytes() const { return bytes_.data(); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "TracingRig.h"
 #include "support/core/LogCapture.h"
 
@@ -157,6 +160,32 @@ TEST(LatihanMenulis2Test, AFormReplacedFreesItsPicturesAtOnce) {
   EXPECT_EQ(rig.exercisesAlive(), 1);
   EXPECT_GT(rig.canvas().width(), 0) << "the next form's own canvas";
   rig.player->step();  // and a frame with the old pictures' recording goes by
+}
+
+// The next form's canvas and cover may be made in the storage the form before
+// freed: painted and scribbled over as they were, each comes up as a form
+// made on its own does, a blank canvas and its own cover.
+TEST(LatihanMenulis2Test, AFormInTheStorageOfTheOneBeforeShowsNothingOfIt) {
+  TracingRig rig;
+  rig.latihan->SetCurrentIndex(1);
+  for (int form = 1; form < 6; ++form) {
+    for (int i = 0; i < 40; ++i) rig.player->step();
+    rig.canvas().fill(Color::black());
+    rig.canvas().apply();
+    Texture& oldCover = *rig.live()->node().find("shapeMask")->getComponent<RawImage>()->texture;
+    oldCover.fill(Color{0.2f, 0.4f, 0.6f, 0.8f});
+    rig.latihan->OnComplete();
+    rig.player->step();
+    TracingRig fresh;
+    fresh.latihan->SetCurrentIndex(1, static_cast<Huruf::TandaBaca>(form));
+    fresh.player->step();
+    EXPECT_EQ(coverOf(rig), coverOf(fresh)) << "form " << form;
+    const Texture& canvas = rig.canvas();
+    const std::vector<Color> pixels = canvas.getPixels();
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(),
+                            [](const Color& c) { return c == Color::white(); }))
+        << "form " << form;
+  }
 }
 
 // A form made ready for one letter is not shown for another.
