@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/audio/SoundDevice.h"
-#include "app/parents/ParentChoices.h"
 #include "app/scenes/AppScenes.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/AppStartup.h"
@@ -74,8 +73,7 @@ int runProgram(int argc, char** argv) {
     return 2;
   }
   const std::optional<engine::TemporaryFolder> scratchData = chooseDataFolder(options);
-  ParentChoices::applySaved();
-  AppStartup::configureApplication();
+  AppStartup::afterSettings();
   // The tracing practice shows a letter's strokes before the child traces; a
   // script's taps and drags were timed without, so it skips them unless asked.
   engine::Settings& settings = engine::Settings::global();

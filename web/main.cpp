@@ -31,9 +31,10 @@ constexpr const char* kClipUrls = "assets/audio";
 // wasm machine does; the caller frees it.
 EM_JS(char*, browser_user_agent, (), { return allocateUTF8(navigator.userAgent); });
 
-// The device an error report names: the browser, unless a setting says otherwise.
+// The parents' saved choices, then the device an error report names: the
+// browser, unless a setting says otherwise.
 void describeDevice() {
-  AppStartup::configureApplication();
+  AppStartup::afterSettings();
   if (engine::Settings::global().isConfigured("app.deviceModel")) return;
   engine::Application::Info info = engine::Application::info();
   char* agent = browser_user_agent();

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/parents/ParentChoices.h"
 #include "app/shell/AppSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
@@ -47,4 +48,9 @@ int AppStartup::runGuarded(int (*program)(int, char**), int argc, char** argv) {
     engine::Log::exception("hijaiyah stopped: an exception that is not a std::exception", "main");
   }
   return 1;
+}
+
+void AppStartup::afterSettings() {
+  ParentChoices::applySaved();
+  configureApplication();
 }

@@ -12,6 +12,9 @@ class AppStartup {
   // it runs on, from the "app" settings; an unknown platform name warns and
   // the host's is kept.
   static void configureApplication();
+  // After the settings file and the data folder are known: the parents' saved
+  // choices (under what the file or the environment gives), then the above.
+  static void afterSettings();
   // Runs a program's main: whatever escapes its own handling is logged and
   // ends it with status 1, never with an abort.
   static int runGuarded(int (*program)(int, char**), int argc, char** argv);
