@@ -266,13 +266,17 @@ struct Load {
   double loadMs, afterMs;
 };
 
+// Out of line, so that callgrind counts the load frame alone:
+// valgrind --tool=callgrind --toggle-collect='*loadFrame*' build/bench_window ...
+[[gnu::noinline]] double loadFrame(engine::WindowHost& host) { return timedFrame(host); }
+
 Load sceneLoad(const char* renderer, const std::string& scene) {
   auto host = openWindow(renderer, false);
   engine::Player& player = host->player();
   player.loadScene("MainMenu");
   frames(*host, 60);
   player.runtime().requestSceneLoad(scene);
-  const double loadMs = timedFrame(*host);
+  const double loadMs = loadFrame(*host);
   double after = 0;
   for (int i = 0; i < 5; ++i) after = std::max(after, timedFrame(*host));
   return {loadMs, after};

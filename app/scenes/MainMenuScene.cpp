@@ -14,6 +14,7 @@
 #include "app/shell/GoToScene.h"
 #include "app/shell/IconButton.h"
 #include "app/shell/MainMenu.h"
+#include "app/shell/SpritesAhead.h"
 #include "app/shell/VersionTracker.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -160,5 +161,7 @@ void MainMenuScene::build(engine::Scene& scene) {
   buildParentsButton(root);
   SceneAds::addBanner(root);
   buildPopUp(root, menu);
+  // The buttons' icons, drawn while the intro keeps them hidden.
+  root.addComponent<SpritesAhead>();
   menuNode.setSiblingIndex(static_cast<int>(root.childCount()) - 1);
 }

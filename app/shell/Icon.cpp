@@ -58,7 +58,7 @@ S home() {
 }
 
 S grid() {
-  S cells = S([](Vec2) { return false; });
+  S cells = S::nothing();
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       const Vec2 min{0.04f + column * 0.33f, 0.04f + row * 0.33f};
@@ -125,7 +125,7 @@ IconShape Icon::shape(Kind kind) {
     case Kind::ArrowLeft: return arrowRight().rotated(180);
     case Kind::ArrowRight: return arrowRight();
   }
-  return S([](Vec2) { return false; });
+  return S::nothing();
 }
 
 const char* Icon::name(Kind kind) {

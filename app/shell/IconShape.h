@@ -17,10 +17,25 @@ class IconShape {
  public:
   using Inside = std::function<bool(engine::Vec2)>;
 
-  explicit IconShape(Inside inside) : inside_(std::move(inside)) {}
+  // A box the shape keeps within, a little wider than it for rounding; a point
+  // outside it is outside the shape without asking, which is most of the
+  // points a drawing asks about.
+  struct Bounds {
+    engine::Vec2 min, max;
+    bool holds(engine::Vec2 p) const {
+      return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    static Bounds everywhere();
+  };
 
-  bool contains(engine::Vec2 point) const { return inside_(point); }
+  explicit IconShape(Inside inside, Bounds bounds = Bounds::everywhere())
+      : inside_(std::move(inside)), bounds_(bounds) {}
 
+  bool contains(engine::Vec2 point) const { return bounds_.holds(point) && inside_(point); }
+  const Bounds& bounds() const { return bounds_; }
+
+  // The shape with no point in it, to build others from.
+  static IconShape nothing();
   // A box from MIN to MAX, its corners rounded by RADIUS.
   static IconShape box(engine::Vec2 min, engine::Vec2 max, float radius = 0);
   static IconShape disc(engine::Vec2 centre, float radius);
@@ -44,4 +59,5 @@ class IconShape {
 
  private:
   Inside inside_;
+  Bounds bounds_;
 };

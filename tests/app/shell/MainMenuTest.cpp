@@ -16,8 +16,10 @@
 #include "app/shell/MainMenu.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/SceneManager.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/host/Player.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/core/FreshDataFolder.h"
 #include "support/core/LogCapture.h"
@@ -79,6 +81,25 @@ TEST(MainMenuTest, FirstVisitSpinsSettlesThenSlidesTheTitlesInOneAfterAnother) {
     EXPECT_TRUE(menu.sliding(order[link])) << order[link];
     EXPECT_EQ(menu.alpha(order[link]), 1) << order[link];
   }
+}
+
+// The buttons' icons are drawn one a frame while the intro hides them, so the
+// frame that shows them (the slide, or the menu loaded again) only copies them.
+TEST(MainMenuTest, TheIntroDrawsTheIconsAheadOneAFrame) {
+  Menu menu;
+  const auto waiting = [&] {
+    int count = 0;
+    for (const Image* image : menu.player.find("Canvas")->getComponentsInChildren<Image>(true))
+      count += image->sprite && !image->sprite->madePixels();
+    return count;
+  };
+  const int hidden = waiting();
+  EXPECT_EQ(hidden, 6);  // the four menu buttons', the parents' button's and the star
+  for (int frame = 1; frame <= hidden; ++frame) {
+    menu.player.step();
+    EXPECT_EQ(waiting(), hidden - frame) << "frame " << frame;
+  }
+  EXPECT_EQ(menu.alpha("menuGroup"), 0);  // all before anything showed them
 }
 
 TEST(MainMenuTest, LaterVisitsShowTheEndLayoutAtOnce) {
