@@ -17,8 +17,9 @@
 //     3.5), `p99_ms`; `repaint_ms`, the lesson at rest painted anyway;
 //     `painted_share` and `bounds_share` as for the drag.
 //   BM_SceneLoad/SCENE/RENDERER      SCENE asked for from the main menu: the
-//     frame that loads and first shows it, `load_ms` (goal 16), and the worst
-//     of the five after, `after_ms`.
+//     frame that loads and first shows it, `load_ms` (goal 16), the worst
+//     of the five after, `after_ms`, and the worst of the menu's intro before
+//     it (its first frame, the menu's own load, left out), `intro_ms`.
 //   BM_StartUp/AUDIO/RENDERER        exec of build/hijaiyah to its splash's
 //     first presented frame, against a bare SDL2 program exec'd to its window's
 //     first presented frame (bench_preload_first_present.so times both from the
@@ -263,23 +264,31 @@ Reading readingFrames(const char* renderer) {
 // ---- scene loads ----
 
 struct Load {
-  double loadMs, afterMs;
+  double loadMs, afterMs, introMs;
 };
 
-// Out of line, so that callgrind counts the load frame alone:
+// Out of line, so that callgrind counts the load frame alone, or the frames after:
 // valgrind --tool=callgrind --toggle-collect='*loadFrame*' build/bench_window ...
+// (or '*worstFrameAfter*').
 [[gnu::noinline]] double loadFrame(engine::WindowHost& host) { return timedFrame(host); }
+
+[[gnu::noinline]] double worstFrameAfter(engine::WindowHost& host) {
+  double worst = 0;
+  for (int i = 0; i < 5; ++i) worst = std::max(worst, timedFrame(host));
+  return worst;
+}
 
 Load sceneLoad(const char* renderer, const std::string& scene) {
   auto host = openWindow(renderer, false);
   engine::Player& player = host->player();
   player.loadScene("MainMenu");
-  frames(*host, 60);
+  host->frame(kFrame);
+  double intro = 0;
+  for (int i = 1; i < 60; ++i) intro = std::max(intro, timedFrame(*host));
   player.runtime().requestSceneLoad(scene);
   const double loadMs = loadFrame(*host);
-  double after = 0;
-  for (int i = 0; i < 5; ++i) after = std::max(after, timedFrame(*host));
-  return {loadMs, after};
+  const double after = worstFrameAfter(*host);
+  return {loadMs, after, intro};
 }
 
 // ---- start-up ----
@@ -407,6 +416,7 @@ void loading(benchmark::State& state, const char* renderer, std::string scene) {
   if (taken.empty()) return;
   state.counters["load_ms"] = medianOf(taken, [](const Load& l) { return l.loadMs; });
   state.counters["after_ms"] = medianOf(taken, [](const Load& l) { return l.afterMs; });
+  state.counters["intro_ms"] = medianOf(taken, [](const Load& l) { return l.introMs; });
 }
 
 void startUp(benchmark::State& state, const char* renderer, const char* audio) {
