@@ -145,7 +145,7 @@ describe("a child's first visit", () => {
                       "the menu again");
     await app.tap("menulisBtn");
     await app.waitForScene("TracingPractice");
-    await sleep(400);
+    await app.settled("huruf1");
     await app.tap("huruf1");
     const tree = await app.waitFor((t) => t.nodes.some((n) => n.activeInHierarchy &&
                                                       n.path.endsWith("drawContainer/ba_fatah")),
