@@ -96,6 +96,11 @@ void Texture::setPixels(const std::vector<Color>& colors) {
 void Texture::fill(Color color) {
   if (bytes_.empty()) return;
   const uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+  // White, or clear black: one byte throughout, written without reading any back.
+  if (rgba[0] == rgba[1] && rgba[1] == rgba[2] && rgba[2] == rgba[3]) {
+    std::memset(bytes_.data(), rgba[0], bytes_.size());
+    return;
+  }
   std::memcpy(bytes_.data(), rgba, 4);
   // Each copy doubles what is filled: a handful of large copies, not a pixel at a time.
   for (size_t filled = 4; filled < bytes_.size(); filled *= 2)
