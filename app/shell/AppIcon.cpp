@@ -37,19 +37,41 @@ float roundedCoverage(int x, int y, int size) {
   return std::clamp(0.5f - outside, 0.0f, 1.0f);
 }
 
-// Byte for byte what setPixel would store, a row's shade worked out once.
+// The columns at each side that lie in a rounded corner; between them a row's
+// coverage is that of its middle.
+int cornerColumns(int size, AppIcon::Shape shape) {
+  if (shape == AppIcon::Shape::Square) return 0;
+  const float half = size / 2.0f;
+  const float straight = half - size * kCornerShare;
+  int columns = 0;
+  while (columns < size / 2 && std::fabs(columns + 0.5f - half) > straight) ++columns;
+  return columns;
+}
+
+void putPixel(uint8_t* pixel, const uint8_t (&rgb)[3], float coverage) {
+  std::copy(rgb, rgb + 3, pixel);
+  pixel[3] = coverage >= 1 ? 255 : Texture::toByte(coverage);
+}
+
+// Byte for byte what setPixel would store; a row's shade and its run between
+// the corners are worked out once, since the start-up draws this picture.
 void drawTile(Texture& icon, AppIcon::Shape shape) {
   const int size = icon.width();
-  const bool rounded = shape == AppIcon::Shape::Rounded;
-  uint8_t* pixel = icon.bytes();
+  const int corner = cornerColumns(size, shape);
+  auto coverage = [&](int x, int y) {
+    return shape == AppIcon::Shape::Square ? 1 : roundedCoverage(x, y, size);
+  };
   for (int y = 0; y < size; ++y) {
     const Color shade = mix(kTileBottom, kTileTop, static_cast<float>(y) / (size - 1));
     const uint8_t rgb[3] = {Texture::toByte(shade.r), Texture::toByte(shade.g),
                             Texture::toByte(shade.b)};
-    for (int x = 0; x < size; ++x, pixel += 4) {
-      const float coverage = rounded ? roundedCoverage(x, y, size) : 1;
-      std::copy(rgb, rgb + 3, pixel);
-      pixel[3] = coverage >= 1 ? 255 : Texture::toByte(coverage);
+    uint8_t* row = icon.bytes() + static_cast<size_t>(y) * size * 4;
+    uint8_t middle[4];
+    putPixel(middle, rgb, coverage(size / 2, y));
+    for (int x = corner; x < size - corner; ++x) std::copy(middle, middle + 4, row + x * 4);
+    for (int x = 0; x < corner; ++x) {
+      putPixel(row + x * 4, rgb, coverage(x, y));
+      putPixel(row + (size - 1 - x) * 4, rgb, coverage(size - 1 - x, y));
     }
   }
 }

@@ -286,17 +286,25 @@ void SdlRenderer::paintWithin(const Strip& strip, const SDL_Rect& within) {
   size_t first = items_.size();
   while (first > 0 && !covers(items_[first - 1], strip, within)) --first;
   if (first == 0) {
-    const SDL_Color clear = toSdlColor(kClearColor);
-    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_.get(), clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_.get(), &within);
+    fillWithin(toSdlColor(kClearColor), strip, within);
   } else {
-    --first;
+    fillWithin(items_[first - 1].color, strip, within);
   }
   for (size_t i = first; i < items_.size(); ++i) {
     const SDL_Rect reach = extent(items_[i], strip);
     if (SDL_HasIntersection(&reach, &within)) paintItem(items_[i], strip);
   }
+}
+
+void SdlRenderer::fillWithin(SDL_Color color, const Strip& strip, const SDL_Rect& within) {
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+  // A clear of the whole target is what a GPU (and llvmpipe) does fastest; it
+  // ignores the clip, so a part keeps to a fill.
+  if (within.x == 0 && within.y == 0 && within.w == strip.columns && within.h == strip.rows)
+    SDL_RenderClear(renderer);
+  else SDL_RenderFillRect(renderer, &within);
 }
 
 const std::vector<SDL_Rect>& SdlRenderer::damage() {

@@ -117,6 +117,8 @@ class SdlRenderer {
     bool inStrip;
   };
   static Placed place(const Item& item, const Strip& strip);
+  // Paints WITHIN in COLOR, nothing blended, the way a background would be.
+  void fillWithin(SDL_Color color, const Strip& strip, const SDL_Rect& within);
   // The strip that holds the whole output, and the output's size.
   Strip wholeOutput(int* width, int* height) const;
   // Paints the items over WITHIN, a part of the strip, from the topmost

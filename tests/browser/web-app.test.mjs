@@ -145,7 +145,7 @@ describe("a child's first visit", () => {
                       "the menu again");
     await app.tap("menulisBtn");
     await app.waitForScene("TracingPractice");
-    await sleep(400);
+    await app.settled("huruf1");
     await app.tap("huruf1");
     const tree = await app.waitFor((t) => t.nodes.some((n) => n.activeInHierarchy &&
                                                       n.path.endsWith("drawContainer/ba_fatah")),
@@ -179,14 +179,16 @@ describe("a child's first visit", () => {
     await app.page.goBack();  // Android's back gesture
     await app.waitFor((t) => t.nodes.some((n) => n.name === "tidakBtn" && n.activeInHierarchy),
                       "the leave question");
-    await sleep(1800);  // it takes no answer while it bounces in
+    await app.settled("keluarPopUp");  // it takes no answer while it bounces in
     await app.tap("tidakBtn");
-    await app.waitFor((t) => !t.nodes.some((n) => n.name === "tidakBtn" && n.activeInHierarchy),
+    // Closed once the pop-up itself is gone: its card goes a frame earlier,
+    // and an Escape in that frame finds the pop-up still busy leaving.
+    await app.waitFor((t) => !t.nodes.some((n) => n.name === "popUp" && n.activeInHierarchy),
                       "the question closed");
     await app.page.keyboard.press("Escape");
     await app.waitFor((t) => t.nodes.some((n) => n.name === "yaBtn" && n.activeInHierarchy),
                       "the leave question again");
-    await sleep(1800);
+    await app.settled("keluarPopUp");
     await app.tap("yaBtn");
     await app.waitForScene("Splash", 3000);
     assert.ok(app.logged("starts again at Splash"));
