@@ -284,12 +284,11 @@ void SdlRenderer::paintWithin(const Strip& strip, const SDL_Rect& within) {
   // What lies under an opaque fill over all of it (a screen's background)
   // would be painted over at once, the clear first of all.
   size_t first = items_.size();
-  while (first > 0 && !covers(items_[first - 1], strip, within)) --first;
-  if (first == 0) {
-    fillWithin(toSdlColor(kClearColor), strip, within);
-  } else {
-    fillWithin(items_[first - 1].color, strip, within);
-  }
+  std::optional<SDL_Color> cover;
+  while (first > 0 && !(cover = coverColor(items_[first - 1], strip, within))) --first;
+  fillWithin(cover ? *cover : toSdlColor(kClearColor), strip, within);
+  // A picture of one colour is shown by that fill, as an upload would show it (see copy()).
+  if (first > 0 && items_[first - 1].texture) items_[first - 1].texture->settle();
   for (size_t i = first; i < items_.size(); ++i) {
     const SDL_Rect reach = extent(items_[i], strip);
     if (SDL_HasIntersection(&reach, &within)) paintItem(items_[i], strip);
@@ -410,14 +409,16 @@ SDL_Rect SdlRenderer::changedPixels(const Item& item, uint64_t version, const St
   return SDL_IntersectRect(&pixels, &target, &within) ? within : SDL_Rect{0, 0, 0, 0};
 }
 
-bool SdlRenderer::covers(const Item& item, const Strip& strip, const SDL_Rect& area) {
-  if (item.label || (item.texture && !item.texture->solidPixel())) return false;
-  if (!item.texture && blendOf(item, true) != SDL_BLENDMODE_NONE) return false;
+std::optional<SDL_Color> SdlRenderer::coverColor(const Item& item, const Strip& strip,
+                                                 const SDL_Rect& area) {
+  if (item.label || (item.texture && !item.texture->solidPixel())) return std::nullopt;
+  if (!item.texture && blendOf(item, true) != SDL_BLENDMODE_NONE) return std::nullopt;
   const Placed placed = place(item, strip);
   const SDL_Rect& r = placed.pixels;
-  if (!placed.upright || (item.texture && !item.solidFill(texelsOf(item), r))) return false;
-  return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
-         r.y + r.h >= area.y + area.h;
+  if (!placed.upright || r.x > area.x || r.y > area.y || r.x + r.w < area.x + area.w ||
+      r.y + r.h < area.y + area.h)
+    return std::nullopt;
+  return item.texture ? item.solidFill(texelsOf(item), r) : item.color;
 }
 
 void SdlRenderer::paintItem(const Item& item, const Strip& strip) {

@@ -20,6 +20,7 @@ struct Layer {
   Color tint = Color::white();
   Graphic::Blend blend = Graphic::Blend::Normal;
   float turn = 0;
+  bool wholeScreen = false;  // then it is the screen's size, side aside
 };
 
 // Every pixel of a screen with LAYER over a striped ground; a picture told it
@@ -31,8 +32,11 @@ std::vector<Color> screenWith(const Layer& layer, bool knownSolid) {
     stripe.rect().place({0.5f, 0.5f}, {0, 0}, {1080, 300});
     Node& node = canvas.addChild("layer");
     node.rect().place({0.5f, 0.5f}, {40, 20}, {500, 500});  // 100 x 100 at the fixture's 0.2
+    if (layer.wholeScreen) node.rect().stretch();
     node.rect().localEulerAngles = {0, 0, layer.turn};
-    auto texture = std::make_shared<Texture>(layer.side, layer.side, layer.fill);
+    auto texture = layer.wholeScreen
+                       ? std::make_shared<Texture>(216, 384, layer.fill)
+                       : std::make_shared<Texture>(layer.side, layer.side, layer.fill);
     if (!knownSolid) (void)texture->bytes();
     RawImage& raw = node.addComponent<RawImage>();
     raw.texture = texture;
@@ -51,6 +55,13 @@ TEST(SolidPictureTest, APictureOfOneColourPaintsWhatItsPixelsWould) {
   const Layer layers[] = {
       {"white at its own size", Color::white(), 100},
       {"a colour at its own size", {0.8f, 0.1f, 0.3f, 1}, 100},
+      {"a colour over the whole screen",
+       {0.8f, 0.1f, 0.3f, 1},
+       0,
+       Color::white(),
+       Graphic::Blend::Normal,
+       0,
+       true},
       {"clear", {1, 1, 1, 0}, 100},
       {"clear and tinted", {1, 1, 1, 0}, 100, {0.5f, 1, 1, 0.5f}},
       {"clear and turned", {1, 1, 1, 0}, 100, Color::white(), Graphic::Blend::Normal, 30},
