@@ -22,7 +22,7 @@ void LetterTracing::start() {
   latihanMenulis = engine::findObjectOfType<LatihanMenulis2>();
   demo = getComponentInChildren<StrokeDemo>();
   feedback = engine::findObjectOfType<FeedbackSpeaker>(true);
-  PlaceStartMarkers();
+  if (!startMarkersPlaced) PlaceStartMarkers();
   for (const auto& star : {star1, star2, star3})
     if (star) star->rect().localScale = {0, 0, 0};
   if (demonstrateOnStart && demo && !guidanceLines.empty()) Demonstrate();
@@ -140,6 +140,7 @@ void LetterTracing::PlaceStartMarkers() {
   form.area = rect().sizeDelta;
   const std::vector<engine::Vec2> centres = MarkerPlacement::startMarkers(form);
   for (size_t i = 0; i < guidanceLines.size(); ++i) guidanceLines[i]->PlaceStartMarker(centres[i]);
+  startMarkersPlaced = true;
 }
 
 void LetterTracing::PaintDot(const GuidanceLine& line) {

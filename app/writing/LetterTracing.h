@@ -45,7 +45,8 @@ class LetterTracing : public engine::ComponentOf<LetterTracing> {
 
   // Takes any snapshot that a finished stroke still has due; see GuidanceLine.
   void SavePendingState();
-  // Puts each stroke's start marker where it hides no dot or mark (MarkerPlacement).
+  // Puts each stroke's start marker where it hides no dot or mark
+  // (MarkerPlacement): ahead, on a copy made ready off the scene, or at start.
   void PlaceStartMarkers();
   // Paints the whole of the dot that LINE, a dot's stroke, was finished on:
   // a brush stamp leaves the corners of a large dot bare.
@@ -75,6 +76,7 @@ class LetterTracing : public engine::ComponentOf<LetterTracing> {
   engine::Routine HandOver();
 
   int currentIndex = 0;
+  bool startMarkersPlaced = false;
   engine::Ref<RawImageDrawer> rawImageDrawer;
   engine::Ref<LatihanMenulis2> latihanMenulis;
   engine::Ref<StrokeDemo> demo;

@@ -22,7 +22,8 @@ class SparePixels {
 
   static void keep(std::vector<uint8_t> storage);
   // The smallest storage kept that holds BYTES and not much more, taken;
-  // empty when none does. Storage that does not fit BYTES is freed, so that
-  // the pictures of two forms are never held together.
+  // when none does, fresh storage with room for a somewhat larger picture.
+  // Storage that does not fit BYTES is freed, so that the pictures of two
+  // forms are never held together.
   static std::vector<uint8_t> take(size_t bytes);
 };

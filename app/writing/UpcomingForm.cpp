@@ -1,5 +1,6 @@
 #include "app/writing/UpcomingForm.h"
 
+#include "app/writing/LetterTracing.h"
 #include "app/writing/ShapeMask.h"
 #include "engine/core/Node.h"
 
@@ -18,6 +19,8 @@ void UpcomingForm::prepare(const engine::Node& templateNode, int letter, int for
   if (ready_) return;
   ShapeMask* mask = copy_->getComponentInChildren<ShapeMask>(true);
   ready_ = !mask || mask->prepare(*copy_);
+  if (!ready_) return;
+  if (auto* tracing = copy_->getComponent<LetterTracing>()) tracing->PlaceStartMarkers();
 }
 
 engine::Node* UpcomingForm::take(int letter, int form, engine::Node& parent) {

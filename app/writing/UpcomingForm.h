@@ -20,7 +20,7 @@ class UpcomingForm {
   ~UpcomingForm();
 
   // The next step towards showing form FORM of letter LETTER from TEMPLATE:
-  // the copy first, then its cover's picture, in parts.
+  // the copy first, then its cover's picture, in parts, and its start markers.
   void prepare(const engine::Node& templateNode, int letter, int form);
   // The copy of that form, woken under PARENT; null when the one made ahead is
   // another form's or none was, and whatever was made is dropped.

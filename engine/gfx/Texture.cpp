@@ -127,6 +127,11 @@ void Texture::fill(Color color) {
   if (solid_ == rgba) return;  // a canvas cleared again, or as it was made
   solid_ = rgba;
   if (bytes_.empty()) return;  // still to be made, now in this colour
+  // White, or clear black: one byte throughout, written without reading any back.
+  if (rgba[0] == rgba[1] && rgba[1] == rgba[2] && rgba[2] == rgba[3]) {
+    std::memset(bytes_.data(), rgba[0], bytes_.size());
+    return;
+  }
   std::memcpy(bytes_.data(), rgba.data(), 4);
   // Each copy doubles what is filled: a handful of large copies, not a pixel at a time.
   for (size_t filled = 4; filled < bytes_.size(); filled *= 2)

@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -78,14 +79,36 @@ bool TextureCache::upload(SDL_Texture& target, const Texture& texture,
   return (alphas & 0xFF000000u) == 0xFF000000u;
 }
 
+namespace {
+// RGBA bytes read as a little-endian word hold A B G R from the top; ARGB
+// wants A R G B: red and blue trade places.
+static_assert(std::endian::native == std::endian::little);
+uint32_t argbOfRgba(uint32_t rgba) {
+  return (rgba & 0xFF00FF00u) | (rgba & 0xFFu) << 16 | (rgba >> 16 & 0xFFu);
+}
+}  // namespace
+
 uint32_t TextureCache::toArgb(const uint8_t* rgba, uint32_t* argb, int count) {
-  uint32_t all = 0xFFFFFFFFu;
-  for (int i = 0; i < count; ++i, rgba += 4) {
-    argb[i] = static_cast<uint32_t>(rgba[3]) << 24 | static_cast<uint32_t>(rgba[0]) << 16 |
-              static_cast<uint32_t>(rgba[1]) << 8 | rgba[2];
-    all &= argb[i];
+  // Four pixels at a time, in a shape the compiler turns into vector instructions.
+  uint32_t all[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t words[4];
+    std::memcpy(words, rgba + static_cast<size_t>(i) * 4, sizeof words);
+    for (int lane = 0; lane < 4; ++lane) {
+      words[lane] = argbOfRgba(words[lane]);
+      all[lane] &= words[lane];
+    }
+    std::memcpy(argb + i, words, sizeof words);
   }
-  return all;
+  uint32_t together = all[0] & all[1] & all[2] & all[3];
+  for (; i < count; ++i) {
+    uint32_t word;
+    std::memcpy(&word, rgba + static_cast<size_t>(i) * 4, sizeof word);
+    argb[i] = argbOfRgba(word);
+    together &= argb[i];
+  }
+  return together;
 }
 
 CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies,

@@ -47,6 +47,38 @@ TEST(TracingPracticeSceneTest, EveryShippedLetterTracesThroughItsSixForms) {
   }
 }
 
+// Where a form's start markers and their guides lie.
+std::vector<Vec2> startMarkersOf(const LetterTracing& tracing) {
+  std::vector<Vec2> places;
+  for (const auto& line : tracing.guidanceLines) {
+    places.push_back(line->pointerStart->rect().anchoredPosition);
+    places.push_back(line->pointerStart->find("guide")->rect().anchoredPosition);
+  }
+  return places;
+}
+
+// Each form after a letter's first is made ready while the one before is
+// traced, its start markers placed then: where they would be placed once it
+// is shown.
+TEST(TracingPracticeSceneTest, StartMarkersPlacedAheadLieWhereTheyArePlacedOnScreen) {
+  PracticeScene scene;
+  for (int letter = 0; letter < static_cast<int>(PracticeScene::table().letters.size()); ++letter) {
+    scene.tap("huruf" + std::to_string(letter));
+    for (int form = 0; form < 6; ++form) {
+      scene.player->stepSeconds(0.6);
+      LetterTracing* live = scene.live();
+      ASSERT_NE(live, nullptr);
+      const std::vector<Vec2> shown = startMarkersOf(*live);
+      live->PlaceStartMarkers();
+      EXPECT_EQ(startMarkersOf(*live), shown)
+          << PracticeScene::table().letters[letter].name << " form " << form;
+      scene.latihan->OnComplete();
+    }
+    scene.player->step();
+    ASSERT_TRUE(scene.pickerShown());
+  }
+}
+
 // The screen points of a stroke's way.
 std::vector<Vec2> wayOf(const GuidanceLine& line) {
   std::vector<Vec2> way;

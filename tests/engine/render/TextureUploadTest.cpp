@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "engine/gfx/Texture.h"
@@ -60,6 +62,26 @@ TEST(TextureUploadTest, ACacheBehindAnotherTakesTheWholePicture) {
   texture->apply({0, 0, 1, 1});
   // The second cache last saw the texture before the first settled it.
   EXPECT_EQ(second.shown(secondCache, texture, 4, 4), kBlueArgb);
+}
+
+// Seven pixels: four packed together and three one by one, a translucent
+// one in either part telling the picture is not opaque.
+TEST(TextureUploadTest, PixelsPackToArgbAndTellWhetherAllAreOpaque) {
+  const uint8_t rgba[7 * 4] = {1,  2,   3,  255, 4,  5,   6,  255, 7,  8,   9,  255, 10, 11,
+                               12, 255, 13, 14,  15, 255, 16, 17,  18, 255, 19, 20,  21, 255};
+  uint32_t argb[7];
+  EXPECT_EQ(TextureCache::toArgb(rgba, argb, 7) & 0xFF000000u, 0xFF000000u);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(argb[i], 0xFF000000u | uint32_t(3 * i + 1) << 16 | uint32_t(3 * i + 2) << 8 |
+                           uint32_t(3 * i + 3))
+        << "pixel " << i;
+  for (const int translucent : {1, 6}) {
+    uint8_t some[7 * 4];
+    std::copy(std::begin(rgba), std::end(rgba), some);
+    some[translucent * 4 + 3] = 254;
+    EXPECT_NE(TextureCache::toArgb(some, argb, 7) & 0xFF000000u, 0xFF000000u) << translucent;
+    EXPECT_EQ(argb[translucent] >> 24, 254u);
+  }
 }
 
 }  // namespace
