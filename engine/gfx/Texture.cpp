@@ -15,14 +15,15 @@ Texture::Texture(int width, int height, Color fillColor) : Texture(width, height
 
 Texture::Texture(int width, int height, Color fillColor, std::vector<uint8_t> storage)
     : width_(std::max(1, width)), height_(std::max(1, height)), solid_(toBytes(fillColor)) {
-  // Storage given is filled now: its pages are in already. Otherwise the
-  // pixels are made when first read or written, so a canvas that stays one
-  // colour until it is painted on (and is drawn as a fill until then) costs
-  // its first frame no fresh pages.
+  // Storage that held a picture is filled now: its pages are in already.
+  // Otherwise the pixels are made when first read or written (in the room
+  // given, if any), so a canvas that stays one colour until it is painted on
+  // (and is drawn as a fill until then) costs its first frame no fresh pages.
   if (storage.capacity() >= byteCount()) {
+    const bool pagesIn = !storage.empty();
     bytes_ = std::move(storage);
     bytes_.clear();  // what it held is not this picture
-    make();
+    if (pagesIn) make();
   }
 }
 

@@ -19,8 +19,9 @@ class Texture : public Asset {
   // Its pixels are made when first read or written: until then it is known
   // to be FILL all over (solidPixel()), and takes no memory for them.
   Texture(int width, int height, Color fill = Color::white());
-  // The same, in STORAGE's memory when it holds enough (a released
-  // picture's, whose pages are in already).
+  // The same, in STORAGE's memory when it holds enough: made at once when it
+  // held a picture (a released one's, whose pages are in already), else made
+  // when first wanted, in that room.
   Texture(int width, int height, Color fill, std::vector<uint8_t> storage);
 
   // Its size, {"width", "height"}.

@@ -59,6 +59,16 @@ TEST(TextureSolidTest, APictureKnowsItIsOneColourUntilItIsWritten) {
 TEST(TextureSolidTest, APictureOfOneColourIsMadeWhenItsPixelsAreWanted) {
   Texture untouched(64, 32, kInk);
   EXPECT_TRUE(untouched.release().empty());
+  // Room given keeps its room, still unwritten; a picture's storage is filled at once.
+  std::vector<uint8_t> room;
+  room.reserve(64 * 32 * 4 + 4096);
+  Texture inRoom(64, 32, kInk, std::move(room));
+  std::vector<uint8_t> kept = inRoom.release();
+  EXPECT_TRUE(kept.empty());
+  EXPECT_GE(kept.capacity(), 64u * 32 * 4 + 4096);
+  kept.assign(16, 7);
+  Texture inUsed(2, 2, kInk, std::move(kept));
+  EXPECT_EQ(inUsed.release().size(), 16u);
 
   Texture refilled(64, 32, kInk);
   refilled.fill(kPaper);
