@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -38,28 +37,43 @@ constexpr int kTile = 90;      // a stripe's width and a dot's spacing, in pixel
 // The pattern's rows repeat this often: its dots every tile, its stripes every two.
 constexpr int kPatternRows = 2 * kTile;
 
+uint32_t pixelOf(Color c) {
+  const Texture::Rgba bytes = Texture::toBytes(c);
+  uint32_t pixel;
+  std::memcpy(&pixel, bytes.data(), sizeof pixel);
+  return pixel;
+}
+
+// Row Y of the pattern: diagonal stripes a tile wide, and a dot of radius 12
+// (strictly inside) at the middle of every tile. Laid out span by span.
+void patternRow(std::array<uint32_t, kPicture>& row, int y) {
+  static const uint32_t stripeA = pixelOf(kStripeA), stripeB = pixelOf(kStripeB),
+                        dot = pixelOf(kDot);
+  for (int x = 0; x < kPicture;) {
+    const int band = (x + y) / kTile;
+    const int end = std::min(kPicture, (band + 1) * kTile - y);
+    std::fill(row.begin() + x, row.begin() + end, band % 2 == 0 ? stripeA : stripeB);
+    x = end;
+  }
+  constexpr int kDotRadius = 12;
+  const int dy = y % kTile - kTile / 2;
+  for (int dx = -kDotRadius; dx <= kDotRadius; ++dx) {
+    if (dx * dx + dy * dy >= kDotRadius * kDotRadius) continue;
+    for (int centre = kTile / 2; centre + dx < kPicture; centre += kTile) row[centre + dx] = dot;
+  }
+}
+
 // Warm diagonal stripes with light dots, and a large ba in the middle.
 std::shared_ptr<Texture> makePicture() {
   auto picture = std::make_shared<Texture>(kPicture, kPicture);
   picture->name = "reveal picture";
-  // Byte for byte what setPixel would store, each colour's bytes worked out once.
-  const auto bytesOf = [](Color c) {
-    return std::array<uint8_t, 4>{Texture::toByte(c.r), Texture::toByte(c.g), Texture::toByte(c.b),
-                                  Texture::toByte(c.a)};
-  };
-  const std::array<uint8_t, 4> dotBytes = bytesOf(kDot), stripeA = bytesOf(kStripeA),
-                               stripeB = bytesOf(kStripeB);
-  uint8_t* pixel = picture->bytes();
-  for (int y = 0; y < std::min(kPicture, kPatternRows); ++y)
-    for (int x = 0; x < kPicture; ++x, pixel += 4) {
-      const bool stripe = ((x + y) / kTile) % 2 == 0;
-      const int dx = (x % kTile) - kTile / 2, dy = (y % kTile) - kTile / 2;
-      const bool dot = dx * dx + dy * dy < 12 * 12;
-      const std::array<uint8_t, 4>& bytes = dot ? dotBytes : (stripe ? stripeA : stripeB);
-      std::copy(bytes.begin(), bytes.end(), pixel);
-    }
-  // The rest repeats those rows: a fifth of the pixels worked out, not all.
   const size_t rowBytes = static_cast<size_t>(kPicture) * 4;
+  std::array<uint32_t, kPicture> row;
+  for (int y = 0; y < std::min(kPicture, kPatternRows); ++y) {
+    patternRow(row, y);
+    std::memcpy(picture->bytes() + y * rowBytes, row.data(), rowBytes);
+  }
+  // The rest repeats those rows: a fifth of the pixels worked out, not all.
   for (int y = kPatternRows; y < kPicture; ++y)
     std::memcpy(picture->bytes() + y * rowBytes, picture->bytes() + (y - kPatternRows) * rowBytes,
                 rowBytes);

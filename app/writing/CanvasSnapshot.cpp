@@ -10,6 +10,14 @@ void CanvasSnapshot::take(const engine::Texture& texture) {
   height_ = texture.height();
   runs_.clear();
   const size_t count = static_cast<size_t>(width_) * height_;
+  if (const auto& solid = texture.solidPixel()) {
+    // A canvas of one colour (just made or cleared) is one run, without a look at its pixels.
+    uint32_t pixel;
+    std::memcpy(&pixel, solid->data(), 4);
+    runs_.push_back({static_cast<uint32_t>(count), pixel});
+    runs_.shrink_to_fit();
+    return;
+  }
   const uint8_t* bytes = texture.bytes();
   for (size_t i = 0; i < count;) {
     uint32_t pixel;

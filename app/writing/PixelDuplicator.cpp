@@ -6,11 +6,17 @@
 #include "engine/core/Input.h"
 #include "engine/core/RectTransform.h"
 
+namespace {
+const engine::Color kClear{1, 1, 1, 0};  // white, fully transparent
+}
+
 void PixelDuplicator::awake() {
   if (drawingCanvas) myRect = &drawingCanvas->rect();
   if (myRect) geometry = CanvasGeometry::measure(*myRect);
   if (drawingCanvas && myRect) {
-    paintingCanvas = std::make_shared<engine::Texture>(geometry.canvasWidth, geometry.canvasHeight);
+    // Made as clear as ResetCanvas leaves it, so that its fill has nothing to do.
+    paintingCanvas =
+        std::make_shared<engine::Texture>(geometry.canvasWidth, geometry.canvasHeight, kClear);
     paintingCanvas->name = "paintingCanvas";
     drawingCanvas->texture = paintingCanvas;
     ResetCanvas();
@@ -50,7 +56,7 @@ void PixelDuplicator::DuplicatePixels(Pixel pos, Range range) {
 
 void PixelDuplicator::ResetCanvas() {
   if (!paintingCanvas) return;
-  paintingCanvas->fill({1, 1, 1, 0});
+  paintingCanvas->fill(kClear);
   paintingCanvas->apply();
 }
 

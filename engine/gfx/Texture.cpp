@@ -14,9 +14,32 @@ namespace engine {
 Texture::Texture(int width, int height, Color fillColor) : Texture(width, height, fillColor, {}) {}
 
 Texture::Texture(int width, int height, Color fillColor, std::vector<uint8_t> storage)
-    : width_(std::max(1, width)), height_(std::max(1, height)), bytes_(std::move(storage)) {
-  bytes_.resize(static_cast<size_t>(width_) * height_ * 4);
-  fill(fillColor);
+    : width_(std::max(1, width)), height_(std::max(1, height)), solid_(toBytes(fillColor)) {
+  // Storage that held a picture is filled now: its pages are in already.
+  // Otherwise the pixels are made when first read or written (in the room
+  // given, if any), so a canvas that stays one colour until it is painted on
+  // (and is drawn as a fill until then) costs its first frame no fresh pages.
+  if (storage.capacity() >= byteCount()) {
+    const bool pagesIn = !storage.empty();
+    bytes_ = std::move(storage);
+    bytes_.clear();  // what it held is not this picture
+    if (pagesIn) make();
+  }
+}
+
+void Texture::make() const {
+  if (!bytes_.empty() || !solid_ || width_ <= 0) return;
+  // Grown from a page of the pattern rather than zeroed and then filled: the
+  // pages are faulted in and written once, not twice.
+  std::array<uint8_t, 4096> pattern;
+  for (size_t i = 0; i < pattern.size(); i += 4) std::memcpy(&pattern[i], solid_->data(), 4);
+  const size_t size = byteCount();
+  bytes_.clear();
+  bytes_.reserve(size);
+  while (bytes_.size() < size) {
+    const size_t part = std::min(pattern.size(), size - bytes_.size());
+    bytes_.insert(bytes_.end(), pattern.begin(), pattern.begin() + static_cast<ptrdiff_t>(part));
+  }
 }
 
 nlohmann::json Texture::describe() const { return {{"width", width_}, {"height", height_}}; }
@@ -32,12 +55,15 @@ uint8_t Texture::toByte(float channel) {
 Color Texture::getPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
+  make();
   const uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
   return {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
 }
 
 void Texture::setPixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  make();
+  solid_.reset();
   uint8_t* p = &bytes_[(static_cast<size_t>(y) * width_ + x) * 4];
   p[0] = toByte(color.r);
   p[1] = toByte(color.g);
@@ -57,6 +83,7 @@ void Texture::checkBlock(int x, int y, int blockWidth, int blockHeight) const {
 
 std::vector<Color> Texture::getPixels(int x, int y, int blockWidth, int blockHeight) const {
   checkBlock(x, y, blockWidth, blockHeight);
+  make();
   std::vector<Color> colors(static_cast<size_t>(blockWidth) * blockHeight);
   size_t i = 0;
   for (int row = y; row < y + blockHeight; ++row) {
@@ -74,6 +101,8 @@ void Texture::setPixels(int x, int y, int blockWidth, int blockHeight,
     throw std::out_of_range("pixel block needs " +
                             std::to_string(static_cast<size_t>(blockWidth) * blockHeight) +
                             " colours, got " + std::to_string(colors.size()));
+  make();
+  if (!colors.empty()) solid_.reset();
   size_t i = 0;
   for (int row = y; row < y + blockHeight; ++row) {
     uint8_t* p = &bytes_[(static_cast<size_t>(row) * width_ + x) * 4];
@@ -94,14 +123,17 @@ void Texture::setPixels(const std::vector<Color>& colors) {
 }
 
 void Texture::fill(Color color) {
-  if (bytes_.empty()) return;
-  const uint8_t rgba[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+  if (width_ <= 0) return;  // released
+  const Rgba rgba = toBytes(color);
+  if (solid_ == rgba) return;  // a canvas cleared again, or as it was made
+  solid_ = rgba;
+  if (bytes_.empty()) return;  // still to be made, now in this colour
   // White, or clear black: one byte throughout, written without reading any back.
   if (rgba[0] == rgba[1] && rgba[1] == rgba[2] && rgba[2] == rgba[3]) {
     std::memset(bytes_.data(), rgba[0], bytes_.size());
     return;
   }
-  std::memcpy(bytes_.data(), rgba, 4);
+  std::memcpy(bytes_.data(), rgba.data(), 4);
   // Each copy doubles what is filled: a handful of large copies, not a pixel at a time.
   for (size_t filled = 4; filled < bytes_.size(); filled *= 2)
     std::memcpy(bytes_.data() + filled, bytes_.data(), std::min(filled, bytes_.size() - filled));
@@ -112,6 +144,9 @@ void Texture::copyBlock(const Texture& from, int fromX, int fromY, int x, int y,
   if (blockWidth <= 0 || blockHeight <= 0) return;
   from.checkBlock(fromX, fromY, blockWidth, blockHeight);
   checkBlock(x, y, blockWidth, blockHeight);
+  make();
+  from.make();
+  solid_.reset();
   const size_t rowBytes = static_cast<size_t>(blockWidth) * 4;
   for (int row = 0; row < blockHeight; ++row)
     std::memcpy(&bytes_[(static_cast<size_t>(y + row) * width_ + x) * 4],
@@ -132,16 +167,41 @@ std::pair<int, int> landing(int offset, int length, int limit) {
 void Texture::blendInk(const Texture& ink, Color color, int left, int bottom) {
   const auto [firstRow, endRow] = landing(bottom, ink.height_, height_);
   const auto [firstColumn, endColumn] = landing(left, ink.width_, width_);
+  if (firstRow >= endRow || firstColumn >= endColumn) return;
+  make();
+  ink.make();
+  solid_.reset();
+  const auto blended = [&color](const uint8_t* p, float coverage) {
+    const float under[4] = {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
+    const float over[3] = {color.r, color.g, color.b};
+    Rgba out;
+    for (int c = 0; c < 3; ++c) out[c] = toByte(under[c] + (over[c] - under[c]) * coverage);
+    out[3] = toByte(std::max(under[3], coverage));
+    return out;
+  };
+  // Ink and picture come in runs (a glyph's solid middle over a stripe): a
+  // pixel under the same coverage as the one before takes that one's result.
+  int lastAlpha = -1;
+  float coverage = 0;
+  std::optional<Rgba> lastUnder;
+  Rgba lastOut{};
   for (int y = firstRow; y < endRow; ++y)
     for (int x = firstColumn; x < endColumn; ++x) {
-      const float coverage =
-          toFloat(ink.bytes_[(static_cast<size_t>(y) * ink.width_ + x) * 4 + 3]) * color.a;
+      const uint8_t alpha = ink.bytes_[(static_cast<size_t>(y) * ink.width_ + x) * 4 + 3];
+      if (alpha != lastAlpha) {
+        lastAlpha = alpha;
+        coverage = toFloat(alpha) * color.a;
+        lastUnder.reset();
+      }
       if (coverage <= 0) continue;
       uint8_t* p = &bytes_[(static_cast<size_t>(bottom + y) * width_ + left + x) * 4];
-      const float under[4] = {toFloat(p[0]), toFloat(p[1]), toFloat(p[2]), toFloat(p[3])};
-      const float over[3] = {color.r, color.g, color.b};
-      for (int c = 0; c < 3; ++c) p[c] = toByte(under[c] + (over[c] - under[c]) * coverage);
-      p[3] = toByte(std::max(under[3], coverage));
+      Rgba under;
+      std::memcpy(under.data(), p, 4);
+      if (under != lastUnder) {
+        lastOut = blended(p, coverage);
+        lastUnder = under;
+      }
+      std::memcpy(p, lastOut.data(), 4);
     }
 }
 
@@ -164,6 +224,7 @@ std::vector<uint8_t> Texture::release() {
   std::vector<uint8_t> storage;
   storage.swap(bytes_);
   changed_ = pending_ = {};
+  solid_.reset();
   ++version_;
   return storage;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,12 @@ namespace engine {
 // renderer uploads each texture marked dirty once, in the frame's render step.
 class Texture : public Asset {
  public:
+  // Its pixels are made when first read or written: until then it is known
+  // to be FILL all over (solidPixel()), and takes no memory for them.
   Texture(int width, int height, Color fill = Color::white());
-  // The same, in STORAGE's memory when it holds enough (a released
-  // picture's, whose pages are in already).
+  // The same, in STORAGE's memory when it holds enough: made at once when it
+  // held a picture (a released one's, whose pages are in already), else made
+  // when first wanted, in that room.
   Texture(int width, int height, Color fill, std::vector<uint8_t> storage);
 
   // Its size, {"width", "height"}.
@@ -34,6 +39,7 @@ class Texture : public Asset {
   void setPixels(int x, int y, int blockWidth, int blockHeight, const std::vector<Color>& colors);
   std::vector<Color> getPixels() const;
   void setPixels(const std::vector<Color>& colors);
+  // Nothing to do when the picture is known to be that colour already.
   void fill(Color color);
   // Copies the block (fromX, fromY, blockWidth, blockHeight) of FROM, bytes as
   // they are, to (x, y) of this texture. Throws std::out_of_range when either
@@ -73,25 +79,47 @@ class Texture : public Asset {
   std::vector<uint8_t> release();
 
   // Raw bytes, RGBA, bottom row first: for the renderer and fast paths.
-  const uint8_t* bytes() const { return bytes_.data(); }
-  uint8_t* bytes() { return bytes_.data(); }
+  // Writing goes through the second, which forgets that the picture is one
+  // colour; a pointer taken before a fill() must not write after it.
+  const uint8_t* bytes() const {
+    make();
+    return bytes_.data();
+  }
+  uint8_t* bytes() {
+    make();
+    solid_.reset();
+    return bytes_.data();
+  }
+
+  using Rgba = std::array<uint8_t, 4>;
+  // The bytes every pixel holds while the picture is known to be one colour
+  // (made or filled so and not written since), for a renderer that can then
+  // draw it as a plain fill, or not at all when it is clear.
+  const std::optional<Rgba>& solidPixel() const { return solid_; }
 
   static uint8_t toByte(float channel);
+  static Rgba toBytes(Color color) {
+    return {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+  }
   static float toFloat(uint8_t byte) { return byte / 255.0f; }
 
  private:
   void checkBlock(int x, int y, int blockWidth, int blockHeight) const;
   Block whole() const { return {0, 0, width_, height_}; }
+  size_t byteCount() const { return static_cast<size_t>(width_) * height_ * 4; }
+  // The pixels, in the one colour they were left in, if they are still to be made.
+  void make() const;
 
   int width_;
   int height_;
-  std::vector<uint8_t> bytes_;
+  mutable std::vector<uint8_t> bytes_;  // empty until first read or written (see make())
   int applyCount_ = 0;
   uint64_t version_ = 1;
   // Changes after version settled_ lie within changed_ (and pending_, not yet applied).
   uint64_t settled_ = 1;
   Block changed_;
   Block pending_;
+  std::optional<Rgba> solid_;
 };
 
 }  // namespace engine

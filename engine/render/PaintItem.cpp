@@ -13,6 +13,20 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 }
 }  // namespace
 
+bool PaintItem::showsNothing() const {
+  const std::optional<Texture::Rgba> solid = texture ? texture->solidPixel() : std::nullopt;
+  return solid && (*solid)[3] == 0 && blend == SDL_BLENDMODE_BLEND;
+}
+
+std::optional<SDL_Color> PaintItem::solidFill(const SDL_Rect& texels,
+                                              const SDL_Rect& target) const {
+  const std::optional<Texture::Rgba> solid = texture ? texture->solidPixel() : std::nullopt;
+  if (!solid || (*solid)[3] != 255 || blend != SDL_BLENDMODE_BLEND ||
+      !sameColor(color, {255, 255, 255, 255}) || texels.w != target.w || texels.h != target.h)
+    return std::nullopt;
+  return SDL_Color{(*solid)[0], (*solid)[1], (*solid)[2], 255};
+}
+
 bool PaintItem::samePlace(const PaintItem& a, const PaintItem& b) {
   // Corners bit for bit: a NaN that stays a NaN is no change.
   return std::memcmp(&a.corners, &b.corners, sizeof a.corners) == 0 && a.texture == b.texture &&

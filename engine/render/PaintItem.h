@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <SDL2/SDL.h>
 
@@ -33,6 +34,12 @@ struct PaintItem {
 
   // The same place, picture, part, colour and blend; the picture's version aside.
   static bool samePlace(const PaintItem& a, const PaintItem& b);
+  // A picture of one colour that paints nothing: clear, laid over normally.
+  bool showsNothing() const;
+  // The colour a picture of one opaque colour paints, laid over normally and
+  // untinted, when shown pixel for pixel (TEXELS of it onto TARGET): a plain
+  // fill paints the same pixels, without a pass over the picture's.
+  std::optional<SDL_Color> solidFill(const SDL_Rect& texels, const SDL_Rect& target) const;
   // Drawn alike: the same place and the same version of the same picture.
   static bool drawnAlike(const PaintItem& a, const PaintItem& b) {
     return a.version == b.version && samePlace(a, b);

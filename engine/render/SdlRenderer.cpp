@@ -284,12 +284,11 @@ void SdlRenderer::paintWithin(const Strip& strip, const SDL_Rect& within) {
   // What lies under an opaque fill over all of it (a screen's background)
   // would be painted over at once, the clear first of all.
   size_t first = items_.size();
-  while (first > 0 && !covers(items_[first - 1], strip, within)) --first;
-  if (first == 0) {
-    fillWithin(toSdlColor(kClearColor), strip, within);
-  } else {
-    fillWithin(items_[first - 1].color, strip, within);
-  }
+  std::optional<SDL_Color> cover;
+  while (first > 0 && !(cover = coverColor(items_[first - 1], strip, within))) --first;
+  fillWithin(cover ? *cover : toSdlColor(kClearColor), strip, within);
+  // A picture of one colour is shown by that fill, as an upload would show it (see copy()).
+  if (first > 0 && items_[first - 1].texture) items_[first - 1].texture->settle();
   for (size_t i = first; i < items_.size(); ++i) {
     const SDL_Rect reach = extent(items_[i], strip);
     if (SDL_HasIntersection(&reach, &within)) paintItem(items_[i], strip);
@@ -410,16 +409,25 @@ SDL_Rect SdlRenderer::changedPixels(const Item& item, uint64_t version, const St
   return SDL_IntersectRect(&pixels, &target, &within) ? within : SDL_Rect{0, 0, 0, 0};
 }
 
-bool SdlRenderer::covers(const Item& item, const Strip& strip, const SDL_Rect& area) {
-  if (item.texture || item.label || blendOf(item, true) != SDL_BLENDMODE_NONE) return false;
+std::optional<SDL_Color> SdlRenderer::coverColor(const Item& item, const Strip& strip,
+                                                 const SDL_Rect& area) {
+  if (item.label || (item.texture && !item.texture->solidPixel())) return std::nullopt;
+  if (!item.texture && blendOf(item, true) != SDL_BLENDMODE_NONE) return std::nullopt;
   const Placed placed = place(item, strip);
   const SDL_Rect& r = placed.pixels;
-  return placed.upright && r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
-         r.y + r.h >= area.y + area.h;
+  if (!placed.upright || r.x > area.x || r.y > area.y || r.x + r.w < area.x + area.w ||
+      r.y + r.h < area.y + area.h)
+    return std::nullopt;
+  return item.texture ? item.solidFill(texelsOf(item), r) : item.color;
 }
 
 void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
   if (item.texture && item.texture->width() <= 0) return;  // released since it was recorded
+  if (item.showsNothing()) {
+    // Shown as it is now, as an upload would have it (see copy()).
+    item.texture->settle();
+    return;
+  }
   const Placed placed = place(item, strip);
   if (!placed.inStrip) return;  // in another strip
   if (!placed.upright) {
@@ -428,8 +436,14 @@ void SdlRenderer::paintItem(const Item& item, const Strip& strip) {
   }
   const SDL_Rect& target = placed.pixels;
   if (target.w <= 0 || target.h <= 0) return;
-  if (item.texture || item.label) copy(item, target, strip);
-  else fill(target, item);
+  if (const auto solid = item.texture ? item.solidFill(texelsOf(item), target) : std::nullopt) {
+    fill(target, *solid, SDL_BLENDMODE_NONE);
+    item.texture->settle();
+  } else if (item.texture || item.label) {
+    copy(item, target, strip);
+  } else {
+    fill(target, item.color, blendOf(item, true));
+  }
 }
 
 SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
@@ -438,10 +452,9 @@ SDL_BlendMode SdlRenderer::blendOf(const Item& item, bool opaque) {
   return opaque && item.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-void SdlRenderer::fill(const SDL_Rect& target, const Item& item) {
+void SdlRenderer::fill(const SDL_Rect& target, SDL_Color color, SDL_BlendMode blend) {
   SDL_Renderer* renderer = renderer_.get();
-  const SDL_Color& color = item.color;
-  SDL_SetRenderDrawBlendMode(renderer, blendOf(item, true));
+  SDL_SetRenderDrawBlendMode(renderer, blend);
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(renderer, &target);
 }
@@ -482,7 +495,9 @@ CopyCache::Copy SdlRenderer::preparedCopy(const Item& item, const SDL_Rect& targ
 void SdlRenderer::keepCopiesOfUnpainted(const Strip& strip) {
   // Each is found, and so kept for the next paint, that may show it again.
   for (const Item& item : items_) {
-    if ((!item.texture && !item.label) || (item.texture && item.texture->width() <= 0)) continue;
+    if ((!item.texture && !item.label) ||
+        (item.texture && (item.texture->width() <= 0 || item.showsNothing())))
+      continue;
     const Placed placed = place(item, strip);
     if (!placed.upright || placed.pixels.w <= 0 || placed.pixels.h <= 0 ||
         !drawnFromCopy(item, placed.pixels) || runaway(placed.pixels))

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,10 +125,13 @@ class SdlRenderer {
   // Paints the items over WITHIN, a part of the strip, from the topmost
   // opaque fill that covers all of it (or the clear colour) up.
   void paintWithin(const Strip& strip, const SDL_Rect& within);
-  // An opaque fill over every pixel of AREA, which hides all below it there.
-  static bool covers(const Item& item, const Strip& strip, const SDL_Rect& area);
+  // The colour of an opaque fill (or a picture of one opaque colour shown as
+  // one) over every pixel of AREA, which hides all below it there; nothing
+  // when ITEM is not one.
+  static std::optional<SDL_Color> coverColor(const Item& item, const Strip& strip,
+                                             const SDL_Rect& area);
   void paintItem(const Item& item, const Strip& strip);
-  void fill(const SDL_Rect& target, const Item& item);
+  void fill(const SDL_Rect& target, SDL_Color color, SDL_BlendMode blend);
   void copy(const Item& item, const SDL_Rect& target, const Strip& strip);
   // The part of the item's picture shown, in its texels.
   static SDL_Rect texelsOf(const Item& item);
