@@ -41,14 +41,18 @@ CopyCache::Entry* CopyCache::usable(Entries& entries, const Key& key,
 }
 
 CopyCache::Copy CopyCache::get(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
-                               std::weak_ptr<const void> source) {
+                               std::weak_ptr<const void> source, const Writer& writer) {
   if (const Entry* kept = usable(copies_, key, source)) return {kept->texture.get(), kept->opaque};
   if (const Entry* kept = usable(passing_, key, source)) return {kept->texture.get(), kept->opaque};
-  SurfacePtr picture = pixels();
-  if (!picture) return {};
   Entry entry;
   entry.source = std::move(source);
-  if (!make(renderer, *picture, key, entry)) return {};
+  const bool ownSize = key.part.w <= 0 && key.width == key.source.w && key.height == key.source.h;
+  if (writer && ownSize) {
+    if (!makeWritten(renderer, writer, key, entry)) return {};
+  } else {
+    SurfacePtr picture = pixels();
+    if (!picture || !make(renderer, *picture, key, entry)) return {};
+  }
   SDL_SetTextureBlendMode(entry.texture.get(),
                           entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   ++made_;
@@ -65,14 +69,8 @@ bool CopyCache::make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& ke
     return false;
   const int width = piece ? piece->w : key.width, height = piece ? piece->h : key.height;
   // Sized and tinted straight into the texture's own pixels: no picture in between.
-  entry.texture.reset(
-      SDL_CreateTexture(&renderer, copyFormat_, SDL_TEXTUREACCESS_STREAMING, width, height));
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!entry.texture || SDL_LockTexture(entry.texture.get(), nullptr, &pixels, &pitch) != 0)
-    return false;
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
-                                                       SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr target = lockedTexture(renderer, width, height, entry);
+  if (!entry.texture) return false;
   const SDL_Surface& from = piece ? *piece : picture;
   const bool sameSize = from.w == width && from.h == height;
   // The filter SDL's software renderer uses for a texture drawn scaled.
@@ -84,6 +82,33 @@ bool CopyCache::make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& ke
         tint(sameSize ? from : *target, *target, key.tint, copyFormat_ != SDL_PIXELFORMAT_ARGB8888);
   SDL_UnlockTexture(entry.texture.get());
   return made;
+}
+
+bool CopyCache::makeWritten(SDL_Renderer& renderer, const Writer& writer, const Key& key,
+                            Entry& entry) const {
+  SurfacePtr target = lockedTexture(renderer, key.width, key.height, entry);
+  if (!entry.texture) return false;
+  if (target) {
+    writer(*target);
+    entry.opaque = tint(*target, *target, key.tint, copyFormat_ != SDL_PIXELFORMAT_ARGB8888);
+  }
+  SDL_UnlockTexture(entry.texture.get());
+  return target != nullptr;
+}
+
+SurfacePtr CopyCache::lockedTexture(SDL_Renderer& renderer, int width, int height,
+                                    Entry& entry) const {
+  entry.texture.reset(
+      SDL_CreateTexture(&renderer, copyFormat_, SDL_TEXTUREACCESS_STREAMING, width, height));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!entry.texture) return nullptr;
+  if (SDL_LockTexture(entry.texture.get(), nullptr, &pixels, &pitch) != 0) {
+    entry.texture.reset();
+    return nullptr;
+  }
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                       SDL_PIXELFORMAT_ARGB8888));
 }
 
 void CopyCache::endStrip() {

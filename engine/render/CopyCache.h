@@ -43,6 +43,9 @@ class CopyCache {
   // Gives the part of the picture a key names as an ARGB8888 surface, top row
   // first; nullptr when it cannot.
   using Pixels = std::function<SurfacePtr()>;
+  // Where a source can, writes those pixels straight into a surface of the
+  // part's own size: a copy at that size then needs no picture in between.
+  using Writer = std::function<void(SDL_Surface& target)>;
 
   CopyCache() = default;
   CopyCache(const CopyCache&) = delete;
@@ -52,7 +55,7 @@ class CopyCache {
   // make it. A copy made while SOURCE lived is not used once it has gone, so a
   // new picture at the same address is never shown the old one's pixels.
   Copy get(SDL_Renderer& renderer, const Key& key, const Pixels& pixels,
-           std::weak_ptr<const void> source = {});
+           std::weak_ptr<const void> source = {}, const Writer& writer = {});
   // Drops the copies that were not drawn since the last call.
   void dropUnused();
   void clear() {
@@ -97,6 +100,11 @@ class CopyCache {
 
   // The entry's texture, PICTURE at the key's size and tint, in copyFormat_.
   bool make(SDL_Renderer& renderer, SDL_Surface& picture, const Key& key, Entry& entry) const;
+  // The same for a copy at the picture's own size, its pixels put in by WRITER.
+  bool makeWritten(SDL_Renderer& renderer, const Writer& writer, const Key& key,
+                   Entry& entry) const;
+  // The entry's texture, WIDTH x HEIGHT, locked, and a surface over its pixels.
+  SurfacePtr lockedTexture(SDL_Renderer& renderer, int width, int height, Entry& entry) const;
   // FROM's pixels into TO (of the same size; they may be one), each multiplied
   // by TINT as SDL's modulation does, red and blue swapped with SWAP; true when
   // all are opaque after.

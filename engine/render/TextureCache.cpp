@@ -126,7 +126,8 @@ CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies
   key.tint = tint;
   const int madeBefore = copies.made();
   const CopyCache::Copy copy = copies.get(
-      renderer, key, [&] { return argbOf(*texture, texels); }, texture);
+      renderer, key, [&] { return argbOf(*texture, texels); }, texture,
+      [&](SDL_Surface& target) { writeArgb(*texture, texels, target); });
   if (copies.made() != madeBefore) ++uploads_;
   return copy;
 }
@@ -134,16 +135,20 @@ CopyCache::Copy TextureCache::prepared(SDL_Renderer& renderer, CopyCache& copies
 SurfacePtr TextureCache::argbOf(const Texture& texture, const SDL_Rect& texels) {
   SurfacePtr picture(
       SDL_CreateRGBSurfaceWithFormat(0, texels.w, texels.h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!picture) return nullptr;
+  if (picture) writeArgb(texture, texels, *picture);
+  return picture;
+}
+
+void TextureCache::writeArgb(const Texture& texture, const SDL_Rect& texels, SDL_Surface& to) {
   for (int row = 0; row < texels.h; ++row) {
     const int fromBottom = texture.height() - 1 - (texels.y + row);
     const uint8_t* from =
         texture.bytes() + (static_cast<size_t>(fromBottom) * texture.width() + texels.x) * 4;
-    auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(picture->pixels) +
-                                           static_cast<size_t>(row) * picture->pitch);
-    toArgb(from, to, texels.w);
+    toArgb(from,
+           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to.pixels) +
+                                       static_cast<size_t>(row) * to.pitch),
+           texels.w);
   }
-  return picture;
 }
 
 void TextureCache::dropGone() {

@@ -54,6 +54,8 @@ class TextureCache {
   // The entry of TEXTURE, emptied when it belonged to an earlier texture at that address.
   Entry& entryOf(const std::shared_ptr<Texture>& texture);
   static SurfacePtr argbOf(const Texture& texture, const SDL_Rect& texels);
+  // TEXELS of TEXTURE as ARGB8888, top row first, into TO (of their size).
+  static void writeArgb(const Texture& texture, const SDL_Rect& texels, SDL_Surface& to);
   // Copies the pixels of BLOCK; true when every one of them is fully opaque.
   static bool upload(SDL_Texture& target, const Texture& texture, const Texture::Block& block);
 
