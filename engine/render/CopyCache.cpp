@@ -111,6 +111,12 @@ SurfacePtr CopyCache::lockedTexture(SDL_Renderer& renderer, int width, int heigh
                                                        SDL_PIXELFORMAT_ARGB8888));
 }
 
+void CopyCache::clearInto(std::vector<SdlTexturePtr>& into) {
+  for (Entries* entries : {&copies_, &passing_})
+    for (auto& [key, entry] : *entries) into.push_back(std::move(entry.texture));
+  clear();
+}
+
 void CopyCache::endStrip() {
   // The strip's commands still use these copies: SDL draws them before letting a texture go.
   std::erase_if(passing_, [](const auto& item) { return !item.second.used; });

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/SdlHandles.h"
 
@@ -62,6 +63,8 @@ class CopyCache {
     copies_.clear();
     passing_.clear();
   }
+  // The same, the copies' textures put in INTO instead of freed.
+  void clearInto(std::vector<SdlTexturePtr>& into);
   // While off (a picture painted once, a screenshot, a strip at a time), a new
   // copy lasts only while the strips drawn use it: it goes at the end of the
   // first strip that did not (endStrip), so a picture across two strips is

@@ -117,6 +117,7 @@ void SdlRenderer::setRenderer(RendererPtr renderer) {
   if (renderer_) {
     items_.clear();
     forgetPaint();
+    retired_.clear();
     textures_.clear();
     texts_.clear();
     copies_.clear();
@@ -130,14 +131,23 @@ void SdlRenderer::setRenderer(RendererPtr renderer) {
 void SdlRenderer::forgetScene() {
   items_.clear();
   forgetPaint();
-  texts_.clear();
-  copies_.clear();
+  // The last scene's textures are given back in the frame after the next
+  // scene first shows, which has little else to do.
+  texts_.clearInto(retired_);
+  copies_.clearInto(retired_);
+  sceneLeft_ = true;
 }
 
 void SdlRenderer::record(Runtime& runtime) {
   items_.clear();
-  // Copies of textures nobody draws any more go now, not at the next paint.
-  textures_.dropGone();
+  if (sceneLeft_) {
+    textures_.dropGoneInto(retired_);
+    sceneLeft_ = false;
+  } else {
+    retired_.clear();  // keeps its room: a steady frame allocates nothing
+    // Copies of textures nobody draws any more go now, not at the next paint.
+    textures_.dropGone();
+  }
   screenSize_ = {static_cast<float>(runtime.screenWidth()),
                  static_cast<float>(runtime.screenHeight())};
   for (const UiTree::Item& item : UiTree::of(runtime).items())

@@ -177,6 +177,8 @@ class SdlRenderer {
   TextureCache textures_;
   TextCache texts_;
   CopyCache copies_;
+  std::vector<SdlTexturePtr> retired_;  // forgetScene()'s, freed a frame later
+  bool sceneLeft_ = false;
   std::vector<Item> items_;
   std::vector<SDL_Vertex> parts_;  // triangles() reuses them, frame after frame
   std::vector<int> partIndices_;

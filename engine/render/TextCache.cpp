@@ -83,6 +83,12 @@ SDL_Texture* TextCache::textureOf(SDL_Renderer& renderer, Label& label) {
   return label.texture.get();
 }
 
+void TextCache::clearInto(std::vector<SdlTexturePtr>& into) {
+  for (auto& [key, label] : labels_)
+    if (label.texture) into.push_back(std::move(label.texture));
+  clear();
+}
+
 void TextCache::endFrame() {
   std::erase_if(labels_,
                 [&](const auto& item) { return frame_ - item.second.lastFrame > kKeepFrames; });

@@ -53,6 +53,8 @@ class TextCache {
   void endFrame();
   // Drops every label (a renderer or a scene that goes away).
   void clear() { labels_.clear(); }
+  // The same, the labels' textures put in INTO instead of freed.
+  void clearInto(std::vector<SdlTexturePtr>& into);
 
   int rasterisations() const { return rasterisations_; }
   size_t size() const { return labels_.size(); }

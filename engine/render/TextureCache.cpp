@@ -155,4 +155,10 @@ void TextureCache::dropGone() {
   std::erase_if(entries_, [](const auto& item) { return item.second.source.expired(); });
 }
 
+void TextureCache::dropGoneInto(std::vector<SdlTexturePtr>& into) {
+  for (auto& [texture, entry] : entries_)
+    if (entry.source.expired() && entry.texture) into.push_back(std::move(entry.texture));
+  dropGone();
+}
+
 }  // namespace engine

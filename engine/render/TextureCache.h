@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/gfx/Texture.h"
 #include "engine/render/CopyCache.h"
@@ -34,6 +35,8 @@ class TextureCache {
                            const std::shared_ptr<Texture>& texture, const SDL_Rect& texels,
                            int width, int height, const SDL_Rect& part, SDL_Color tint);
   void dropGone();
+  // The same, the gone textures put in INTO instead of freed.
+  void dropGoneInto(std::vector<SdlTexturePtr>& into);
   // Every copy, for a renderer that goes away.
   void clear() { entries_.clear(); }
 
