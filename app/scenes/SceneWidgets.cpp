@@ -71,13 +71,19 @@ engine::Image& SceneWidgets::picture(engine::Node& parent, const std::string& na
 
 engine::Image& SceneWidgets::appIcon(engine::Node& parent, const std::string& name, int pixels) {
   engine::Image& image = picture(parent, name, nullptr, engine::Color::white());
-  try {
-    image.sprite = engine::Sprite::fromTexture(AppIcon::make(pixels), "app icon");
-  } catch (const std::exception& e) {
-    // Without the font the screen still works, on a plain tile.
-    engine::Log::error(std::string("The app icon cannot be drawn: ") + e.what());
-    image.color = Palette::kTheme;
-  }
+  // Drawn when first shown: the splash's first frame, which starts the
+  // program, shows its words before the icon has faded in at all.
+  image.sprite = std::make_shared<engine::Sprite>(
+      engine::Sprite::PixelRect{0, 0, pixels, pixels}, "app icon",
+      [pixels]() -> std::shared_ptr<engine::Texture> {
+        try {
+          return AppIcon::make(pixels);
+        } catch (const std::exception& e) {
+          // Without the font the screen still works, on a plain tile.
+          engine::Log::error(std::string("The app icon cannot be drawn: ") + e.what());
+          return std::make_shared<engine::Texture>(pixels, pixels, Palette::kTheme);
+        }
+      });
   return image;
 }
 

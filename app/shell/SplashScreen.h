@@ -3,8 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasGroup.h"
 
-// Fades the app icon in over 1 s while it grows to 1.1 over 3 s, then loads
-// the main menu at 3 s, whatever the icon is doing.
+// From its second frame, fades the app icon in over 1 s while it grows to 1.1
+// over 3 s; loads the main menu at 3 s, whatever the icon is doing.
 class SplashScreen : public engine::ComponentOf<SplashScreen> {
  public:
   engine::Ref<engine::CanvasGroup> iconImage;
@@ -16,4 +16,5 @@ class SplashScreen : public engine::ComponentOf<SplashScreen> {
 
  private:
   engine::Routine splash();
+  engine::Routine iconIn();
 };

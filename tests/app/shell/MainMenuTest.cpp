@@ -94,7 +94,9 @@ TEST(MainMenuTest, TheIntroDrawsTheIconsAheadOneAFrame) {
     return count;
   };
   const int hidden = waiting();
-  EXPECT_EQ(hidden, 6);  // the four menu buttons', the parents' button's and the star
+  // The four menu buttons', the parents' button's, the star and, since no
+  // renderer drew it here, the app icon.
+  EXPECT_EQ(hidden, 7);
   for (int frame = 1; frame <= hidden; ++frame) {
     menu.player.step();
     EXPECT_EQ(waiting(), hidden - frame) << "frame " << frame;
