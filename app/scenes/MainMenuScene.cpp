@@ -15,6 +15,7 @@
 #include "app/shell/IconButton.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/SpritesAhead.h"
+#include "app/shell/StrokesAhead.h"
 #include "app/shell/VersionTracker.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
@@ -163,5 +164,6 @@ void MainMenuScene::build(engine::Scene& scene) {
   buildPopUp(root, menu);
   // The buttons' icons, drawn while the intro keeps them hidden.
   root.addComponent<SpritesAhead>();
+  root.addComponent<StrokesAhead>();
   menuNode.setSiblingIndex(static_cast<int>(root.childCount()) - 1);
 }

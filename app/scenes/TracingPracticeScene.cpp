@@ -106,7 +106,7 @@ class TracingPracticeButtons : public engine::ComponentOf<TracingPracticeButtons
 
 struct Content {
   LetterTable table;
-  TracingStrokes strokes;
+  std::shared_ptr<const TracingStrokes> strokes;
   LetterGrid::Pictures cells;                           // the picker's
   std::vector<TracingTemplate::Glyphs> exerciseGlyphs;  // by letter
 };
@@ -114,7 +114,10 @@ struct Content {
 Content loadContent(const std::string& tracingDirectory) {
   Content content;
   content.table = LetterTable::load(LetterTable::defaultPath());
-  content.strokes = TracingStrokes::load(tracingDirectory);
+  content.strokes =
+      tracingDirectory == TracingStrokes::defaultDirectory()
+          ? TracingStrokes::shipped()
+          : std::make_shared<const TracingStrokes>(TracingStrokes::load(tracingDirectory));
   content.cells = LetterGrid::pictures(content.table, FormStars::kStripHeight);
   for (size_t i = 0; i < content.table.letters.size(); ++i)
     content.exerciseGlyphs.push_back(TracingPracticeScene::exerciseGlyphs(content.table, i));
@@ -122,20 +125,21 @@ Content loadContent(const std::string& tracingDirectory) {
 }
 
 void reportStrokes(const Content& content) {
-  for (const std::string& error : content.strokes.errors) engine::Log::error(error);
+  for (const std::string& error : content.strokes->errors) engine::Log::error(error);
   std::string missing;
   for (const LetterTable::Letter& letter : content.table.letters)
-    if (!content.strokes.usable(letter.huruf))
+    if (!content.strokes->usable(letter.huruf))
       missing += (missing.empty() ? "" : ", ") + letter.name;
   if (!missing.empty()) engine::Log::info("Letters that cannot be traced yet: " + missing);
 }
 
 std::unique_ptr<Node> buildExercise(const Content& content, size_t letter, T form) {
   const LetterTable::Letter& shown = content.table.letters[letter];
-  const TracingStrokeList& strokes = *content.strokes.lettersFor(shown.huruf);
-  return TracingTemplate::build(
-      shown.name + "_" + Huruf::tandaBacaName(form), content.exerciseGlyphs[letter], strokes,
-      content.strokes.marks[static_cast<size_t>(form)], form, TracingPracticeScene::exerciseLook());
+  const TracingStrokeList& strokes = *content.strokes->lettersFor(shown.huruf);
+  return TracingTemplate::build(shown.name + "_" + Huruf::tandaBacaName(form),
+                                content.exerciseGlyphs[letter], strokes,
+                                content.strokes->marks[static_cast<size_t>(form)], form,
+                                TracingPracticeScene::exerciseLook());
 }
 
 // Each letter's forms are built when first wanted (a letter picked, its
@@ -143,9 +147,9 @@ std::unique_ptr<Node> buildExercise(const Content& content, size_t letter, T for
 std::vector<LetterTracingCollection> buildExercises(std::shared_ptr<const Content> content,
                                                     TracingTemplates& shelf) {
   std::vector<LetterTracingCollection> collections(content->table.letters.size());
-  if (!content->strokes.marksUsable) return collections;
+  if (!content->strokes->marksUsable) return collections;
   for (size_t i = 0; i < content->table.letters.size(); ++i) {
-    if (!content->strokes.lettersFor(content->table.letters[i].huruf)) continue;
+    if (!content->strokes->lettersFor(content->table.letters[i].huruf)) continue;
     collections[i].makeForm = [content, i, shelf = engine::Ref<TracingTemplates>(&shelf)](
                                   int form) -> engine::Ref<LetterTracing> {
       if (!shelf) return {};

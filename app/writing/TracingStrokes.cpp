@@ -173,6 +173,17 @@ TracingStrokes TracingStrokes::load(const std::string& directory) {
 
 std::string TracingStrokes::defaultDirectory() { return engine::Assets::path("content/tracing"); }
 
+std::shared_ptr<const TracingStrokes> TracingStrokes::shipped() {
+  static std::string keptFrom;
+  static std::shared_ptr<const TracingStrokes> kept;
+  const std::string directory = defaultDirectory();
+  if (!kept || keptFrom != directory) {
+    kept = std::make_shared<const TracingStrokes>(load(directory));
+    keptFrom = directory;
+  }
+  return kept;
+}
+
 bool TracingStrokes::usable(char32_t huruf) const { return marksUsable && lettersFor(huruf); }
 
 const TracingStrokeList* TracingStrokes::lettersFor(char32_t huruf) const {

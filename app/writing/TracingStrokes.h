@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class TracingStrokes {
   // described in `errors`.
   static TracingStrokes load(const std::string& directory);
   static std::string defaultDirectory();
+  // Those of defaultDirectory(), read once and kept while it stays the same:
+  // they ship with the program, and each visit to the practice wants them.
+  static std::shared_ptr<const TracingStrokes> shipped();
 
   // A letter can be traced: its strokes and the marks' strokes are usable.
   bool usable(char32_t huruf) const;
